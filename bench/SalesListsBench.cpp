@@ -5,9 +5,12 @@
 // customer, by payment method), groups expanded and columns fitted on the
 // window's thread; its time is the window thread's longest block from the
 // search's start to the last row shown. Then each page sorted by its date
-// column the other way round at 5,000 and 50,000 rows, timed the same way,
-// and 5,000 transactions exported to each format of the grid export; time,
+// column the other way round at 5,000 and 50,000 rows (and a year's
+// transactions by date, and by Total as the first click after a search),
+// timed as the user waits: the click's blocks together until the sorted
+// rows are painted. And 5,000 transactions exported to each format of the grid export; time,
 // rows per second, fitted complexity.
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -159,27 +162,53 @@ void TimeFills(benchmark::State& state, const char* queryName, std::string answe
     ReportRows(state);
 }
 
-// One click on the date column's header of the filled page: the grid sorts
-// the other way, then lays out and paints what it shows.
+// Clicks on a column's header of the filled page, timed as the user waits
+// for them: a click's blocks of the window's thread together (the sort, the
+// layout, the paint) until the sorted rows are painted, the longest block a
+// counter. Each run clicks the other way round, or, as a user's first click
+// on that column after a search, fills the page again and clicks once.
+enum class TClicks { BackAndForth, FirstAfterAFill };
+
 template <class Page, class Read>
 void TimeSorts(benchmark::State& state, const char* queryName, std::string answer, Read read,
-               TGridView* (Page::*gridOf)() const, int dateColumn) {
+               TGridView* (Page::*gridOf)() const, int column, TClicks clicks = TClicks::BackAndForth) {
     RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(queryName, std::move(answer)));
+    const TQBConnection connection = PreparedConnection();
     Page page;
     page.resize(1000, 700);
     page.show();
-    read(page, PreparedConnection());
-    MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
-    RegisterQBLocalPackage(nullptr);
     TGridView* grid = (page.*gridOf)();
-    Qt::SortOrder order = Qt::DescendingOrder;
+    const auto fill = [&] {
+        read(page, connection);
+        MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
+        // The fill's last paint is no part of a click.
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::processEvents();
+    };
+    fill();
+    // A paint counts once the sort no longer waits for its ranks.
+    TPaintWatch painted(grid->viewport(), [grid] { return !grid->Proxy()->SortPending(); });
+    // The first click goes the other way round from the page's own order
+    // (a click that changes nothing would never paint).
+    const QHeaderView* header = grid->header();
+    Qt::SortOrder order = header->sortIndicatorSection() == column ? header->sortIndicatorOrder() : Qt::DescendingOrder;
     for (auto _ : state) {
-        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-        ReportWindowThread(state,
-                           MeasureWindowThread([&] { grid->sortByColumn(dateColumn, order); }, [] { return true; }));
+        if (clicks == TClicks::FirstAfterAFill) {
+            // A search's rows come in the page's own order, by its keys.
+            const std::vector<TGridSortKey> keys = grid->SortKeys();
+            grid->SetSortKeys(keys);
+            fill();
+            order = Qt::AscendingOrder;
+        } else {
+            order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        }
+        painted.Reset();
+        ReportWindowThreadWait(
+            state, MeasureWindowThread([&] { grid->sortByColumn(column, order); }, [&] { return painted.Painted(); }));
     }
     if (page.Model()->rowCount() != state.range(0))
         state.SkipWithError("the page does not show every row");
+    RegisterQBLocalPackage(nullptr);
     ReportRows(state);
 }
 
@@ -218,10 +247,15 @@ void BM_FillTransactionsYear(benchmark::State& state) {
     state.counters["groups"] = kYearCustomers;
 }
 
+// A click on the date column's header (the column the rows are sorted by),
+// or the first click on Total after a search.
 void BM_SortTransactionsYear(benchmark::State& state) {
+    const bool total = state.range(1) == 1;
     TimeSorts<TTransactionsPage>(state, "TransactionQuery", TransactionYearAnswer(static_cast<int>(state.range(0))),
                                  ReadTransactions, &TTransactionsPage::InvoiceView,
-                                 TTransactionModel::TransactionDateColumn);
+                                 total ? TTransactionModel::TotalColumn : TTransactionModel::TransactionDateColumn,
+                                 total ? TClicks::FirstAfterAFill : TClicks::BackAndForth);
+    state.SetLabel(total ? "Total, first click" : "date");
 }
 
 void BM_FillPaymentsYear(benchmark::State& state) {
@@ -278,9 +312,17 @@ void YearSize(benchmark::internal::Benchmark* year, int rows, int runs) {
 }
 
 BENCHMARK(BM_FillTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearTransactions, 3); });
-BENCHMARK(BM_SortTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) {
-    YearSize(b, kYearTransactions, 10);
-});
+BENCHMARK(BM_SortTransactionsYear)
+    ->Args({kYearTransactions, 0})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Each run fills the year again before its click.
+BENCHMARK(BM_SortTransactionsYear)
+    ->Args({kYearTransactions, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillPaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 3); });
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

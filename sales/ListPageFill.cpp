@@ -68,7 +68,8 @@ bool TListPageFill::ExpandSomeGroups() {
     QAbstractItemModel* rows = grid_->model();
     const int groups = rows->rowCount();
     if (nextGroup_ < groups) {
-        // Each group's rows are sorted (and filtered) and the group opened,
+        // Each group's rows are filtered (and sorted, unless the group model
+        // orders them) and the group opened,
         // a slice at a time: with the row layout held an open group is only
         // remembered, and the one layout after the last places them all.
         // Opening a group at a time into a laid out grid would lay out, and

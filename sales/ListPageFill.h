@@ -2,10 +2,10 @@
 // TListPageFill: how the transactions and payments pages fill their grid.
 // The old rows go at once; the package's read (query, parse, conversion to
 // rows, the client-side filters) runs on a worker thread; its rows come back
-// to the window's thread in one model reset; the groups' rows are then sorted
-// and the groups opened a few at a time between events, with the grid's row
-// layout held, and the grid lays out every row once, so no step holds the
-// window long. At the end the columns fit the rows in
+// to the window's thread in one model reset, each group's rows ordered by the
+// grid's sort as they come (by ranks the worker made); the groups are then
+// opened a few at a time between events, with the grid's row layout held, and
+// the grid lays out every row once, so no step holds the window long. At the end the columns fit the rows in
 // view, the first row takes the focus and the time is logged.
 // A newer fill, Cancel or the page's closing drops an older read; past a
 // second the grid shows a notice.
@@ -36,17 +36,19 @@ class TProgressNotice;
 
 // A read (a TListRead or one derived from it) with what the window's thread
 // would make of its rows otherwise: their groups, the footer's values and
-// the rows' ranks by the grid's sort keys, made on the worker over a model
-// of its own holding the rows.
+// the rows' ranks by the grid's sort keys and by each column it shows, made
+// on the worker over a model of its own holding the rows.
 template <class Read> struct TPreparedListRead : Read {
     TGridGrouping Grouping;
     std::map<int, double> FooterValues;
     std::optional<std::vector<int>> SortKeyRanks;
+    TGridColumnRanks ColumnRanks;
 };
 
 template <class Model, class Read>
 TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::map<int, TSummaryKind>& footer,
-                                        const std::vector<TGridSortKey>& sortKeys) {
+                                        const std::vector<TGridSortKey>& sortKeys, const TGridSortRules& sortRules,
+                                        const std::vector<int>& shownColumns) {
     TPreparedListRead<Read> prepared;
     static_cast<Read&>(prepared) = std::move(read);
     Model rows;
@@ -54,6 +56,9 @@ TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::m
     prepared.Grouping = GroupGridRows(rows, groupColumn);
     prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
     prepared.SortKeyRanks = RankGridRowsByKeys(rows, QModelIndex(), sortKeys);
+    // A click on any header shown then sorts without reading its cells (a
+    // column shown later ranks its cells at its first click).
+    prepared.ColumnRanks = RankGridColumns(rows, QModelIndex(), sortRules, shownColumns);
     prepared.Rows = rows.TakeRows();
     return prepared;
 }
@@ -91,8 +96,8 @@ public:
 
 private:
     void Begin();
-    // The rows are in the model, the grid's row layout held: the groups'
-    // rows are sorted and the groups opened in slices, the grid lays out
+    // The rows are in the model, the grid's row layout held: the groups
+    // are opened in slices, the grid lays out
     // every row, the columns fit, then End: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
@@ -145,19 +150,26 @@ template <class Model, class Read, class BeforeRows>
 void TListPageFill::StartGrouped(Read read, Model* model, TGridGroupModel* groups, BeforeRows beforeRows) {
     using Result = std::invoke_result_t<Read&, const std::stop_token&>;
     TGridView* grid = grid_;
-    Start([read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
-           keys = grid->SortKeys()](
-              const std::stop_token& stop) mutable { return PrepareListRead<Model>(read(stop), column, footer, keys); },
-          [model, groups, grid, beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
-              beforeRows(prepared);
-              // Placed before the rows come: placed over the new groups it
-              // would change every group row, dropping the ranks put below.
-              PlaceGroupCaptions(grid);
-              groups->ExpectGrouping(std::move(prepared.Grouping));
-              model->SetRows(std::move(prepared.Rows));
-              grid->PutFooterValues(prepared.FooterValues);
-              grid->Proxy()->PutSortKeyRanks(grid->SortKeys(), std::move(prepared.SortKeyRanks));
-          });
+    Start(
+        [read = std::move(read), column = groups->GroupColumn(), footer = grid->FooterSummaries(),
+         keys = grid->SortKeys(), rules = grid->Proxy()->SortRules(),
+         shown = ShownColumns(*grid->header())](const std::stop_token& stop) mutable {
+            return PrepareListRead<Model>(read(stop), column, footer, keys, rules, shown);
+        },
+        [model, groups, grid, keys = grid->SortKeys(), rules = grid->Proxy()->SortRules(),
+         beforeRows = std::move(beforeRows)](TPreparedListRead<Result>& prepared) mutable {
+            beforeRows(prepared);
+            // Placed before the rows come: placed over the new groups it
+            // would change every group row, dropping the ranks put below.
+            PlaceGroupCaptions(grid);
+            groups->ExpectGrouping(std::move(prepared.Grouping));
+            // Taken as the rows come: the group model orders them by the
+            // grid's sort at once, reading no cell.
+            grid->Proxy()->ExpectRanks(
+                {keys, std::move(prepared.SortKeyRanks), rules, std::move(prepared.ColumnRanks)});
+            model->SetRows(std::move(prepared.Rows));
+            grid->PutFooterValues(prepared.FooterValues);
+        });
 }
 
 } // namespace torvane

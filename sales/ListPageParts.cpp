@@ -36,11 +36,9 @@ void GroupListRows(TGridView* grid, TGridGroupModel* groups, int column) {
     groups->SetGroupColumn(column);
     // The pages' rows are read-only alike.
     groups->SetSourceFlagsByColumn(true);
-    // The group model keeps its groups in the grid's order of their values:
-    // their row numbers order them, without reading a value.
-    grid->Proxy()->SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {
-        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
-    });
+    // The group model keeps its groups in the grid's order of their values,
+    // and orders each group's rows by the grid's sort itself.
+    grid->Proxy()->SetGroupsInModelOrder();
 }
 
 void PlaceGroupCaptions(TGridView* grid) {

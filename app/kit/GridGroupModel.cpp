@@ -118,6 +118,25 @@ void TGridGroupModel::Rebuild() {
     endResetModel();
 }
 
+void TGridGroupModel::PlaceGroupRows(std::size_t group) {
+    const int size = GroupSize(group);
+    for (int position = 0; position < size; ++position)
+        placeOfRow_[static_cast<std::size_t>(GroupedRow(group, position))] = {static_cast<int>(group), position};
+}
+
+void TGridGroupModel::OrderGroupRowsAsSource() {
+    if (!Grouped())
+        return;
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        const std::vector<int>& rows = groups_[group].Rows;
+        const auto first = groupedRows_.begin() + groupStart_[group];
+        if (std::equal(rows.begin(), rows.end(), first))
+            continue;
+        std::copy(rows.begin(), rows.end(), first);
+        PlaceGroupRows(group);
+    }
+}
+
 void TGridGroupModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     if (Grouped() && topLeft.column() <= groupColumn_ && groupColumn_ <= bottomRight.column()) {
         Rebuild();

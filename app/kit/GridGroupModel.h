@@ -9,6 +9,7 @@
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QPointer>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -71,6 +72,17 @@ public:
     // layout (which asks each row twice).
     void SetSourceFlagsByColumn(bool on);
 
+    // Each group's data rows in the order of before (a strict weak order of
+    // source rows; equal rows keep the order they show in), the groups in
+    // theirs. The model's clients are not told as of a layout change: it
+    // serves the grid's proxy, which orders a group model's rows so and
+    // tells its view itself (TGridProxyModel::SetGroupsInModelOrder), so
+    // that a year's rows move without Qt's proxy saving and restoring a
+    // persistent index for each of 19,000 open groups. A rebuild puts the
+    // rows back in their source order, as does OrderGroupRowsAsSource.
+    template <class Before> void OrderGroupRows(Before before);
+    void OrderGroupRowsAsSource();
+
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -87,6 +99,8 @@ private:
     // Each group row changed in every column (for those roles; none: all).
     void GroupRowsChanged(const QList<int>& roles = {});
     void ReadColumnFlags();
+    // Where each row of a group now is (placeOfRow_).
+    void PlaceGroupRows(std::size_t group);
     Qt::ItemFlags DataRowFlags(const QModelIndex& source) const;
     bool Grouped() const { return groupColumn_ >= 0; }
     int GroupSize(std::size_t group) const { return groupStart_[group + 1] - groupStart_[group]; }
@@ -112,5 +126,30 @@ private:
     std::vector<Qt::ItemFlags> columnFlags_; // a data row's, when by column
     std::optional<TGridGrouping> expected_;
 };
+
+template <class Before> void TGridGroupModel::OrderGroupRows(Before before) {
+    if (!Grouped())
+        return;
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        const auto first = groupedRows_.begin() + groupStart_[group];
+        const auto last = groupedRows_.begin() + groupStart_[group + 1];
+        if (std::is_sorted(first, last, before))
+            continue;
+        // Most groups hold a few rows: sorted in place, stable, without the
+        // buffer std::stable_sort takes for each.
+        if (last - first > 32) {
+            std::stable_sort(first, last, before);
+        } else {
+            for (auto at = first + 1; at < last; ++at) {
+                const int row = *at;
+                auto to = at;
+                for (; to > first && before(row, *(to - 1)); --to)
+                    *to = *(to - 1);
+                *to = row;
+            }
+        }
+        PlaceGroupRows(group);
+    }
+}
 
 } // namespace torvane

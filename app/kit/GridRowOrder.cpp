@@ -189,44 +189,67 @@ std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> values, cons
     }
 }
 
-const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                    int column, const TGridSortRules& rules) {
-    if (!valid_ || &model != model_ || parent != parent_ || column != column_ || !(rules == rules_)) {
+TGridRowOrderCache::TColumnRanks& TGridRowOrderCache::Column(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                             int column, const TGridSortRules& rules) {
+    if (!Holds(model, parent, rules)) {
+        Clear();
         valid_ = true;
         model_ = &model;
         parent_ = parent;
-        column_ = column;
         rules_ = rules;
         rows_ = model.rowCount(parent);
-        asked_ = 0;
-        ranked_ = false;
-        ranks_.reset();
     }
-    if (!ranked_) {
-        if (++asked_ < std::max(kLeastComparisonsToRank, rows_ / 16))
+    TColumnRanks& ranks = columns_[column];
+    current_ = &ranks;
+    currentColumn_ = column;
+    return ranks;
+}
+
+const std::vector<int>* TGridRowOrderCache::Prepare(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                    int column, const TGridSortRules& rules) {
+    TColumnRanks& ranks = Column(model, parent, column, rules);
+    if (!ranks.Ranked) {
+        if (++ranks.Asked < std::max(kLeastComparisonsToRank, rows_ / 16))
             return nullptr;
-        ranked_ = true;
-        ranks_ = RankGridRows(model, parent, column, rules);
+        ranks.Ranked = true;
+        ranks.Ranks = RankGridRows(model, parent, column, rules);
     }
-    return ranks_ ? &*ranks_ : nullptr;
+    return ranks.Ranks ? &*ranks.Ranks : nullptr;
+}
+
+const std::vector<int>* TGridRowOrderCache::RanksNow(const QAbstractItemModel& model, const QModelIndex& parent,
+                                                     int column, const TGridSortRules& rules) {
+    TColumnRanks& ranks = Column(model, parent, column, rules);
+    if (!ranks.Ranked) {
+        ranks.Ranked = true;
+        ranks.Ranks = RankGridRows(model, parent, column, rules);
+    }
+    return ranks.Ranks ? &*ranks.Ranks : nullptr;
 }
 
 bool TGridRowOrderCache::Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                 const TGridSortRules& rules) const {
-    return ranked_ && valid_ && &model == model_ && column == column_ && parent == parent_ && rules == rules_;
+    if (!Holds(model, parent, rules))
+        return false;
+    const auto found = columns_.find(column);
+    return found != columns_.end() && found->second.Ranked;
 }
 
 void TGridRowOrderCache::Put(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                              const TGridSortRules& rules, std::optional<std::vector<int>> ranks) {
-    valid_ = true;
-    model_ = &model;
-    parent_ = parent;
-    column_ = column;
-    rules_ = rules;
-    ranked_ = true;
-    ranks_ = std::move(ranks);
-    rows_ = ranks_ ? static_cast<int>(ranks_->size()) : 0;
-    asked_ = 0;
+    TColumnRanks& made = Column(model, parent, column, rules);
+    made.Asked = 0;
+    made.Ranked = true;
+    made.Ranks = std::move(ranks);
+}
+
+TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+                                 const TGridSortRules& rules, const std::vector<int>& columns) {
+    TGridColumnRanks ranks;
+    for (const int column : columns)
+        if (column >= 0 && column < model.columnCount(parent))
+            ranks[column] = RankGridRows(model, parent, column, rules);
+    return ranks;
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {
@@ -343,8 +366,16 @@ const std::vector<int>* TGridKeyOrderCache::Ranks(const QAbstractItemModel& mode
     return ranked ? &*ranked : nullptr;
 }
 
+bool TGridKeyOrderCache::KeyRanked(const QAbstractItemModel& model, const QModelIndex& parent,
+                                   const std::vector<TGridSortKey>& keys) const {
+    if (!valid_)
+        return false;
+    const auto found = parents_.find(std::make_pair(&model, parent));
+    return found != parents_.end() && found->second.Keys == keys && found->second.KeyRanks.Ranked;
+}
+
 const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                                     const std::vector<TGridSortKey>& keys) {
+                                                     const std::vector<TGridSortKey>& keys, bool now) {
     Validate(model, parent);
     TParentRanks& current = *current_;
     if (keys != current.Keys) {
@@ -354,7 +385,7 @@ const std::vector<int>* TGridKeyOrderCache::KeyRanks(const QAbstractItemModel& m
     if (keys.empty())
         return nullptr;
     if (!current.KeyRanks.Ranked) {
-        if (!Due(current.KeyRanks))
+        if (!now && !Due(current.KeyRanks))
             return nullptr;
         current.KeyRanks.Ranked = true;
         std::vector<const std::vector<int>*> columns;

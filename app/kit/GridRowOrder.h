@@ -40,22 +40,31 @@ std::vector<QVariant> ReadGridCells(const QAbstractItemModel& model, const QMode
 std::optional<std::vector<int>> RankGridCells(std::vector<QVariant> cells, const TGridSortRules& rules,
                                               int* emptyCells = nullptr);
 
-// The ranks of the model, parent and column the proxy sorts now (the model:
-// the proxy may rank a group model's rows by the flat rows behind them). They are made
-// once the comparisons asked for reach a part of the rows (a sort asks
-// rows x log rows of them, a single row's insert a few, which stay cell by
-// cell); the proxy clears them whenever the source model changes.
+// The ranks of the model, parent and columns the proxy sorts by, kept for
+// each column ranked until the rows change (the model: the proxy may rank a
+// group model's rows by the flat rows behind them). A column is ranked once
+// the comparisons asked for reach a part of the rows (a sort asks rows x
+// log rows of them, a single row's insert a few, which stay cell by cell),
+// or handed in ranked (a list's worker ranks every column as it reads the
+// rows); the proxy clears them whenever the source model changes.
 class TGridRowOrderCache {
 public:
     // The ranks to compare by, or null to compare the cells.
     const std::vector<int>* Ranks(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                   const TGridSortRules& rules) {
         // Asked for each of a sort's comparisons: the ranks made are at hand.
-        if (ranked_ && valid_ && &model == model_ && column == column_ && parent == parent_ && rules == rules_)
-            return ranks_ ? &*ranks_ : nullptr;
+        if (current_ && current_->Ranked && column == currentColumn_ && Holds(model, parent, rules))
+            return current_->Ranks ? &*current_->Ranks : nullptr;
         return Prepare(model, parent, column, rules);
     }
-    void Clear() { valid_ = false; }
+    // The same, ranked now however few comparisons were asked.
+    const std::vector<int>* RanksNow(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                                     const TGridSortRules& rules);
+    void Clear() {
+        valid_ = false;
+        current_ = nullptr;
+        columns_.clear();
+    }
     // Whether ranks for these are made (or known not to be), and ranks made
     // elsewhere from the cells of parent and column as they are now.
     bool Ranked(const QAbstractItemModel& model, const QModelIndex& parent, int column,
@@ -64,19 +73,38 @@ public:
              std::optional<std::vector<int>> ranks);
 
 private:
+    struct TColumnRanks {
+        int Asked = 0;
+        bool Ranked = false;
+        std::optional<std::vector<int>> Ranks;
+    };
+    bool Holds(const QAbstractItemModel& model, const QModelIndex& parent, const TGridSortRules& rules) const {
+        return valid_ && &model == model_ && parent == parent_ && rules == rules_;
+    }
+    // The ranks of column, after dropping those of other rows or rules.
+    TColumnRanks& Column(const QAbstractItemModel& model, const QModelIndex& parent, int column,
+                         const TGridSortRules& rules);
     const std::vector<int>* Prepare(const QAbstractItemModel& model, const QModelIndex& parent, int column,
                                     const TGridSortRules& rules);
 
     bool valid_ = false;
     const QAbstractItemModel* model_ = nullptr;
     QModelIndex parent_;
-    int column_ = -1;
     TGridSortRules rules_;
     int rows_ = 0;
-    int asked_ = 0;
-    bool ranked_ = false;
-    std::optional<std::vector<int>> ranks_;
+    std::map<int, TColumnRanks> columns_;
+    // The column the last comparison asked for.
+    TColumnRanks* current_ = nullptr;
+    int currentColumn_ = -1;
 };
+
+// The ranks of the rows of parent by each of columns and the rules, as
+// TGridRowOrderCache makes them, made at once: a worker ranks its own model
+// holding the rows a grid is about to get, so that no first sort by a
+// column shown ranks its cells on the window's thread.
+using TGridColumnRanks = std::map<int, std::optional<std::vector<int>>>;
+TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+                                 const TGridSortRules& rules, const std::vector<int>& columns);
 
 // The ranks of the rows of parent by the sort keys as TGridKeyOrderCache's
 // KeyRanks makes them, made at once (a worker ranks its own model holding
@@ -95,8 +123,12 @@ public:
     // The ranks by all the keys together, each column in its own direction
     // relative to the first key's (a sort by the first key's column in its
     // direction puts rank 0 first); null where Ranks would be null for a key.
+    // now: made at once however few comparisons were asked.
     const std::vector<int>* KeyRanks(const QAbstractItemModel& model, const QModelIndex& parent,
-                                     const std::vector<TGridSortKey>& keys);
+                                     const std::vector<TGridSortKey>& keys, bool now = false);
+    // Whether the key ranks of parent are made (or known not to be).
+    bool KeyRanked(const QAbstractItemModel& model, const QModelIndex& parent,
+                   const std::vector<TGridSortKey>& keys) const;
     // Key ranks made elsewhere (RankGridRowsByKeys) from the rows of parent
     // as they are now; ranks of another row count are dropped.
     void PutKeyRanks(const QAbstractItemModel& model, const QModelIndex& parent, const std::vector<TGridSortKey>& keys,

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "utils/ExceptionChain.h"
 
@@ -48,6 +49,7 @@ void TGridProxyModel::ReadSortRules() {
     // The proxy sorted again before it told of the change, by the old rules.
     if (sortColumn() >= 0)
         invalidate();
+    SortAgain();
 }
 
 void TGridProxyModel::SetColumnFilter(int column, const QStringList& values) {
@@ -106,11 +108,142 @@ void TGridProxyModel::SetAnsiSort(bool on) {
 void TGridProxyModel::SetCompareFunction(TCompareFunction compare) {
     compare_ = std::move(compare);
     invalidate();
+    SortAgain();
 }
 
 void TGridProxyModel::SetGroupCompareFunction(TGroupCompareFunction compare) {
     groupCompare_ = std::move(compare);
+    groupsInModelOrder_ = false;
     invalidate();
+    SortAgain();
+}
+
+void TGridProxyModel::SetGroupsInModelOrder() {
+    // The proxy's own sort, when it sorts, keeps them so too.
+    groupCompare_ = [](const QModelIndex& left, const QModelIndex& right) {
+        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
+    };
+    groupsInModelOrder_ = true;
+    invalidate();
+    if (const int column = sortColumn(); column >= 0)
+        OrderInGroupModel(column, sortOrder());
+}
+
+bool TGridProxyModel::CanOrderInGroupModel() const {
+    return groupsInModelOrder_ && groupSource_ && groupSource_->GroupColumn() >= 0 && groupSource_->SourceModel() &&
+           !compare_ && !columnCompare_;
+}
+
+bool TGridProxyModel::OrderInGroupModel(int column, Qt::SortOrder order, bool quiet) {
+    if (column < 0 || !CanOrderInGroupModel())
+        return false;
+    const QAbstractItemModel& rows = *groupSource_->SourceModel();
+    const bool byKeys = !sortKeys_.empty() && column == sortKeys_.front().Column;
+    const std::vector<int>* ranks =
+        byKeys ? keyOrder_.KeyRanks(rows, {}, sortKeys_, true) : rowOrder_.RanksNow(rows, {}, column, sortRules_);
+    if (ranks && ranks->size() != static_cast<std::size_t>(rows.rowCount()))
+        ranks = nullptr;
+    // From here on the proxy shows each group's rows in the group model's
+    // order (after a reset it has no order of its own to drop).
+    if (!quiet && (sortColumn() >= 0 || sortOrder() != Qt::AscendingOrder))
+        QSortFilterProxyModel::sort(-1, Qt::AscendingOrder);
+    if (!quiet)
+        emit RowsAboutToBeReordered();
+    const bool up = order == Qt::AscendingOrder;
+    if (ranks) {
+        const std::vector<int>& rank = *ranks;
+        groupSource_->OrderGroupRows([&rank, up](int left, int right) {
+            const int l = rank[static_cast<std::size_t>(left)];
+            const int r = rank[static_cast<std::size_t>(right)];
+            return up ? l < r : r < l;
+        });
+    } else {
+        // Cells of mixed types (or keys with empty cells) compare one by
+        // one, as the proxy's own sort compares them.
+        const auto less = [this, &rows, column, byKeys](int left, int right) {
+            const QModelIndex l = rows.index(left, column);
+            const QModelIndex r = rows.index(right, column);
+            return byKeys ? CompareBySortKeys(l, r) < 0 : CellLessThan(l, r);
+        };
+        groupSource_->OrderGroupRows(
+            [&less, up](int left, int right) { return up ? less(left, right) : less(right, left); });
+    }
+    rowsOrdered_ = true;
+    orderColumn_ = column;
+    order_ = order;
+    // The rows the filter shows, at their new places.
+    if (!quiet && Filtering())
+        invalidateRowsFilter();
+    if (!quiet)
+        emit RowsReordered();
+    return true;
+}
+
+void TGridProxyModel::LeaveGroupModelOrder() {
+    if (!rowsOrdered_)
+        return;
+    rowsOrdered_ = false;
+    if (!groupSource_)
+        return;
+    emit RowsAboutToBeReordered();
+    groupSource_->OrderGroupRowsAsSource();
+    if (Filtering())
+        invalidateRowsFilter();
+    emit RowsReordered();
+}
+
+void TGridProxyModel::SortAgain() {
+    if (!rowsOrdered_ || OrderInGroupModel(orderColumn_, order_))
+        return;
+    const int column = orderColumn_;
+    const Qt::SortOrder order = order_;
+    LeaveGroupModelOrder();
+    QSortFilterProxyModel::sort(column, order);
+}
+
+void TGridProxyModel::TakeExpectedRanks() {
+    if (!expectedRanks_)
+        return;
+    TExpectedRanks ranks = std::move(*expectedRanks_);
+    expectedRanks_.reset();
+    PutSortKeyRanks(ranks.Keys, std::move(ranks.KeyRanks));
+    PutColumnRanks(ranks.Rules, std::move(ranks.ColumnRanks));
+}
+
+void TGridProxyModel::SourceReset() {
+    TakeExpectedRanks();
+    // A group model rebuilds its groups with their rows in source order:
+    // ordered again before the proxy and its view take the new rows.
+    if (!rowsOrdered_ || OrderInGroupModel(orderColumn_, order_, true))
+        return;
+    rowsOrdered_ = false;
+    // No longer a group model's to order (ungrouped): the proxy sorts once
+    // it has taken the reset.
+    QMetaObject::invokeMethod(
+        this, [this, column = orderColumn_, order = order_] { QSortFilterProxyModel::sort(column, order); },
+        Qt::QueuedConnection);
+}
+
+void TGridProxyModel::SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    if (!rowsOrdered_ || sortAgainPosted_ || !topLeft.parent().isValid())
+        return;
+    const auto within = [&](int column) { return topLeft.column() <= column && column <= bottomRight.column(); };
+    bool ordering = within(orderColumn_);
+    if (!sortKeys_.empty() && orderColumn_ == sortKeys_.front().Column)
+        for (const TGridSortKey& key : sortKeys_)
+            ordering = ordering || within(key.Column);
+    if (!ordering)
+        return;
+    // Changed values move their rows once the changes are done (a run of
+    // them orders the rows once).
+    sortAgainPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sortAgainPosted_ = false;
+            SortAgain();
+        },
+        Qt::QueuedConnection);
 }
 
 bool TGridProxyModel::IsGroupRow(const QModelIndex& sourceIndex) const {
@@ -150,6 +283,7 @@ void TGridProxyModel::SetSortKeys(std::vector<TGridSortKey> keys, TColumnCompare
     compare_ = {};
     keyOrder_.Clear();
     invalidate();
+    SortAgain();
 }
 
 QVariant TGridProxyModel::data(const QModelIndex& index, int role) const {
@@ -158,18 +292,30 @@ QVariant TGridProxyModel::data(const QModelIndex& index, int role) const {
     return QSortFilterProxyModel::data(index, role);
 }
 
-int TGridProxyModel::RowsBehind() const {
-    if (groupSource_ && groupSource_->SourceModel())
-        return groupSource_->SourceModel()->rowCount();
-    return sourceModel() ? sourceModel()->rowCount() : 0;
-}
+int TGridProxyModel::RowsBehind() const { return sourceModel() ? RowsModel()->rowCount() : 0; }
 
 void TGridProxyModel::PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks) {
     if (keys != sortKeys_ || columnCompare_ || !sourceModel())
         return;
-    const QAbstractItemModel* rows =
-        groupSource_ && groupSource_->SourceModel() ? groupSource_->SourceModel() : sourceModel();
-    keyOrder_.PutKeyRanks(*rows, {}, keys, std::move(ranks));
+    keyOrder_.PutKeyRanks(*RowsModel(), {}, keys, std::move(ranks));
+}
+
+void TGridProxyModel::PutColumnRanks(const TGridSortRules& rules, TGridColumnRanks ranks) {
+    if (!(rules == sortRules_) || !sourceModel())
+        return;
+    const QAbstractItemModel* rows = RowsModel();
+    const auto count = static_cast<std::size_t>(rows->rowCount());
+    for (auto& [column, ranked] : ranks)
+        if (!ranked || ranked->size() == count)
+            rowOrder_.Put(*rows, {}, column, rules, std::move(ranked));
+}
+
+bool TGridProxyModel::ColumnRanked(int column) const {
+    return sourceModel() && rowOrder_.Ranked(*RowsModel(), {}, column, sortRules_);
+}
+
+const QAbstractItemModel* TGridProxyModel::RowsModel() const {
+    return groupSource_ && groupSource_->SourceModel() ? groupSource_->SourceModel() : sourceModel();
 }
 
 bool TGridProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
@@ -229,6 +375,12 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
     keyOrder_.Clear();
     groupRows_.reset();
     ++sourceChanges_;
+    expectedRanks_.reset();
+    // The old model's order goes with it; the new one's rows are ordered
+    // again once it is in.
+    const std::optional<std::pair<int, Qt::SortOrder>> ordered =
+        rowsOrdered_ ? std::optional(std::make_pair(orderColumn_, order_)) : std::nullopt;
+    rowsOrdered_ = false;
     groupSource_ = qobject_cast<TGridGroupModel*>(model);
     // Connected before the proxy's own handlers, which sort again at once.
     if (model) {
@@ -239,7 +391,13 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
             ++sourceChanges_;
         };
         sourceConnections_ = {
-            connect(model, &QAbstractItemModel::dataChanged, this, clear),
+            connect(model, &QAbstractItemModel::dataChanged, this,
+                    [this, clear](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                        // A group model's group rows hold no cell a sort reads.
+                        if (!groupSource_ || !groupSource_->IsGroupRow(topLeft))
+                            clear();
+                        SourceDataChanged(topLeft, bottomRight);
+                    }),
             connect(model, &QAbstractItemModel::rowsInserted, this, clear),
             connect(model, &QAbstractItemModel::rowsRemoved, this, clear),
             connect(model, &QAbstractItemModel::rowsMoved, this, clear),
@@ -249,10 +407,16 @@ void TGridProxyModel::setSourceModel(QAbstractItemModel* model) {
             connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, clear),
             connect(model, &QAbstractItemModel::layoutChanged, this, clear),
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this, clear),
-            connect(model, &QAbstractItemModel::modelReset, this, clear),
+            connect(model, &QAbstractItemModel::modelReset, this,
+                    [this, clear] {
+                        clear();
+                        SourceReset();
+                    }),
         };
     }
     QSortFilterProxyModel::setSourceModel(model);
+    if (ordered)
+        sort(ordered->first, ordered->second);
 }
 
 bool TGridProxyModel::hasChildren(const QModelIndex& parent) const {
@@ -278,6 +442,12 @@ bool TGridProxyModel::RankAway(int column, Qt::SortOrder order) const {
 
 void TGridProxyModel::sort(int column, Qt::SortOrder order) {
     ranking_.Cancel();
+    // A header click asks twice (the indicator's change and the click).
+    if (rowsOrdered_ && column == orderColumn_ && order == order_)
+        return;
+    if (OrderInGroupModel(column, order))
+        return;
+    LeaveGroupModelOrder();
     if (!RankAway(column, order)) {
         QSortFilterProxyModel::sort(column, order);
         return;
@@ -488,6 +658,10 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
                 });
             });
     connect(proxy_, &QAbstractItemModel::dataChanged, this, &TGridView::RowsDataChanged);
+    // A group model ordering its rows moves no row of the tree: the rows
+    // laid out stay, each showing the row now in its place.
+    connect(proxy_, &TGridProxyModel::RowsAboutToBeReordered, this, &TGridView::KeepRowsInFocus);
+    connect(proxy_, &TGridProxyModel::RowsReordered, this, &TGridView::ShowRowsInFocusAgain);
     connect(header(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(header(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
 }
@@ -501,6 +675,83 @@ void TGridView::SetSourceModel(QAbstractItemModel* model) {
 }
 
 QAbstractItemModel* TGridView::SourceModel() const { return source_; }
+
+void TGridView::KeepRowsInFocus() {
+    rowsInFocus_ = {};
+    const auto* groups = qobject_cast<const TGridGroupModel*>(source_.data());
+    if (!groups || !selectionModel())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        rowsInFocus_.Current = groups->SourceRow(proxy_->mapToSource(current));
+        rowsInFocus_.CurrentColumn = current.column();
+    }
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (!range.parent().isValid()) {
+            rowsInFocus_.Groups.append(range);
+            continue;
+        }
+        std::vector<int> rows;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(groups->SourceRow(proxy_->mapToSource(proxy_->index(row, 0, range.parent()))));
+        rowsInFocus_.Selected.emplace_back(range, std::move(rows));
+    }
+}
+
+void TGridView::ShowRowsInFocusAgain() {
+    const TRowsInFocus kept = std::exchange(rowsInFocus_, {});
+    viewport()->update();
+    const auto* groups = qobject_cast<const TGridGroupModel*>(source_.data());
+    if (!groups || !groups->SourceModel() || !selectionModel())
+        return;
+    const QAbstractItemModel* flat = groups->SourceModel();
+    const auto shownRow = [&](int row) {
+        return row < 0 ? -1 : proxy_->mapFromSource(groups->MapFromSource(flat->index(row, 0))).row();
+    };
+    // A group's rows move inside it: a range whose rows are still the rows
+    // it covers (a whole group selected, or rows that kept their places)
+    // stays, so that selecting every row and sorting sets no new selection.
+    QItemSelection selection = kept.Groups;
+    bool moved = false;
+    for (const auto& [range, rows] : kept.Selected) {
+        std::vector<int> now;
+        for (const int row : rows)
+            now.push_back(shownRow(row));
+        std::sort(now.begin(), now.end());
+        now.erase(std::remove(now.begin(), now.end(), -1), now.end());
+        const bool same = !now.empty() && now.front() == range.top() && now.back() == range.bottom() &&
+                          static_cast<int>(now.size()) == range.height();
+        if (same) {
+            selection.append(range);
+            continue;
+        }
+        moved = true;
+        // The rows' new places, runs of them one range each.
+        for (std::size_t first = 0; first < now.size();) {
+            std::size_t last = first;
+            while (last + 1 < now.size() && now[last + 1] == now[last] + 1)
+                ++last;
+            selection.append(QItemSelectionRange(proxy_->index(now[first], range.left(), range.parent()),
+                                                 proxy_->index(now[last], range.right(), range.parent())));
+            first = last + 1;
+        }
+    }
+    // The same rows: neither a scroll to the current one nor the end of a
+    // search.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    searching_ = true;
+    if (kept.Current >= 0) {
+        const QModelIndex current =
+            proxy_->mapFromSource(groups->MapFromSource(flat->index(kept.Current, kept.CurrentColumn)));
+        if (current != currentIndex())
+            selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    if (moved)
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    searching_ = false;
+    setAutoScroll(scrolls);
+}
 
 QModelIndex TGridView::MapToSource(const QModelIndex& index) const {
     return index.model() == proxy_ ? proxy_->mapToSource(index) : index;
@@ -747,10 +998,30 @@ void TGridView::ComputeSummaryValues(const QModelIndex& below) const {
     if (below.isValid() && !sourceBelow.isValid())
         return;
     TGridSummaryWalk walk(summaries_);
-    ForEachDataRow(source, sourceBelow, [&](int row, const QModelIndex& parent) {
+    const auto add = [&](int row, const QModelIndex& parent) {
         if (proxy_->RowShown(row, parent))
             walk.Add(*source, row, parent);
-    });
+    };
+    const auto* groups = qobject_cast<const TGridGroupModel*>(source);
+    if (groups && groups->GroupColumn() >= 0 && groups->SourceModel()) {
+        // Each group's rows in their source order, whatever order they
+        // show in: the sums are the same to the last digit after a sort,
+        // and the ones a list's worker makes (SummarizeGroupedRows).
+        const QAbstractItemModel* flat = groups->SourceModel();
+        const auto addGroup = [&](const TGridGrouping::TGroup& group) {
+            for (const int row : group.Rows) {
+                const QModelIndex at = groups->MapFromSource(flat->index(row, 0));
+                add(at.row(), at.parent());
+            }
+        };
+        if (!sourceBelow.isValid())
+            for (const TGridGrouping::TGroup& group : groups->Groups())
+                addGroup(group);
+        else if (groups->IsGroupRow(sourceBelow))
+            addGroup(groups->Groups()[static_cast<std::size_t>(sourceBelow.row())]);
+    } else {
+        ForEachDataRow(source, sourceBelow, add);
+    }
     for (const auto& [column, value] : walk.Values())
         summaryValues_[std::make_pair(below, column)] = value;
 }
@@ -1234,6 +1505,14 @@ void TGridPopupMenu::FillRowMenu(QMenu& menu, const QModelIndex& index) {
                                         [grid, column] { grid->Proxy()->ClearColumnFilter(column); });
         clear->setEnabled(grid->Proxy()->ColumnFilters().count(column) > 0);
     }
+}
+
+std::vector<int> ShownColumns(const QHeaderView& header) {
+    std::vector<int> columns;
+    for (int column = 0; column < header.count(); ++column)
+        if (!header.isSectionHidden(column))
+            columns.push_back(column);
+    return columns;
 }
 
 int FirstVisibleColumn(const QHeaderView& header) {

@@ -9,6 +9,7 @@
 //
 // The view shows the model through its own sort and filter proxy; indexes
 // the view hands out belong to Proxy(), use MapToSource for the model's.
+#include <QItemSelection>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
@@ -79,6 +80,19 @@ public:
     // positive one right first, 0 leaves them to the sort.
     using TGroupCompareFunction = std::function<int(const QModelIndex& left, const QModelIndex& right)>;
     void SetGroupCompareFunction(TGroupCompareFunction compare);
+    // The group rows of a group model keep its order (their values'
+    // ascending order) whatever the sort, and a sort by a column orders each
+    // group's rows in the group model (TGridGroupModel::OrderGroupRows) by
+    // the ranks of the flat rows, not through the proxy's own sort: that
+    // sorts each of a year's 19,000 open groups apart and saves and restores
+    // a persistent index for each, then the view lays out every row again.
+    // The view keeps its current and selected rows (RowsReordered). Set
+    // until a group compare function replaces it.
+    void SetGroupsInModelOrder();
+    // The column and order the rows show sorted by: the proxy's own sort's,
+    // or those the group model orders its rows by.
+    int SortedColumn() const { return rowsOrdered_ ? orderColumn_ : sortColumn(); }
+    Qt::SortOrder SortedOrder() const { return rowsOrdered_ ? order_ : sortOrder(); }
 
     // The grid's sort keys and per-column compare event (TGridView's
     // SetSortKeys and SetColumnCompareFunction); they replace the compare
@@ -93,6 +107,28 @@ public:
     // behind a group model, else over the source's rows): the sort by the
     // keys then reads no cell. Ranks for other keys are dropped.
     void PutSortKeyRanks(const std::vector<TGridSortKey>& keys, std::optional<std::vector<int>> ranks);
+    // The rules a sort by one column ranks its cells by.
+    const TGridSortRules& SortRules() const { return sortRules_; }
+    // Each column's ranks by those rules, of the rows the source has just
+    // been reset to, made where the rows were read (RankGridColumns over the
+    // same rows as PutSortKeyRanks): a first sort by any of those columns
+    // then reads no cell. Ranks of other rules or another row count are
+    // dropped.
+    void PutColumnRanks(const TGridSortRules& rules, TGridColumnRanks ranks);
+    // Ranks as PutSortKeyRanks and PutColumnRanks put them, of the rows the
+    // source is about to be reset to: taken at that reset, when they are
+    // ranks of as many rows, so that a group model ordering its rows then
+    // ranks no cell.
+    struct TExpectedRanks {
+        std::vector<TGridSortKey> Keys;
+        std::optional<std::vector<int>> KeyRanks;
+        TGridSortRules Rules;
+        TGridColumnRanks ColumnRanks;
+    };
+    void ExpectRanks(TExpectedRanks ranks) { expectedRanks_ = std::move(ranks); }
+    // Whether a sort by the column compares ranks made already (or known
+    // to compare cell by cell), so that it reads no cell to rank them.
+    bool ColumnRanked(int column) const;
 
     // While set, group rows answer no display text (the grid paints their
     // caption itself, across the row).
@@ -127,12 +163,35 @@ public:
         return filterAcceptsRow(sourceRow, sourceParent);
     }
 
+signals:
+    // A group model's rows ordered in it: the proxy's indexes of data rows
+    // now show other rows, the group rows stay.
+    void RowsAboutToBeReordered();
+    void RowsReordered();
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     void ReadSortRules();
+    // Orders the group model's rows by column (see SetGroupsInModelOrder);
+    // false when the proxy sorts them itself. quiet: no view refers to a
+    // data row (the source was just reset).
+    bool OrderInGroupModel(int column, Qt::SortOrder order, bool quiet = false);
+    bool CanOrderInGroupModel() const;
+    // The group model's rows back in their source order, the proxy sorting
+    // from here on.
+    void LeaveGroupModelOrder();
+    // The rows in the current order again (a change of rules, keys, compare
+    // functions or values).
+    void SortAgain();
+    void TakeExpectedRanks();
+    void SourceReset();
+    void SourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // The model of the data rows behind the source: a group model's flat
+    // rows, else the source.
+    const QAbstractItemModel* RowsModel() const;
     bool RankAway(int column, Qt::SortOrder order) const;
     // Where the ranks of two source rows of one parent are looked up: the
     // rows of a group model's flat source for its data rows, else the rows
@@ -175,6 +234,14 @@ private:
     std::vector<QMetaObject::Connection> sourceConnections_;
     QPointer<TGridGroupModel> groupSource_; // the source, when it groups a flat model
     bool groupRowTextsBlank_ = false;
+    bool groupsInModelOrder_ = false;
+    // The group model holds the order of the rows (the proxy's own sort is
+    // none): by orderColumn_ in order_.
+    bool rowsOrdered_ = false;
+    int orderColumn_ = -1;
+    Qt::SortOrder order_ = Qt::AscendingOrder;
+    bool sortAgainPosted_ = false;
+    std::optional<TExpectedRanks> expectedRanks_;
     TBackgroundWork ranking_; // last: goes first, dropping what is on its way
 };
 
@@ -365,6 +432,10 @@ protected:
 private:
     void SetSearchText(const QString& text);
     bool SearchFrom(const QString& text);
+    // The current and selected rows, kept as the rows behind them while a
+    // group model orders its rows, and shown again where they went.
+    void KeepRowsInFocus();
+    void ShowRowsInFocusAgain();
     void ApplyEditTriggers();
     void PlaceFooter();
     void ModelChanged();
@@ -412,6 +483,17 @@ private:
     TPreviewPainter previewPainter_;
     bool rowLayoutHeld_ = false;
     bool groupCaptionsSpan_ = false;
+    // The current and selected data rows as rows of the flat model behind
+    // a group model (with their selected columns), and the selected group
+    // rows, which keep their places.
+    struct TRowsInFocus {
+        int Current = -1;
+        int CurrentColumn = 0;
+        // Each selected range of data rows and the rows behind it.
+        std::vector<std::pair<QItemSelectionRange, std::vector<int>>> Selected;
+        QItemSelection Groups;
+    };
+    TRowsInFocus rowsInFocus_;
     // Off from a sort of many rows until they are laid out (see the
     // constructor).
     std::unique_ptr<TUpdatesOffScope> paintAfterLayout_;
@@ -434,6 +516,8 @@ private:
     QPointer<TGridView> grid_;
 };
 
+// The logical indexes of the columns a header shows.
+std::vector<int> ShownColumns(const QHeaderView& header);
 // The logical index of the first / last column a header shows; -1 when none.
 int FirstVisibleColumn(const QHeaderView& header);
 int LastVisibleColumn(const QHeaderView& header);

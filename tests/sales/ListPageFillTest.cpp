@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -170,10 +171,10 @@ std::map<int, double> FooterWalkedHere(TGridView& grid) {
     return values;
 }
 
-// The grouped fill groups the rows and sums the footer on its worker: the
-// groups, their order and the footer are the ones the window's thread makes,
-// right after the fill and after a sort; a refill over a list shows only
-// its own rows.
+// The grouped fill groups the rows, sums the footer and ranks every column
+// shown on its worker: the groups, their order and the footer are the ones the
+// window's thread makes, right after the fill and after a sort; a refill
+// over a list shows only its own rows.
 TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     TTransactionModel model;
     TGridGroupModel groups;
@@ -204,6 +205,12 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
     for (int row = 0; row < 900; ++row)
         year.push_back({customers[row % 9], 1999 + 37 * row});
     fillWith(TransactionRows(year));
+    // The worker ranked every column shown: a first click on any header
+    // (Total among them) ranks no cell on the window's thread.
+    const std::vector<int> shownColumns = ShownColumns(*grid.header());
+    EXPECT_EQ(shownColumns.size(), static_cast<std::size_t>(model.columnCount()));
+    for (const int column : shownColumns)
+        EXPECT_TRUE(grid.Proxy()->ColumnRanked(column)) << column;
     const std::vector<TGridGrouping::TGroup> handed = groups.Groups();
     TGridGroupModel madeHere;
     madeHere.SetSourceModel(&model);
@@ -228,6 +235,19 @@ TEST(ListPageFill, GroupsAndFooterMadeOnTheWorkerMatchTheGridsOwn) {
 
     grid.sortByColumn(TM::TotalColumn, Qt::AscendingOrder);
     ASSERT_TRUE(QTest::qWaitFor([&grid] { return !grid.Proxy()->SortPending(); }, 60000));
+    // Each group shows its rows by Total, each row in its own group.
+    for (int group = 0; group < shown->rowCount(); ++group) {
+        const QModelIndex parent = shown->index(group, 0);
+        const QString customer = groups.GroupValue(grid.MapToSource(parent)).toString();
+        std::vector<double> totals;
+        for (int row = 0; row < shown->rowCount(parent); ++row) {
+            EXPECT_EQ(shown->index(row, TM::CustomerColumn, parent).data().toString().toCaseFolded(),
+                      customer.toCaseFolded());
+            totals.push_back(shown->index(row, TM::TotalColumn, parent).data(Qt::EditRole).toDouble());
+        }
+        EXPECT_EQ(totals.size(), groups.Groups()[static_cast<std::size_t>(group)].Rows.size());
+        EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end())) << customer.toStdString();
+    }
     EXPECT_NEAR(grid.FooterValue(TM::TotalColumn), cents / 100, 1e-6);
     EXPECT_EQ(grid.FooterValue(TM::TransactionDateColumn), 900);
 

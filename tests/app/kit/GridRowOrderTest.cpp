@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridRowOrder.h"
@@ -312,6 +314,203 @@ TEST(GridRowOrder, GroupsSortedByAnotherColumnShowTheOrderOfItsCells) {
                                       << (order == Qt::AscendingOrder ? " ascending" : " descending");
         }
     }
+}
+
+// A model that counts the cells a sort reads (its sort role's reads).
+class TCountingModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::EditRole)
+            ++EditReads[index.column()];
+        return QStandardItemModel::data(index, role);
+    }
+    mutable std::map<int, int> EditReads;
+};
+
+// Each column's ranks made where the rows were read (as a list's worker
+// makes them) stand for the grid's own: the first sort of a grid of groups
+// by any column reads none of its cells and shows the order its cells give.
+// Ranks of another row count or of other rules are dropped.
+TEST(GridRowOrder, ColumnRanksHandedInSortGroupsWithoutReadingACell) {
+    std::mt19937 random(23);
+    TCountingModel model(0, 4);
+    for (int row = 0; row < 800; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        auto* number = new QStandardItem;
+        number->setData(Real(random), Qt::EditRole);
+        auto* day = new QStandardItem;
+        day->setData(Day(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 9)), text, number, day});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    grid.SetSortKeys({{3, Qt::DescendingOrder}});
+    TGridProxyModel& proxy = *grid.Proxy();
+    // The groups keep their order, as the list pages' do.
+    proxy.SetGroupCompareFunction([](const QModelIndex& left, const QModelIndex& right) {
+        return left.row() < right.row() ? -1 : left.row() > right.row() ? 1 : 0;
+    });
+    const TGridSortRules rules = proxy.SortRules();
+    proxy.PutColumnRanks(rules, {{1, std::vector<int>(5, 0)}});
+    const std::vector<int> columns = {0, 1, 2, 3};
+    proxy.PutColumnRanks({Qt::DisplayRole}, RankGridColumns(model, {}, {Qt::DisplayRole}, columns));
+    EXPECT_FALSE(proxy.ColumnRanked(1)) << "ranks that do not fit";
+    proxy.PutColumnRanks(rules, RankGridColumns(model, {}, rules, columns));
+    for (int column = 0; column < model.columnCount(); ++column)
+        EXPECT_TRUE(proxy.ColumnRanked(column)) << column;
+
+    for (const int column : {1, 2}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << (order == Qt::AscendingOrder ? " up" : " down"));
+            model.EditReads.clear();
+            grid.sortByColumn(column, order);
+            EXPECT_EQ(model.EditReads[column], 0) << "cells read to sort";
+            TCellByCellProxy cells;
+            cells.setSortRole(Qt::EditRole);
+            cells.setSortCaseSensitivity(proxy.sortCaseSensitivity());
+            cells.setSortLocaleAware(proxy.isSortLocaleAware());
+            cells.Ansi = proxy.AnsiSort();
+            cells.setSourceModel(&model);
+            cells.sort(column, order);
+            // Each group shows its rows in the order the cells give (the
+            // proxy's stable sort: equal rows in the order shown before).
+            std::map<QString, std::vector<QVariant>> expected;
+            for (const int row : ShownRows(cells))
+                expected[model.index(row, 0).data().toString()].push_back(model.index(row, column).data(Qt::EditRole));
+            ASSERT_EQ(proxy.rowCount(), 9);
+            for (int group = 0; group < proxy.rowCount(); ++group) {
+                const QModelIndex parent = proxy.index(group, 0);
+                std::vector<QVariant> shown;
+                for (int row = 0; row < proxy.rowCount(parent); ++row)
+                    shown.push_back(proxy.index(row, column, parent).data(Qt::EditRole));
+                EXPECT_EQ(shown, expected[groups.GroupValue(grid.MapToSource(parent)).toString()]) << group;
+            }
+        }
+    }
+    // Changed rows drop the ranks: a sort ranks the new cells.
+    model.item(7, 2)->setData(-100.0, Qt::EditRole);
+    EXPECT_FALSE(proxy.ColumnRanked(2));
+}
+
+// A grid of groups kept in the group model's order sorts each group's rows
+// in the group model: every group shows the order its cells give, both
+// ways, after rows came and went, after a value changed and under a filter;
+// the proxy changes no layout (so the view lays out no row again), the
+// current and selected rows stay the same rows, and unsorting shows the
+// rows in their source order.
+TEST(GridRowOrder, GroupsInTheGroupModelsOrderSortTheirRowsThere) {
+    std::mt19937 random(31);
+    QStandardItemModel model(0, 3);
+    for (int row = 0; row < 700; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        auto* number = new QStandardItem;
+        number->setData(Integer(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 11)), text, number});
+    }
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    groups.SetGroupColumn(0);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    TGridProxyModel& proxy = *grid.Proxy();
+    proxy.SetGroupsInModelOrder();
+    grid.SetSortKeys({{2, Qt::DescendingOrder}});
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid.expandAll();
+    int layouts = 0;
+    QObject::connect(&proxy, &QAbstractItemModel::layoutChanged, [&layouts] { ++layouts; });
+    // The groups a filter passes (none: every group).
+    std::set<QString> passed;
+
+    // Each group's rows as the proxy shows them (source rows).
+    const auto shownGroups = [&] {
+        std::map<QString, std::vector<int>> shown;
+        for (int group = 0; group < proxy.rowCount(); ++group) {
+            const QModelIndex parent = proxy.index(group, 0);
+            std::vector<int>& rows = shown[groups.GroupValue(grid.MapToSource(parent)).toString()];
+            for (int row = 0; row < proxy.rowCount(parent); ++row)
+                rows.push_back(groups.SourceRow(grid.MapToSource(proxy.index(row, 0, parent))));
+        }
+        return shown;
+    };
+    // Each group's values of column as a sort of the cells, one by one,
+    // orders the rows shown; rows of their group only, none left out.
+    const auto expectSorted = [&](int column, Qt::SortOrder order, const char* step) {
+        SCOPED_TRACE(step);
+        TCellByCellProxy cells;
+        cells.setSortRole(Qt::EditRole);
+        cells.setSortCaseSensitivity(proxy.sortCaseSensitivity());
+        cells.setSortLocaleAware(proxy.isSortLocaleAware());
+        cells.setSourceModel(&model);
+        cells.sort(column, order);
+        std::map<QString, std::vector<QVariant>> expected;
+        for (const int row : ShownRows(cells))
+            if (passed.empty() || passed.count(model.index(row, 0).data().toString()) > 0)
+                expected[model.index(row, 0).data().toString()].push_back(model.index(row, column).data(Qt::EditRole));
+        std::map<QString, std::vector<QVariant>> values;
+        for (const auto& [group, rows] : shownGroups())
+            for (const int row : rows) {
+                ASSERT_EQ(model.index(row, 0).data().toString(), group) << "a row in another group";
+                values[group].push_back(model.index(row, column).data(Qt::EditRole));
+            }
+        EXPECT_EQ(values, expected);
+    };
+    expectSorted(2, Qt::DescendingOrder, "by the keys");
+
+    const QModelIndex chosen = proxy.mapFromSource(groups.MapFromSource(model.index(123, 1)));
+    grid.setCurrentIndex(chosen);
+    grid.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid.selectionModel()->select(proxy.index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const auto expectFocusKept = [&] {
+        EXPECT_EQ(groups.SourceRow(grid.MapToSource(grid.currentIndex())), 123);
+        EXPECT_EQ(grid.currentIndex().column(), 1);
+        std::vector<int> selected;
+        for (const QModelIndex& row : grid.selectionModel()->selectedRows())
+            selected.push_back(row.parent().isValid() ? groups.SourceRow(grid.MapToSource(row)) : -1 - row.row());
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<int>{-4, 123}));
+    };
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        grid.sortByColumn(1, order);
+        expectSorted(1, order, order == Qt::AscendingOrder ? "texts up" : "texts down");
+        expectFocusKept();
+    }
+    EXPECT_EQ(layouts, 0) << "the proxy sorted the rows itself";
+
+    model.item(5, 1)->setData(QStringLiteral("zzz first down"), Qt::EditRole);
+    QCoreApplication::processEvents();
+    expectSorted(1, Qt::DescendingOrder, "a value changed");
+    expectFocusKept();
+
+    model.removeRows(10, 30);
+    for (int row = 0; row < 40; ++row) {
+        auto* text = new QStandardItem;
+        text->setData(Text(random), Qt::EditRole);
+        model.appendRow({new QStandardItem(QString("Group %1").arg(row % 13)), text, new QStandardItem});
+    }
+    grid.expandAll();
+    expectSorted(1, Qt::DescendingOrder, "rows came and went");
+
+    passed = {"Group 3", "Group 12"};
+    proxy.SetColumnFilter(0, {"Group 3", "Group 12"});
+    expectSorted(1, Qt::DescendingOrder, "filtered");
+    grid.expandAll();
+    grid.sortByColumn(1, Qt::AscendingOrder);
+    expectSorted(1, Qt::AscendingOrder, "filtered, sorted");
+    passed.clear();
+    proxy.ClearFilters();
+    grid.expandAll();
+    expectSorted(1, Qt::AscendingOrder, "the filter cleared");
+
+    grid.sortByColumn(-1, Qt::AscendingOrder);
+    for (const auto& [group, rows] : shownGroups())
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << group.toStdString() << " in source order";
 }
 
 // Rules changed while the grid is sorted sort it again by the new rules.
