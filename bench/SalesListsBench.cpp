@@ -186,8 +186,6 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
             QCoreApplication::processEvents();
     };
     fill();
-    // A paint counts once the sort no longer waits for its ranks.
-    TPaintWatch painted(grid->viewport(), [grid] { return !grid->Proxy()->SortPending(); });
     // The first click goes the other way round from the page's own order
     // (a click that changes nothing would never paint).
     const QHeaderView* header = grid->header();
@@ -202,9 +200,11 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
         } else {
             order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         }
-        painted.Reset();
-        ReportWindowThreadWait(
-            state, MeasureWindowThread([&] { grid->sortByColumn(column, order); }, [&] { return painted.Painted(); }));
+        // Done once the sort no longer waits for its ranks and the rows it
+        // ordered are painted.
+        ReportUntilShown(state, MeasureUntilShown([&] { grid->sortByColumn(column, order); },
+                                                  [grid] { return !grid->Proxy()->SortPending(); },
+                                                  [grid] { return grid->viewport(); }));
     }
     if (page.Model()->rowCount() != state.range(0))
         state.SkipWithError("the page does not show every row");

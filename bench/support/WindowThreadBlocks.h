@@ -200,40 +200,4 @@ inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlock
     add("blocks", blocks.Count);
 }
 
-// Reports one click: the blocks together as the iteration's time (the
-// benchmark is registered with UseManualTime), the longest block and the
-// rest as counters (averaged over the iterations).
-inline void ReportWindowThreadWait(benchmark::State& state, const TWindowThreadBlocks& blocks) {
-    state.SetIterationTime(blocks.TotalMs / 1000.0);
-    const auto add = [&state](const char* name, double value) {
-        benchmark::Counter& counter = state.counters[name];
-        counter.flags = benchmark::Counter::kAvgIterations;
-        counter.value += value;
-    };
-    add("longest_ms", blocks.LongestMs);
-    add("wall_ms", blocks.WallMs);
-    add("blocks", blocks.Count);
-}
-
-// Whether a widget has painted since Reset while ready() held: a click is
-// done once what it shows is painted, not when it has only been ordered.
-class TPaintWatch : public QObject {
-public:
-    TPaintWatch(QWidget* widget, std::function<bool()> ready) : ready_(std::move(ready)) {
-        widget->installEventFilter(this);
-    }
-    void Reset() { painted_ = false; }
-    bool Painted() const { return painted_; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && ready_())
-            painted_ = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool()> ready_;
-    bool painted_ = false;
-};
-
 } // namespace torvane::bench
