@@ -66,13 +66,7 @@ bool ReadEntry(const std::string& line, TJournaledCharge& charge) {
     std::string plain;
     if (!OpenSealedString(line, plain))
         return false;
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t at = plain.find(kField); at != std::string::npos; at = plain.find(kField, start)) {
-        fields.push_back(plain.substr(start, at - start));
-        start = at + 1;
-    }
-    fields.push_back(plain.substr(start));
+    const std::vector<std::string> fields = SplitJournalFields(plain);
     if (fields.size() != kFieldCount && fields.size() != kEarlierFieldCount)
         return false;
     charge.Id = fields[0];

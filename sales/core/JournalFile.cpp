@@ -102,6 +102,17 @@ std::size_t RemoveStrayJournalCopies(const std::string& file) {
     return removed;
 }
 
+std::vector<std::string> SplitJournalFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
 std::string JournalKey(const std::string& text) {
     const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
     hash->update(text);

@@ -20,6 +20,9 @@ void WriteJournalLines(const std::string& file, const std::vector<std::string>& 
 // Removes the temporary copies an ended program left beside the file;
 // returns how many.
 std::size_t RemoveStrayJournalCopies(const std::string& file);
+// The fields of one entry, separated by tabs; empty fields kept, so a line
+// without a tab is one field.
+std::vector<std::string> SplitJournalFields(const std::string& line);
 // A key for a journal's entries made of an address (a server's, a company
 // file's): a digest, so the file names no address, and one word (hex).
 std::string JournalKey(const std::string& text);

@@ -59,17 +59,11 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
     if (!line.starts_with(kLineForm))
         return std::nullopt;
     std::vector<std::string> fields{std::string()};
-    std::size_t start = kLineForm.size();
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        const std::string text = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    for (const std::string& text : SplitJournalFields(line.substr(kLineForm.size()))) {
         std::string field;
         if (text != kEmptyField && !Base64Decode(text, field))
             return std::nullopt;
         fields.push_back(std::move(field));
-        if (tab == std::string::npos)
-            break;
-        start = tab + 1;
     }
     if (fields.size() != 19)
         return std::nullopt;

@@ -19,17 +19,6 @@ constexpr const char* kWhat = "The journal of work orders being added";
 // wrote the appointment's id and the message set id alone.
 constexpr const char* kKeyedEntry = "2";
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find(kField); tab != std::string::npos; tab = line.find(kField, start)) {
-        fields.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
 bool ReadInteger(const std::string& text, std::int32_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
@@ -69,7 +58,7 @@ TPendingDocumentAdds::TPendingDocumentAdds(std::string file, const TPendingDocum
 std::vector<TPendingDocumentAdds::TLine> TPendingDocumentAdds::Lines() const {
     std::vector<TLine> lines;
     for (const std::string& text : ReadJournalLines(file_)) {
-        std::vector<std::string> fields = Fields(text);
+        std::vector<std::string> fields = SplitJournalFields(text);
         // The lines come trimmed: a keyed entry's empty last fields are gone.
         if (fields.size() > 2 && fields.size() < 9 && fields[0] == kKeyedEntry)
             fields.resize(9);
