@@ -18,12 +18,12 @@
 #include "scheduling/fSchedule.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchApplication.h"
+#include "support/ShopMonths.h"
 #include "support/WindowThreadBlocks.h"
 
 namespace torvane::bench {
 namespace {
 
-constexpr int kMonthAppointments = 600;
 constexpr int kMonths = 12;
 
 TDateTime DayNumber(std::chrono::year_month_day day) {
@@ -36,17 +36,10 @@ TDateTime MonthStart(int index) {
     return DayNumber((year(2027) / January + months(index)) / 1);
 }
 
-// 600 appointments in each month of the year, on four bays, spread over the
-// month's first 28 days.
+// A shop's month of appointments in each month of the year.
 void SeedYear(server::TServerDatabase& db) {
-    for (int m = 0; m < kMonths; ++m) {
-        const std::string start = std::to_string(MonthStart(m));
-        db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                        std::to_string(kMonthAppointments) +
-                        " - 1) INSERT INTO scheduled_installs (company_id, bays, subject, start_time, end_time) "
-                        "SELECT 1, CAST(1 + i % 4 AS TEXT), 'Job ' || i, " +
-                        start + " + i % 28 + (8 + i % 8) / 24.0, " + start + " + i % 28 + (9 + i % 8) / 24.0 FROM n");
-    }
+    for (int m = 0; m < kMonths; ++m)
+        InsertMonthAppointments(db, static_cast<int>(MonthStart(m)));
 }
 
 // Each move goes to the next month of the year, the day view to its 15th;

@@ -89,16 +89,16 @@ std::string PaymentAnswer(int count) {
 // A year's transaction query: count documents of a year's customers (every
 // customer a group of its own rows), the amounts and references of each.
 std::string TransactionYearAnswer(int count) {
-    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers, 90);
     std::string rets;
     rets.reserve(static_cast<std::size_t>(count) * 340);
-    for (int at = 0; at < count; ++at) {
-        const int customer = customers[static_cast<std::size_t>(at)];
+    int at = 0;
+    for (const TYearTransaction& row : YearTransactions(count)) {
         rets += Format("<TransactionRet><TxnID>%X-1290000</TxnID><TxnType>%s</TxnType><TxnDate>%s</TxnDate>"
                        "<EntityRef><ListID>C%d</ListID><FullName>%s</FullName></EntityRef><RefNumber>%d</RefNumber>"
                        "<Amount>%d.%02d</Amount></TransactionRet>",
-                       0x10000 + at, kTypes[at % 3], YearDate(at, count).c_str(), customer,
-                       YearCustomerName(customer).c_str(), 1000 + at, 50 + (at * 37) % 2900, at % 100);
+                       0x10000 + at, row.Type, row.Date.c_str(), row.Customer, YearCustomerName(row.Customer).c_str(),
+                       row.RefNumber, row.Cents / 100, row.Cents % 100);
+        ++at;
     }
     return QueryAnswer("TransactionQuery", rets);
 }
@@ -106,20 +106,18 @@ std::string TransactionYearAnswer(int count) {
 // A year's received payments: count payments of a year's customers by six
 // methods, the cards' with their card, each applied to one invoice.
 std::string PaymentYearAnswer(int count) {
-    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers / 2, 91);
     std::string rets;
     rets.reserve(static_cast<std::size_t>(count) * 900);
-    for (int at = 0; at < count; ++at) {
-        const int customer = customers[static_cast<std::size_t>(at)];
-        const TMethod& method = kMethods[(at * 7) % 6];
-        const std::string date = YearDate(at, count);
+    int at = 0;
+    for (const TYearPayment& payment : YearPayments(count)) {
+        const std::string name = YearCustomerName(payment.Customer);
         const std::string card =
-            method.Card ? Format("<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>41111111111%05d"
-                                 "</CreditCardNumber><ExpirationMonth>%d</ExpirationMonth><ExpirationYear>2031"
-                                 "</ExpirationYear><NameOnCard>%s</NameOnCard></CreditCardTxnInputInfo>"
-                                 "</CreditCardTxnInfo>",
-                                 at % 100000, 1 + at % 12, YearCustomerName(customer).c_str())
-                        : std::string();
+            payment.Method->Card ? Format("<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>%s"
+                                          "</CreditCardNumber><ExpirationMonth>%d</ExpirationMonth><ExpirationYear>2031"
+                                          "</ExpirationYear><NameOnCard>%s</NameOnCard></CreditCardTxnInputInfo>"
+                                          "</CreditCardTxnInfo>",
+                                          payment.CardNumber.c_str(), payment.CardExpirationMonth, name.c_str())
+                                 : std::string();
         rets += Format("<ReceivePaymentRet><TxnID>%X-1290000</TxnID><TxnDate>%s</TxnDate>"
                        "<CustomerRef><ListID>C%d</ListID><FullName>%s</FullName></CustomerRef>"
                        "<RefNumber>R%d</RefNumber><TotalAmount>%d.%02d</TotalAmount><PaymentMethodRef><ListID>M%d"
@@ -127,9 +125,11 @@ std::string PaymentYearAnswer(int count) {
                        "<AppliedToTxnRet><TxnID>%X-1280000</TxnID><TxnDate>%s</TxnDate><RefNumber>%d"
                        "</RefNumber><BalanceRemaining>0.00</BalanceRemaining><Amount>%d.%02d</Amount>"
                        "</AppliedToTxnRet></ReceivePaymentRet>",
-                       0x10000 + at, date.c_str(), customer, YearCustomerName(customer).c_str(), 5000 + at,
-                       50 + (at * 37) % 2900, at % 100, (at * 7) % 6, method.Name, at, card.c_str(), 0x10000 + at,
-                       date.c_str(), 1000 + at, 50 + (at * 37) % 2900, at % 100);
+                       0x10000 + at, payment.Date.c_str(), payment.Customer, name.c_str(), payment.RefNumber,
+                       payment.Cents / 100, payment.Cents % 100, static_cast<int>(payment.Method - kYearPaymentMethods),
+                       payment.Method->Name, at, card.c_str(), 0x10000 + at, payment.Date.c_str(), 1000 + at,
+                       payment.Cents / 100, payment.Cents % 100);
+        ++at;
     }
     return QueryAnswer("ReceivePaymentQuery", rets);
 }

@@ -27,6 +27,7 @@
 #include "scheduling/fSchedule.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchSupport.h"
+#include "support/ShopMonths.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
 #include "support/WindowThreadBlocks.h"
@@ -36,25 +37,17 @@
 namespace torvane::bench {
 namespace {
 
-constexpr int kMonthAppointments = 600;
-
 // Days since 30 Dec 1899 of the first of the month `offset` months from this one.
 int MonthStartDay(int offset) {
     const QDate first = QDate::currentDate().addMonths(offset);
     return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(first.year(), first.month(), 1)));
 }
 
-// 600 appointments in the month before, this month and the month after, on
-// four bays, spread over each month's first 28 days.
+// A shop's month of appointments in the month before, this month and the
+// month after.
 void SeedAroundToday(server::TServerDatabase& db) {
-    for (int offset = -1; offset <= 1; ++offset) {
-        const std::string start = std::to_string(MonthStartDay(offset));
-        db.ExecuteFixed("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                        std::to_string(kMonthAppointments) +
-                        " - 1) INSERT INTO scheduled_installs (company_id, bays, subject, start_time, end_time) "
-                        "SELECT 1, CAST(1 + i % 4 AS TEXT), 'Job ' || i, " +
-                        start + " + i % 28 + (8 + i % 8) / 24.0, " + start + " + i % 28 + (9 + i % 8) / 24.0 FROM n");
-    }
+    for (int offset = -1; offset <= 1; ++offset)
+        InsertMonthAppointments(db, MonthStartDay(offset));
 }
 
 // Runs the window's events for a while: what the start left for later

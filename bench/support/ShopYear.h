@@ -67,9 +67,67 @@ inline std::vector<int> YearCustomerOfDocuments(int count, int customers, std::u
     return of;
 }
 
-// The date of document at of count, spread over the year.
-inline std::string YearDate(int at, int count) {
-    return QDate(2027, 1, 1).addDays(static_cast<qint64>(at) * 365 / count).toString(Qt::ISODate).toStdString();
+// The date of document at of count, spread over the year from its first day.
+inline std::string YearDate(int at, int count, const QDate& first = QDate(2027, 1, 1)) {
+    return first.addDays(static_cast<qint64>(at) * 365 / count).toString(Qt::ISODate).toStdString();
+}
+
+// An amount in cents made from a document's position, from 50.00 to 2,949.99.
+inline int YearCents(int at) { return (50 + (at * 37) % 2900) * 100 + at % 100; }
+
+// The year's estimates, sales orders and invoices in turn, each customer of
+// the year with at least one.
+struct TYearTransaction {
+    int Customer;
+    const char* Type;
+    std::string Date;
+    int RefNumber;
+    int Cents;
+};
+
+inline std::vector<TYearTransaction> YearTransactions(int count, const QDate& first = QDate(2027, 1, 1)) {
+    static const char* const kTypes[] = {"Estimate", "SalesOrder", "Invoice"};
+    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers, 90);
+    std::vector<TYearTransaction> year;
+    year.reserve(static_cast<std::size_t>(count));
+    for (int at = 0; at < count; ++at)
+        year.push_back({customers[static_cast<std::size_t>(at)], kTypes[at % 3], YearDate(at, count, first), 1000 + at,
+                        YearCents(at)});
+    return year;
+}
+
+// The payment methods of the sample company file, the cards' with a card.
+struct TYearPaymentMethod {
+    const char* Name;
+    bool Card;
+};
+inline constexpr TYearPaymentMethod kYearPaymentMethods[] = {
+    {"Cash", false},      {"Check", false},           {"Visa", true},
+    {"MasterCard", true}, {"American Express", true}, {"Discover", true}};
+
+// The year's received payments: half the year's customers pay, by six
+// methods in turn, the cards' with a card number and the payer's name on it.
+struct TYearPayment {
+    int Customer;
+    const TYearPaymentMethod* Method;
+    std::string Date;
+    int RefNumber;
+    int Cents;
+    std::string CardNumber; // empty for cash and checks
+    int CardExpirationMonth;
+};
+
+inline std::vector<TYearPayment> YearPayments(int count, const QDate& first = QDate(2027, 1, 1)) {
+    const std::vector<int> customers = YearCustomerOfDocuments(count, kYearCustomers / 2, 91);
+    std::vector<TYearPayment> year;
+    year.reserve(static_cast<std::size_t>(count));
+    for (int at = 0; at < count; ++at) {
+        const TYearPaymentMethod& method = kYearPaymentMethods[(at * 7) % 6];
+        year.push_back({customers[static_cast<std::size_t>(at)], &method, YearDate(at, count, first), 5000 + at,
+                        YearCents(at), method.Card ? Format("41111111111%05d", at % 100000) : std::string(),
+                        1 + at % 12});
+    }
+    return year;
 }
 
 } // namespace torvane::bench

@@ -1,0 +1,265 @@
+"""The window thread of a running program seen from outside, without changing it.
+
+A Qt program's window thread waits for its next event in one system call
+(poll, ppoll, epoll_wait, ...); everything it does between the return of one
+such wait and the start of the next is one block, a time the user cannot type,
+scroll or see a repaint. The probe records the enters and exits of those
+waits with the kernel's syscall tracepoints (perf, system-wide, timestamps on
+CLOCK_MONOTONIC, the clock of Python's time.monotonic()), so it stops the
+traced program never; it then cuts a thread's timeline into blocks.
+
+A wait counts as the event loop's only when it polls two or more descriptors
+(the loop's wake-up descriptor beside the display's socket and the others): a
+poll of one descriptor inside a block (the X client library waiting for the
+display's reply, a network read) is part of the block, as the user waits
+through it.
+
+`strace -f -ttt -T -e trace=poll,ppoll -p PID` gives the same cut
+(Strace below), at a cost: a tracer attached by pid stops the thread at every
+system call, not only at the traced ones.
+
+    tools/window-thread-blocks selftest        checks the cut against known blocks
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+WAITS = ("poll", "ppoll", "epoll_wait", "epoll_pwait", "select", "pselect6")
+
+
+@dataclasses.dataclass
+class Block:
+    start: float  # CLOCK_MONOTONIC seconds
+    end: float
+
+    @property
+    def ms(self) -> float:
+        return (self.end - self.start) * 1000.0
+
+
+@dataclasses.dataclass
+class Timeline:
+    """The waits of one thread: (enter, exit) pairs in order, and its exec."""
+
+    pid: int
+    exec_time: float | None
+    waits: list[tuple[float, float]]
+
+    def blocks(self) -> list[Block]:
+        result = []
+        previous_exit = self.exec_time
+        for enter, exit_ in self.waits:
+            if previous_exit is not None and enter > previous_exit:
+                result.append(Block(previous_exit, enter))
+            previous_exit = exit_
+        return result
+
+
+class Recorder:
+    """perf record of every wait's enter and exit and of every exec, system-wide."""
+
+    def __init__(self, output: str):
+        self.output = output
+        events = []
+        for name in WAITS:
+            events += [f"syscalls:sys_enter_{name}", f"syscalls:sys_exit_{name}"]
+        events.append("sched:sched_process_exec")
+        self.process = subprocess.Popen(
+            ["perf", "record", "-q", "-a", "-k", "CLOCK_MONOTONIC", "--mmap-pages", "2048",
+             "-e", ",".join(events), "-o", output],
+            stdout=subprocess.DEVNULL, stderr=open(output + ".log", "w"))
+        # perf opens its buffers before it records: give it that time.
+        time.sleep(1.0)
+        if self.process.poll() is not None:
+            raise RuntimeError(f"perf record ended at once: see {output}.log")
+
+    def stop(self) -> None:
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+_PERF_LINE = re.compile(r"^\s*(\S.*?)\s+(\d+)\s+(\d+\.\d+):\s+(\S+):\s*(.*)$")
+_NFDS = re.compile(r"nfds: 0x([0-9a-f]+)")
+
+
+def read_perf(data: str, pids: set[int] | None = None) -> dict[int, Timeline]:
+    """The timelines of the threads whose id is in pids (every thread when None)."""
+    script = subprocess.run(["perf", "script", "-i", data, "-F", "comm,tid,time,event,trace", "--ns"],
+                            capture_output=True, text=True, check=True).stdout
+    timelines: dict[int, Timeline] = {}
+    entered: dict[int, float] = {}
+    for line in script.splitlines():
+        match = _PERF_LINE.match(line)
+        if not match:
+            continue
+        tid, stamp, event, fields = int(match.group(2)), float(match.group(3)), match.group(4), match.group(5)
+        if pids is not None and tid not in pids:
+            continue
+        timeline = timelines.setdefault(tid, Timeline(tid, None, []))
+        if event == "sched:sched_process_exec":
+            timeline.exec_time = stamp
+            timeline.waits.clear()
+            entered.pop(tid, None)
+        elif event.startswith("syscalls:sys_enter_"):
+            nfds = _NFDS.search(fields)
+            if event.endswith(("_poll", "_ppoll")) and nfds and int(nfds.group(1), 16) < 2:
+                continue
+            entered[tid] = stamp
+        elif event.startswith("syscalls:sys_exit_") and tid in entered:
+            timeline.waits.append((entered.pop(tid), stamp))
+    return timelines
+
+
+def exec_times(data: str, name: str) -> list[tuple[int, float]]:
+    """(pid, time) of every exec of a program of that name in the recording."""
+    script = subprocess.run(["perf", "script", "-i", data, "-F", "comm,tid,time,event", "--ns"],
+                            capture_output=True, text=True, check=True).stdout
+    found = []
+    for line in script.splitlines():
+        match = _PERF_LINE.match(line + " ")
+        if match and match.group(4) == "sched:sched_process_exec" and match.group(1) == name:
+            found.append((int(match.group(2)), float(match.group(3))))
+    return found
+
+
+_STRACE_LINE = re.compile(r"^(?:\[pid\s+(\d+)\]\s+|(\d+)\s+)?(\d+\.\d+)\s+(\w+)\((.*)\)\s+=\s+.*<(\d+\.\d+)>$")
+
+
+def read_strace(path: str, pid: int) -> Timeline:
+    """The main thread's timeline from `strace -f -ttt -T -e trace=poll,ppoll -p PID -o path`."""
+    timeline = Timeline(pid, None, [])
+    for line in open(path, encoding="utf-8", errors="replace"):
+        match = _STRACE_LINE.match(line.strip())
+        if not match:
+            continue
+        tid = int(match.group(1) or match.group(2) or pid)
+        if tid != pid or match.group(4) not in WAITS:
+            continue
+        args = match.group(5)
+        if match.group(4) in ("poll", "ppoll") and args.count("fd=") < 2:
+            continue
+        start, took = float(match.group(3)), float(match.group(6))
+        timeline.waits.append((start, start + took))
+    return timeline
+
+
+@dataclasses.dataclass
+class Stretch:
+    """The blocks from one mark to the next."""
+
+    blocks: list[Block]
+    since: float
+
+    @property
+    def longest(self) -> float:
+        return max((b.ms for b in self.blocks), default=0.0)
+
+    @property
+    def together(self) -> float:
+        return sum(b.ms for b in self.blocks)
+
+    def over(self, threshold_ms: float) -> list[Block]:
+        return [b for b in self.blocks if b.ms >= threshold_ms]
+
+    def last_end(self, floor_ms: float = 1.0) -> float:
+        """When the last block of at least floor_ms ended (the action's result shown)."""
+        ends = [b.end for b in self.blocks if b.ms >= floor_ms]
+        return max(ends) if ends else self.since
+
+    def burst(self, gap_seconds: float = 0.15, floor_ms: float = 1.0) -> "Stretch":
+        """The first response: the blocks from the start until the first gap of gap_seconds without a block
+        of floor_ms or more (the screen then shows the result, or a worker goes on alone)."""
+        blocks, last = [], self.since
+        for block in self.blocks:
+            if block.ms >= floor_ms:
+                if block.start - last >= gap_seconds:
+                    break
+                last = block.end
+            blocks.append(block)
+        return Stretch([b for b in blocks if b.end <= last or b.ms >= floor_ms], self.since)
+
+    def describe(self, threshold_ms: float) -> str:
+        over = ", ".join(f"{b.ms:.1f} ms at +{(b.start - self.since) * 1000:.0f} ms" for b in self.over(threshold_ms))
+        burst = self.burst()
+        return (f"first response: longest {burst.longest:.1f} ms, together {burst.together:.1f} ms, ends "
+                f"+{(burst.last_end() - self.since) * 1000:.0f} ms; until settled: longest {self.longest:.1f} ms, "
+                f"together {self.together:.1f} ms ({len(self.blocks)} blocks); over {threshold_ms:g} ms: "
+                f"{over or 'none'}")
+
+
+def stretch(timeline: Timeline, since: float, until: float) -> Stretch:
+    """The blocks that start from since to until (a block under way at since counts from since)."""
+    blocks = []
+    for block in timeline.blocks():
+        if block.end <= since or block.start >= until:
+            continue
+        blocks.append(Block(max(block.start, since), block.end))
+    return Stretch(blocks, since)
+
+
+# ---- selftest ------------------------------------------------------------------------
+
+_SELFTEST_CHILD = r"""
+import os, select, sys, time
+blocks = [float(x) for x in sys.argv[1:]]
+r, w = os.pipe(); r2, w2 = os.pipe()
+p = select.poll(); p.register(r, select.POLLIN); p.register(r2, select.POLLIN)
+one = select.poll(); one.register(r, select.POLLIN)
+p.poll(300)
+seen = []
+for ms in blocks:
+    start = time.monotonic()
+    # A one-descriptor wait inside the block belongs to it.
+    one.poll(2)
+    while time.monotonic() < start + ms / 1000.0:
+        pass
+    seen.append((time.monotonic() - start) * 1000.0)
+    p.poll(50)
+print(" ".join("%.3f" % ms for ms in seen))
+"""
+
+
+def selftest() -> int:
+    """Known blocks in a child process, recorded and cut: the probe must see each as the child timed it
+    itself, within 0.3 ms (the child's own clock reads lie just inside the waits' returns and enters)."""
+    known = [12.0, 30.0, 55.0, 80.0, 120.0]
+    data = f"/tmp/window-thread-probe-selftest-{os.getpid()}.data"
+    recorder = Recorder(data)
+    try:
+        child = subprocess.run([sys.executable, "-c", _SELFTEST_CHILD] + [str(ms) for ms in known],
+                               capture_output=True, text=True, check=True)
+    finally:
+        recorder.stop()
+    timed = [float(ms) for ms in child.stdout.split()]
+    pid = [p for p, _ in exec_times(data, "python3")]
+    timelines = read_perf(data, set(pid))
+    os.remove(data)
+    os.remove(data + ".log")
+    seen: list[float] = []
+    for timeline in timelines.values():
+        # The start before the first wait is no known block.
+        timeline.exec_time = None
+        candidate = [b.ms for b in timeline.blocks() if b.ms >= 5.0]
+        if len(candidate) == len(known):
+            seen = candidate
+    print("the child's own timing (ms): " + ", ".join(f"{ms:.2f}" for ms in timed))
+    print("the probe saw (ms):          " + ", ".join(f"{ms:.2f}" for ms in seen))
+    good = len(seen) == len(timed) and all(0 <= s - t < 0.3 for s, t in zip(seen, timed))
+    print("selftest " + ("passed" if good else "FAILED"))
+    return 0 if good else 1
+
+
+if __name__ == "__main__":
+    sys.exit(selftest())
