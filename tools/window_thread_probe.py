@@ -51,6 +51,20 @@ class Timeline:
     pid: int
     exec_time: float | None
     waits: list[tuple[float, float]]
+    # (start, end, state) of the thread's times off a processor: "R" waiting for one, else asleep.
+    off_cpu: list[tuple[float, float, str]] = dataclasses.field(default_factory=list)
+
+    def split(self, block: "Block") -> tuple[float, float]:
+        """Of a block, the ms spent waiting for a processor and asleep (the rest on a processor)."""
+        waiting = asleep = 0.0
+        for start, end, state in self.off_cpu:
+            overlap = min(end, block.end) - max(start, block.start)
+            if overlap > 0:
+                if state.startswith("R"):
+                    waiting += overlap * 1000.0
+                else:
+                    asleep += overlap * 1000.0
+        return waiting, asleep
 
     def blocks(self) -> list[Block]:
         result = []
@@ -65,15 +79,18 @@ class Timeline:
 class Recorder:
     """perf record of every wait's enter and exit and of every exec, system-wide."""
 
-    def __init__(self, output: str):
+    def __init__(self, output: str, comm: str = "torvane"):
         self.output = output
         events = []
         for name in WAITS:
             events += [f"syscalls:sys_enter_{name}", f"syscalls:sys_exit_{name}"]
         events.append("sched:sched_process_exec")
+        # The switches of the program's threads tell a block's time on a processor from its time waiting
+        # for one (the machine's load) and asleep (a lock, the disk, a reply).
+        switches = f'prev_comm == "{comm}" || next_comm == "{comm}"'
         self.process = subprocess.Popen(
             ["perf", "record", "-q", "-a", "-k", "CLOCK_MONOTONIC", "--mmap-pages", "2048",
-             "-e", ",".join(events), "-o", output],
+             "-e", ",".join(events), "-e", "sched:sched_switch", "--filter", switches, "-o", output],
             stdout=subprocess.DEVNULL, stderr=open(output + ".log", "w"))
         # perf opens its buffers before it records: give it that time.
         time.sleep(1.0)
@@ -92,19 +109,36 @@ class Recorder:
 
 _PERF_LINE = re.compile(r"^\s*(\S.*?)\s+(\d+)\s+(\d+\.\d+):\s+(\S+):\s*(.*)$")
 _NFDS = re.compile(r"nfds: 0x([0-9a-f]+)")
+_SWITCH = re.compile(r"prev_pid=(\d+) .*prev_state=(\S+) ==> .*next_pid=(\d+)")
 
 
 def read_perf(data: str, pids: set[int] | None = None) -> dict[int, Timeline]:
     """The timelines of the threads whose id is in pids (every thread when None)."""
     script = subprocess.run(["perf", "script", "-i", data, "-F", "comm,tid,time,event,trace", "--ns"],
                             capture_output=True, text=True, check=True).stdout
+    return parse_perf_script(script, pids)
+
+
+def parse_perf_script(script: str, pids: set[int] | None = None) -> dict[int, Timeline]:
+    """The timelines in `perf script -F comm,tid,time,event,trace` text."""
     timelines: dict[int, Timeline] = {}
     entered: dict[int, float] = {}
+    switched_out: dict[int, tuple[float, str]] = {}
     for line in script.splitlines():
         match = _PERF_LINE.match(line)
         if not match:
             continue
         tid, stamp, event, fields = int(match.group(2)), float(match.group(3)), match.group(4), match.group(5)
+        if event == "sched:sched_switch":
+            switch = _SWITCH.search(fields)
+            if switch:
+                out, state, into = int(switch.group(1)), switch.group(2), int(switch.group(3))
+                if pids is None or out in pids:
+                    switched_out[out] = (stamp, state)
+                if into in switched_out:
+                    since, state = switched_out.pop(into)
+                    timelines.setdefault(into, Timeline(into, None, [])).off_cpu.append((since, stamp, state))
+            continue
         if pids is not None and tid not in pids:
             continue
         timeline = timelines.setdefault(tid, Timeline(tid, None, []))
@@ -137,10 +171,16 @@ def exec_times(data: str, name: str) -> list[tuple[int, float]]:
 _STRACE_LINE = re.compile(r"^(?:\[pid\s+(\d+)\]\s+|(\d+)\s+)?(\d+\.\d+)\s+(\w+)\((.*)\)\s+=\s+.*<(\d+\.\d+)>$")
 
 
-def read_strace(path: str, pid: int) -> Timeline:
-    """The main thread's timeline from `strace -f -ttt -T -e trace=poll,ppoll -p PID -o path`."""
+def read_strace(path: str, pid: int, wall_minus_monotonic: float = 0.0) -> Timeline:
+    """The main thread's timeline from `strace -ttt -T -e trace=poll,ppoll -p PID -o path` (with -f, the
+    main thread's lines), its wall-clock stamps moved to CLOCK_MONOTONIC by the offset given."""
+    with open(path, encoding="utf-8", errors="replace") as text:
+        return parse_strace(text.read(), pid, wall_minus_monotonic)
+
+
+def parse_strace(text: str, pid: int, wall_minus_monotonic: float = 0.0) -> Timeline:
     timeline = Timeline(pid, None, [])
-    for line in open(path, encoding="utf-8", errors="replace"):
+    for line in text.splitlines():
         match = _STRACE_LINE.match(line.strip())
         if not match:
             continue
@@ -150,7 +190,7 @@ def read_strace(path: str, pid: int) -> Timeline:
         args = match.group(5)
         if match.group(4) in ("poll", "ppoll") and args.count("fd=") < 2:
             continue
-        start, took = float(match.group(3)), float(match.group(6))
+        start, took = float(match.group(3)) - wall_minus_monotonic, float(match.group(6))
         timeline.waits.append((start, start + took))
     return timeline
 
@@ -161,6 +201,7 @@ class Stretch:
 
     blocks: list[Block]
     since: float
+    timeline: Timeline | None = None
 
     @property
     def longest(self) -> float:
@@ -188,15 +229,27 @@ class Stretch:
                     break
                 last = block.end
             blocks.append(block)
-        return Stretch([b for b in blocks if b.end <= last or b.ms >= floor_ms], self.since)
+        return Stretch([b for b in blocks if b.end <= last or b.ms >= floor_ms], self.since, self.timeline)
+
+    def list_over(self, threshold_ms: float) -> str:
+        """The blocks of threshold_ms or more with their start from the stretch's, and (where the thread's
+        switches were recorded) how much of each it waited for a processor or slept."""
+        listed = []
+        for b in self.over(threshold_ms):
+            text = f"{b.ms:.1f} ms at +{(b.start - self.since) * 1000:.0f} ms"
+            if self.timeline is not None and self.timeline.off_cpu:
+                waiting, asleep = self.timeline.split(b)
+                text += f" [{waiting:.0f} waiting for a processor, {asleep:.0f} asleep]"
+            listed.append(text)
+        return ", ".join(listed) or "none"
 
     def describe(self, threshold_ms: float) -> str:
-        over = ", ".join(f"{b.ms:.1f} ms at +{(b.start - self.since) * 1000:.0f} ms" for b in self.over(threshold_ms))
+        over = self.list_over(threshold_ms)
         burst = self.burst()
         return (f"first response: longest {burst.longest:.1f} ms, together {burst.together:.1f} ms, ends "
                 f"+{(burst.last_end() - self.since) * 1000:.0f} ms; until settled: longest {self.longest:.1f} ms, "
                 f"together {self.together:.1f} ms ({len(self.blocks)} blocks); over {threshold_ms:g} ms: "
-                f"{over or 'none'}")
+                f"{over}")
 
 
 def stretch(timeline: Timeline, since: float, until: float) -> Stretch:
@@ -206,7 +259,36 @@ def stretch(timeline: Timeline, since: float, until: float) -> Stretch:
         if block.end <= since or block.start >= until:
             continue
         blocks.append(Block(max(block.start, since), block.end))
-    return Stretch(blocks, since)
+    return Stretch(blocks, since, timeline)
+
+
+def profile_summary(data: str, since: float, until: float, tid: int | None = None, frequency: int = 0,
+                    with_calls: bool = True, limit: int = 12) -> list[str]:
+    """Where the samples of a `perf record -k CLOCK_MONOTONIC` recording between since and until went: with
+    calls (a --call-graph dwarf recording), the program's own frames (and Qt's paint and layout handlers) by
+    their share with callees; else the functions by their own share. With the sampling frequency given, first how much of the
+    time the thread was on a processor."""
+    command = ["perf", "report", "-i", data, "--time", f"{since:.6f},{until:.6f}", "--stdio", "--percent-limit",
+               "2"]
+    if tid is not None:
+        command += ["--tid", str(tid)]
+    command += ["--children", "-g", "none"] if with_calls else ["--no-children", "--sort", "dso,sym"]
+    report = subprocess.run(command, capture_output=True, text=True).stdout
+    lines = []
+    samples = re.search(r"# Samples: (\d+)(K?)", report)
+    if samples and frequency:
+        count = int(samples.group(1)) * (1000 if samples.group(2) else 1)
+        lines.append(f"{count} samples: about {count / frequency * 1000:.0f} ms on a processor of "
+                     f"{(until - since) * 1000:.0f} ms")
+    for line in report.splitlines():
+        fields = line.split()
+        if not fields or not fields[0].endswith("%") or "(inlined)" in line:
+            continue
+        symbol = line[line.find("[") + 4:].strip() if "[" in line else ""
+        if with_calls and not (symbol.startswith("torvane::") or "paintEvent" in symbol or "Layout" in symbol):
+            continue
+        lines.append(f"{fields[0]:>7} {(symbol if with_calls else ' '.join(fields[-4:]))[:150]}")
+    return lines[:limit + 1]
 
 
 # ---- selftest ------------------------------------------------------------------------
