@@ -265,29 +265,41 @@ def stretch(timeline: Timeline, since: float, until: float) -> Stretch:
 def profile_summary(data: str, since: float, until: float, tid: int | None = None, frequency: int = 0,
                     with_calls: bool = True, limit: int = 12) -> list[str]:
     """Where the samples of a `perf record -k CLOCK_MONOTONIC` recording between since and until went: with
-    calls (a --call-graph dwarf recording), the program's own frames (and Qt's paint and layout handlers) by
-    their share with callees; else the functions by their own share. With the sampling frequency given, first how much of the
-    time the thread was on a processor."""
-    command = ["perf", "report", "-i", data, "--time", f"{since:.6f},{until:.6f}", "--stdio", "--percent-limit",
-               "2"]
-    if tid is not None:
-        command += ["--tid", str(tid)]
-    command += ["--children", "-g", "none"] if with_calls else ["--no-children", "--sort", "dso,sym"]
-    report = subprocess.run(command, capture_output=True, text=True).stdout
+    calls (a --call-graph dwarf recording of the thread), the program's own frames (and Qt's paint and layout
+    handlers) by their share with callees; else the thread's (tid) functions by their own share. With the
+    sampling frequency given, first how much of the time the thread was on a processor."""
     lines = []
-    samples = re.search(r"# Samples: (\d+)(K?)", report)
-    if samples and frequency:
-        count = int(samples.group(1)) * (1000 if samples.group(2) else 1)
-        lines.append(f"{count} samples: about {count / frequency * 1000:.0f} ms on a processor of "
-                     f"{(until - since) * 1000:.0f} ms")
-    for line in report.splitlines():
-        fields = line.split()
-        if not fields or not fields[0].endswith("%") or "(inlined)" in line:
-            continue
-        symbol = line[line.find("[") + 4:].strip() if "[" in line else ""
-        if with_calls and not (symbol.startswith("torvane::") or "paintEvent" in symbol or "Layout" in symbol):
-            continue
-        lines.append(f"{fields[0]:>7} {(symbol if with_calls else ' '.join(fields[-4:]))[:150]}")
+    if with_calls:
+        report = subprocess.run(["perf", "report", "-i", data, "--time", f"{since:.6f},{until:.6f}", "--stdio",
+                                 "--percent-limit", "2", "--children", "-g", "none"],
+                                capture_output=True, text=True).stdout
+        samples = re.search(r"# Samples: (\d+)(K?)", report)
+        count = int(samples.group(1)) * (1000 if samples.group(2) else 1) if samples else 0
+        for line in report.splitlines():
+            fields = line.split()
+            if not fields or not fields[0].endswith("%") or "(inlined)" in line or "[" not in line:
+                continue
+            symbol = line[line.find("[") + 4:].strip()
+            if symbol.startswith("torvane::") or "paintEvent" in symbol or "Layout" in symbol:
+                lines.append(f"{fields[0]:>7} {symbol[:150]}")
+    else:
+        script = subprocess.run(["perf", "script", "-i", data, "-F", "tid,time,ip,sym,dso", "--ns"],
+                                capture_output=True, text=True).stdout
+        functions: dict[str, int] = {}
+        count = 0
+        for line in script.splitlines():
+            fields = line.split(None, 3)
+            if len(fields) < 4 or (tid is not None and fields[0] != str(tid)):
+                continue
+            if not since <= float(fields[1].rstrip(":")) <= until:
+                continue
+            count += 1
+            functions[fields[3].strip()] = functions.get(fields[3].strip(), 0) + 1
+        for function, hits in sorted(functions.items(), key=lambda item: -item[1]):
+            if hits * 50 >= count:
+                lines.append(f"{hits * 100.0 / count:6.2f}% {function[:150]}")
+    if frequency:
+        lines.insert(0, f"{count} samples: about {count / frequency * 1000:.0f} ms on a processor")
     return lines[:limit + 1]
 
 
