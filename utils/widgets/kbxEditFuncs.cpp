@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -177,12 +178,31 @@ bool CanCut(QWidget* control) {
 
 bool CanCopy(QWidget* control) { return HasSelection(control) && !IsSecret(EditorOf(control)); }
 
-bool CanPaste(QWidget* control) {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText())
-        return false;
-    return Writable(EditorOf(control));
+namespace {
+
+// Whether the clipboard holds text. Asking the clipboard is a round trip to
+// the display server, and the command updates ask several times a second, so
+// the answer is kept until the clipboard reports a change (its own or another
+// program's).
+bool ClipboardHasText() {
+    static QPointer<QClipboard> watched;
+    static bool hasText = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (watched != clipboard) {
+        const auto read = [clipboard] {
+            const QMimeData* data = clipboard->mimeData();
+            hasText = data && data->hasText();
+        };
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, read);
+        watched = clipboard;
+        read();
+    }
+    return hasText;
 }
+
+} // namespace
+
+bool CanPaste(QWidget* control) { return Writable(EditorOf(control)) && ClipboardHasText(); }
 
 bool CanDelete(QWidget* control) { return HasSelection(control) && !IsReadOnlyControl(control); }
 
