@@ -6,9 +6,11 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
@@ -94,7 +96,7 @@ void TInventoryItemLoader::Start(TAccountingSession& accounting) {
                 return;
             }
             items->TakeItems(*read.Items);
-            rows_ = read.Rows;
+            ReleasePickerRowsOnWorker(std::exchange(rows_, read.Rows));
             std::string base;
             GetExeBaseName(base);
             const auto elapsed =
