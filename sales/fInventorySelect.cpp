@@ -147,7 +147,7 @@ void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
         ExpandItems();
         tree_->ReleaseRowLayout();
     }
-    FitNameColumn();
+    FitNameColumn(*items);
     const QModelIndex first = tree_->Proxy()->index(0, 0);
     if (first.isValid()) {
         tree_->setCurrentIndex(first);
@@ -155,41 +155,34 @@ void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
     }
 }
 
-void TInventorySelectPage::FitNameColumn() {
-    // The names longest in characters, their indent counted as two, are
-    // measured as the grid measures a cell: the widest of a catalogue
+void TInventorySelectPage::FitNameColumn(const TQBInventoryItemList& items) {
+    // The names longest in characters, a sub-item's indent counted as two,
+    // are measured as the grid measures a cell: the widest of a catalogue
     // wherever it is listed, without measuring thousands of rows.
     constexpr std::size_t kMeasured = 64;
-    constexpr int kIndentCharacters = 2;
-    struct TCandidate {
-        int Length;
-        int Depth;
-        QModelIndex Name;
-    };
-    std::vector<TCandidate> longest;
-    const auto longer = [](const TCandidate& a, const TCandidate& b) { return a.Length > b.Length; };
-    const std::function<void(const QModelIndex&, int)> visit = [&](const QModelIndex& parent, int depth) {
-        for (int row = 0; row < model_->rowCount(parent); ++row) {
-            const QModelIndex name = model_->index(row, ItemNameColumn, parent);
-            longest.push_back(
-                {static_cast<int>(name.data().toString().size()) + depth * kIndentCharacters, depth, name});
-            std::push_heap(longest.begin(), longest.end(), longer);
-            if (longest.size() > kMeasured) {
-                std::pop_heap(longest.begin(), longest.end(), longer);
-                longest.pop_back();
-            }
-            if (model_->hasChildren(name.siblingAtColumn(0)))
-                visit(name.siblingAtColumn(0), depth + 1);
+    constexpr std::size_t kIndentCharacters = 2;
+    std::vector<std::pair<std::size_t, const TQBInventoryItem*>> longest;
+    const auto longer = [](const auto& a, const auto& b) { return a.first > b.first; };
+    for (std::int32_t at = 0; at < items.GetCount(); ++at) {
+        const TQBInventoryItem& item = *items.GetItem(at);
+        longest.emplace_back(item.Name.size() + (item.ParentId.empty() ? 0 : kIndentCharacters), &item);
+        std::push_heap(longest.begin(), longest.end(), longer);
+        if (longest.size() > kMeasured) {
+            std::pop_heap(longest.begin(), longest.end(), longer);
+            longest.pop_back();
         }
-    };
-    visit({}, 0);
+    }
     QHeaderView* header = tree_->header();
     int width = header->isHidden() ? 0 : header->sectionSizeHint(ItemNameColumn);
-    const int decorated = tree_->rootIsDecorated() ? 1 : 0;
-    for (const TCandidate& candidate : longest)
-        if (const QModelIndex shown = tree_->MapFromSource(candidate.Name); shown.isValid())
-            width = std::max(width, tree_->sizeHintForIndex(shown).width() +
-                                        tree_->indentation() * (candidate.Depth + decorated));
+    for (const auto& [length, item] : longest) {
+        const QModelIndex shown = tree_->MapFromSource(model_->RowOfId(item->ListID).siblingAtColumn(ItemNameColumn));
+        if (!shown.isValid())
+            continue;
+        int levels = tree_->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = shown.parent(); parent.isValid(); parent = parent.parent())
+            ++levels;
+        width = std::max(width, tree_->sizeHintForIndex(shown).width() + tree_->indentation() * levels);
+    }
     header->resizeSection(ItemNameColumn, width);
 }
 

@@ -74,8 +74,8 @@ public:
     Currency GetGroupPrice(const std::string& itemId) const;
 
 private:
-    // The name column as wide as the widest names.
-    void FitNameColumn();
+    // The name column as wide as the widest names of the items.
+    void FitNameColumn(const TQBInventoryItemList& items);
 
     TGridView* tree_;
     TPickerModel* model_;
