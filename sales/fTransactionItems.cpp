@@ -351,9 +351,13 @@ void TTransactionItemsFrame::ShowItemsFor(int row) {
     const TDisabledActiveWindow disabled;
     const TWaitScope wait;
     if (!itemsFilled_) {
-        // The fill opens every node.
+        // The fill opens every node. The rows the last read on a worker
+        // prepared serve while the list holds what it read.
         const auto started = std::chrono::steady_clock::now();
-        inventorySelect_->PopulateItems();
+        if (auto rows = TInventoryItemLoader::Instance().ItemRowsOf(*DeskAccounting()->GetInventoryItems()))
+            inventorySelect_->FillItems(std::move(*rows));
+        else
+            inventorySelect_->PopulateItems();
         LogFill("InventorySelect.PopulateItems", started);
         itemsFilled_ = true;
     } else {
