@@ -6,9 +6,11 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBInventory.h"
@@ -58,6 +60,16 @@ void TInventoryItemLoader::EnsureLoaded() {
     Start(*accounting);
 }
 
+std::optional<TPreparedPickerRows> TInventoryItemLoader::ItemRowsOf(const TQBInventoryItemList& items) const {
+    // A read since gives the list items of its own.
+    if (&items != target_ || !rows_.Rows || static_cast<std::size_t>(items.GetCount()) != takenItems_.size())
+        return std::nullopt;
+    for (std::int32_t at = 0; at < items.GetCount(); ++at)
+        if (items.GetItem(at) != takenItems_[static_cast<std::size_t>(at)])
+            return std::nullopt;
+    return rows_;
+}
+
 void TInventoryItemLoader::Start(TAccountingSession& accounting) {
     TReadItems read;
     try {
@@ -94,7 +106,10 @@ void TInventoryItemLoader::Start(TAccountingSession& accounting) {
                 return;
             }
             items->TakeItems(*read.Items);
-            rows_ = read.Rows;
+            ReleasePickerRowsOnWorker(std::exchange(rows_, read.Rows));
+            takenItems_.clear();
+            for (std::int32_t at = 0; at < items->GetCount(); ++at)
+                takenItems_.push_back(items->GetItem(at));
             std::string base;
             GetExeBaseName(base);
             const auto elapsed =

@@ -13,7 +13,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/kit/BackgroundWork.h"
 #include "sales/PickerLayout.h"
@@ -21,6 +23,7 @@
 namespace torvane {
 
 class TAccountingSession;
+class TQBInventoryItem;
 class TQBInventoryItemList;
 
 class TInventoryItemLoader : public QObject {
@@ -36,6 +39,9 @@ public:
     // The item picker's rows, prepared by the same worker from the list last
     // taken in (the drop-downs waiting for Loaded fill from them).
     const TPreparedPickerRows& ItemRows() const { return rows_; }
+    // The same rows while the list still holds the items taken in (not read
+    // again since), so that another picker fills from them; else nothing.
+    std::optional<TPreparedPickerRows> ItemRowsOf(const TQBInventoryItemList& items) const;
 
     // How many reads each thread made (tests).
     std::map<std::thread::id, int> ReadsByThread() const;
@@ -54,6 +60,8 @@ private:
     // The session list the running read is for.
     const TQBInventoryItemList* target_ = nullptr;
     TPreparedPickerRows rows_;
+    // The items of the session list the rows were prepared from.
+    std::vector<const TQBInventoryItem*> takenItems_;
     std::shared_ptr<std::map<std::thread::id, int>> readsByThread_;
     std::shared_ptr<std::mutex> readsLock_;
 };

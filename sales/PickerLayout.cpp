@@ -1,5 +1,7 @@
 #include "sales/PickerLayout.h"
 
+#include <algorithm>
+
 #include "platform/SysUtils.h"
 #include "sales/core/ParentFirstTree.h"
 
@@ -36,11 +38,32 @@ TPickerLayout LayOutPickerRows(const TPickerRows& rows, bool tree) {
     return layout;
 }
 
-TPreparedPickerRows PreparePickerRows(std::shared_ptr<const TPickerRows> rows, bool tree) {
+namespace {
+
+void OrderSiblings(const TPickerRows& rows, TPickerLayout& layout, const TPickerEntryOrder& before) {
+    const auto order = [&](std::vector<int>& siblings) {
+        std::stable_sort(siblings.begin(), siblings.end(), [&](int left, int right) {
+            return before(rows, layout.Nodes[static_cast<std::size_t>(left)].Entry,
+                          layout.Nodes[static_cast<std::size_t>(right)].Entry);
+        });
+        for (std::size_t at = 0; at < siblings.size(); ++at)
+            layout.Nodes[static_cast<std::size_t>(siblings[at])].Position = static_cast<int>(at);
+    };
+    order(layout.Top);
+    for (TPickerNode& node : layout.Nodes)
+        order(node.Children);
+}
+
+} // namespace
+
+TPreparedPickerRows PreparePickerRows(std::shared_ptr<const TPickerRows> rows, bool tree,
+                                      const TPickerEntryOrder& before) {
     if (!rows)
         return {nullptr, std::make_shared<const TPickerLayout>()};
-    auto layout = std::make_shared<const TPickerLayout>(LayOutPickerRows(*rows, tree));
-    return {std::move(rows), std::move(layout)};
+    TPickerLayout layout = LayOutPickerRows(*rows, tree);
+    if (before)
+        OrderSiblings(*rows, layout, before);
+    return {std::move(rows), std::make_shared<const TPickerLayout>(std::move(layout))};
 }
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 // and the window's thread only hands it to the model).
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,12 @@ struct TPreparedPickerRows {
     std::shared_ptr<const TPickerLayout> Layout;
 };
 
-TPreparedPickerRows PreparePickerRows(std::shared_ptr<const TPickerRows> rows, bool tree);
+// Given an order (whether one entry of the rows comes before another),
+// each parent's children and the top rows are in that order, those it finds
+// equal in the order above: a picker whose grid shows a fixed order gets its
+// rows so where they are prepared, and its grid then sorts none of them.
+using TPickerEntryOrder = std::function<bool(const TPickerRows& rows, int leftEntry, int rightEntry)>;
+TPreparedPickerRows PreparePickerRows(std::shared_ptr<const TPickerRows> rows, bool tree,
+                                      const TPickerEntryOrder& before = {});
 
 } // namespace torvane

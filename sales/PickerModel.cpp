@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridView.h"
 #include "platform/SysUtils.h"
@@ -110,11 +111,12 @@ void TPickerModel::Fill(std::shared_ptr<const TPickerRows> rows, bool tree) {
 
 void TPickerModel::Fill(TPreparedPickerRows prepared) {
     beginResetModel();
-    // The former rows go when this returns, after the views let go of them.
     std::swap(rows_, prepared.Rows);
     std::swap(layout_, prepared.Layout);
     ownLayout_.reset();
     endResetModel();
+    // The former rows go once the views let go of them, on a worker.
+    ReleasePickerRowsOnWorker(std::move(prepared));
 }
 
 void TPickerModel::FillTree(int count, const std::function<const std::string&(int)>& idOf,
@@ -125,9 +127,10 @@ void TPickerModel::FillTree(int count, const std::function<const std::string&(in
 
 TPreparedPickerRows PrepareMadeRows(int count, const std::function<const std::string&(int)>& idOf,
                                     const std::function<const std::string&(int)>& parentIdOf,
-                                    const std::function<QList<QVariant>(int)>& cellsOf) {
+                                    const std::function<QList<QVariant>(int)>& cellsOf,
+                                    const TPickerEntryOrder& before) {
     return PreparePickerRows(std::make_shared<TMadeRows>(count, idOf, parentIdOf, cellsOf),
-                             static_cast<bool>(parentIdOf));
+                             static_cast<bool>(parentIdOf), before);
 }
 
 int TPickerModel::NodeOf(const QModelIndex& index) const {
@@ -231,6 +234,39 @@ void SetUpPickerTree(TGridView* grid, TPickerModel* model) {
     // Children stand in from their parents even where no branch lines show.
     grid->setIndentation(16);
     grid->setUniformRowHeights(true);
+}
+
+void ReleasePickerRowsOnWorker(TPreparedPickerRows rows) {
+    // Rows another holder keeps, or none, go here at no cost.
+    const bool last = rows.Rows && rows.Rows.use_count() == 1;
+    if (last || (rows.Layout && rows.Layout.use_count() == 1 && !rows.Layout->Nodes.empty()))
+        ReleaseOnWorker(std::make_shared<TPreparedPickerRows>(std::move(rows)));
+}
+
+TPickerEntryOrder PickerKeyOrder(std::vector<TGridSortKey> keys) {
+    return [keys = std::move(keys)](const TPickerRows& rows, int left, int right) {
+        for (const TGridSortKey& key : keys) {
+            const QVariant leftCell = rows.CellOf(left, key.Column);
+            const QVariant rightCell = rows.CellOf(right, key.Column);
+            // The same text is equal without asking the locale (most rows
+            // share their type with the next).
+            if (leftCell.typeId() == QMetaType::QString && rightCell.typeId() == QMetaType::QString &&
+                leftCell.toString() == rightCell.toString())
+                continue;
+            if (const int order = CompareGridValues(leftCell, rightCell))
+                return key.Order == Qt::AscendingOrder ? order < 0 : order > 0;
+        }
+        return false;
+    };
+}
+
+void KeepPickerKeyOrder(TGridView* grid, const std::vector<TGridSortKey>& keys) {
+    TGridProxyModel* proxy = grid->Proxy();
+    if (keys.empty() || proxy->sortColumn() != keys.front().Column || proxy->sortOrder() != keys.front().Order)
+        return;
+    // The indicator stays; the proxy keeps the model's order (before a fill:
+    // then it sorts none of the rows, old or new).
+    proxy->sort(-1, Qt::AscendingOrder);
 }
 
 QString PickerMoneyText(double value) { return QLocale().toString(value, 'f', 2); }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/kit/GridRowOrder.h"
 #include "sales/PickerLayout.h"
 #include "sales/PickerRows.h"
 
@@ -93,14 +94,30 @@ void FocusPickerRow(TGridView* grid, const QModelIndex& sourceRow);
 
 namespace torvane {
 
-// Rows over cells made at once, laid out; on any thread.
+// Rows over cells made at once, laid out (in the order given, if any; see
+// PreparePickerRows); on any thread.
 TPreparedPickerRows PrepareMadeRows(int count, const std::function<const std::string&(int)>& idOf,
                                     const std::function<const std::string&(int)>& parentIdOf,
-                                    const std::function<QList<QVariant>(int)>& cellsOf);
+                                    const std::function<QList<QVariant>(int)>& cellsOf,
+                                    const TPickerEntryOrder& before = {});
+
+// Lets go of rows on a worker: a catalogue's thousands of cells are freed
+// there when no model holds them any more.
+void ReleasePickerRowsOnWorker(TPreparedPickerRows rows);
 
 // The standard set-up of a picker's tree: read-only grid over the model,
 // tree lines shown, incremental search without case.
 void SetUpPickerTree(TGridView* grid, TPickerModel* model);
+// A picker shown in a fixed order of its columns: the order its rows are
+// prepared in (PreparePickerRows), each column compared as the grid compares
+// its cells.
+TPickerEntryOrder PickerKeyOrder(std::vector<TGridSortKey> keys);
+// For a grid set to sort by the keys (SetSortKeys: its indicator, and what
+// a header click sorts by) over rows prepared in their order: while the grid
+// sorts so, it shows the rows as the model has them, so a catalogue's first
+// showing sorts none. Called before each fill (a sort the user chose since
+// stays).
+void KeepPickerKeyOrder(TGridView* grid, const std::vector<TGridSortKey>& keys);
 // Money as the pickers show it: "1,234.50".
 QString PickerMoneyText(double value);
 

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
@@ -30,6 +32,13 @@ const QStringList& InventoryCaptions() {
 }
 
 constexpr const char* kItemGroupType = "Item Group";
+
+// By type, then A to Z within a type.
+const std::vector<TGridSortKey>& ItemOrder() {
+    static const std::vector<TGridSortKey> order = {{TInventorySelectPage::ItemTypeColumn, Qt::AscendingOrder},
+                                                    {TInventorySelectPage::ItemNameColumn, Qt::AscendingOrder}};
+    return order;
+}
 
 // A rate with one to four decimals ("10.0", "7.125").
 QString RateText(double rate) {
@@ -62,8 +71,10 @@ TInventorySelectPage::TInventorySelectPage(QWidget* owner)
     });
     for (int column : {AccountIdColumn, ParentIdColumn, ItemIdColumn, SalesTaxCodeIdColumn})
         BandHeader(tree_)->SetColumnVisible(column, false);
-    // By type, then A to Z within a type.
-    tree_->SetSortKeys({{ItemTypeColumn, Qt::AscendingOrder}, {ItemNameColumn, Qt::AscendingOrder}});
+    // The grid sorts by these keys; the rows come prepared in their order
+    // and are shown as they come.
+    tree_->SetSortKeys(ItemOrder());
+    KeepPickerKeyOrder(tree_, ItemOrder());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
@@ -101,7 +112,8 @@ TPreparedPickerRows TInventorySelectPage::PrepareItemRows(const TQBInventoryItem
     return PrepareMadeRows(
         items.GetCount(), [&](int at) -> const std::string& { return items.GetItem(at)->ListID; },
         [&](int at) -> const std::string& { return items.GetItem(at)->ParentId; },
-        [&](int at) { return ItemCells(*items.GetItem(at), items.GetItem(at)->Price / 100.0); });
+        [&](int at) { return ItemCells(*items.GetItem(at), items.GetItem(at)->Price / 100.0); },
+        PickerKeyOrder(ItemOrder()));
 }
 
 void TInventorySelectPage::PopulateItems() {
@@ -119,6 +131,10 @@ void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
     TQBInventoryItemList* items = accounting->GetInventoryItems();
     {
         TUpdatesOffScope updatesOff(tree_);
+        KeepPickerKeyOrder(tree_, ItemOrder());
+        // No row is laid out until every item with sub-items is open: each
+        // open then only remembers its row, and the rows are laid out once.
+        tree_->HoldRowLayout();
         model_->Fill(std::move(rows));
         // A group's price is the sum of its lines, read from the session's
         // lists on this thread.
@@ -128,17 +144,61 @@ void TInventorySelectPage::FillItems(TPreparedPickerRows rows) {
                 model_->SetRowCells(model_->RowOfId(item.ListID),
                                     ItemCells(item, GetGroupPrice(item.ListID).ToDouble()));
         }
-        tree_->expandAll();
+        ExpandItems();
+        tree_->ReleaseRowLayout();
     }
-    // The name column fits its texts in an event of its own, so a catalogue's
-    // fill does not hold the window's thread for both.
-    QMetaObject::invokeMethod(
-        tree_, [tree = tree_] { tree->resizeColumnToContents(ItemNameColumn); }, Qt::QueuedConnection);
+    FitNameColumn(*items);
     const QModelIndex first = tree_->Proxy()->index(0, 0);
     if (first.isValid()) {
         tree_->setCurrentIndex(first);
         tree_->scrollToTop();
     }
+}
+
+void TInventorySelectPage::FitNameColumn(const TQBInventoryItemList& items) {
+    // The names longest in characters, a sub-item's indent counted as two,
+    // are measured as the grid measures a cell: the widest of a catalogue
+    // wherever it is listed, without measuring thousands of rows.
+    constexpr std::size_t kMeasured = 64;
+    constexpr std::size_t kIndentCharacters = 2;
+    std::vector<std::pair<std::size_t, const TQBInventoryItem*>> longest;
+    const auto longer = [](const auto& a, const auto& b) { return a.first > b.first; };
+    for (std::int32_t at = 0; at < items.GetCount(); ++at) {
+        const TQBInventoryItem& item = *items.GetItem(at);
+        longest.emplace_back(item.Name.size() + (item.ParentId.empty() ? 0 : kIndentCharacters), &item);
+        std::push_heap(longest.begin(), longest.end(), longer);
+        if (longest.size() > kMeasured) {
+            std::pop_heap(longest.begin(), longest.end(), longer);
+            longest.pop_back();
+        }
+    }
+    QHeaderView* header = tree_->header();
+    int width = header->isHidden() ? 0 : header->sectionSizeHint(ItemNameColumn);
+    for (const auto& [length, item] : longest) {
+        const QModelIndex shown = tree_->MapFromSource(model_->RowOfId(item->ListID).siblingAtColumn(ItemNameColumn));
+        if (!shown.isValid())
+            continue;
+        int levels = tree_->rootIsDecorated() ? 1 : 0;
+        for (QModelIndex parent = shown.parent(); parent.isValid(); parent = parent.parent())
+            ++levels;
+        width = std::max(width, tree_->sizeHintForIndex(shown).width() + tree_->indentation() * levels);
+    }
+    header->resizeSection(ItemNameColumn, width);
+}
+
+void TInventorySelectPage::ExpandItems() {
+    // Only the rows with sub-items: expandAll would also remember every
+    // other row as open.
+    const std::function<void(const QModelIndex&)> expand = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model_->rowCount(parent); ++row) {
+            const QModelIndex item = model_->index(row, 0, parent);
+            if (!model_->hasChildren(item))
+                continue;
+            tree_->expand(tree_->MapFromSource(item));
+            expand(item);
+        }
+    };
+    expand({});
 }
 
 void TInventorySelectPage::SelectItem(const std::string& itemId) {

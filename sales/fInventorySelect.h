@@ -54,11 +54,14 @@ public:
     TGridView* InventoryTreeList() const { return tree_; }
     // Builds the tree anew from the cached item list.
     void PopulateItems();
-    // The picker's rows of the items, made on any thread from a list of the
-    // caller's own; an item group's price is added by FillItems.
+    // The picker's rows of the items in the order it shows them, made on any
+    // thread from a list of the caller's own; an item group's price is added
+    // by FillItems.
     static TPreparedPickerRows PrepareItemRows(const TQBInventoryItemList& items);
     // Builds the tree anew from rows prepared from the cached item list.
     void FillItems(TPreparedPickerRows rows);
+    // Opens every item with sub-items.
+    void ExpandItems();
     // Focuses the item of that list id; nothing when no node has it.
     void SelectItem(const std::string& itemId);
     // Focuses the first item, in the order shown, whose name or full name
@@ -71,6 +74,9 @@ public:
     Currency GetGroupPrice(const std::string& itemId) const;
 
 private:
+    // The name column as wide as the widest names of the items.
+    void FitNameColumn(const TQBInventoryItemList& items);
+
     TGridView* tree_;
     TPickerModel* model_;
 };

@@ -320,8 +320,9 @@ void TTransactionItemsFrame::PrepareItemDropDown(int row) {
     if (!itemsNotice_) {
         itemsNotice_ = std::make_unique<TProgressNotice>(inventorySelect_->InventoryTreeList(),
                                                          QStringLiteral("Reading items..."));
-        // An empty list without a word would look like a company without items.
-        itemsNotice_->ShowNow();
+        // An empty list without a word would look like a company without
+        // items; the busy bar only comes if the read takes long.
+        itemsNotice_->ShowTextNow();
     }
     TInventoryItemLoader& loader = TInventoryItemLoader::Instance();
     connect(&loader, &TInventoryItemLoader::Loaded, this, &TTransactionItemsFrame::ItemsArrived, Qt::UniqueConnection);
@@ -349,15 +350,18 @@ void TTransactionItemsFrame::ItemsFailed() { itemsNotice_.reset(); }
 void TTransactionItemsFrame::ShowItemsFor(int row) {
     const TDisabledActiveWindow disabled;
     const TWaitScope wait;
-    TGridView* tree = inventorySelect_->InventoryTreeList();
     if (!itemsFilled_) {
-        // The fill opens every node.
+        // The fill opens every node. The rows the last read on a worker
+        // prepared serve while the list holds what it read.
         const auto started = std::chrono::steady_clock::now();
-        inventorySelect_->PopulateItems();
+        if (auto rows = TInventoryItemLoader::Instance().ItemRowsOf(*DeskAccounting()->GetInventoryItems()))
+            inventorySelect_->FillItems(std::move(*rows));
+        else
+            inventorySelect_->PopulateItems();
         LogFill("InventorySelect.PopulateItems", started);
         itemsFilled_ = true;
     } else {
-        tree->expandAll();
+        inventorySelect_->ExpandItems();
     }
     SelectRowItem(row);
 }

@@ -112,6 +112,13 @@ void TBackgroundWork::Start(Work work, Done done, std::function<void(std::except
     background_detail::RunOnWorker(std::move(job), kind_);
 }
 
+// Lets go of a large value (a catalogue's rows) on a worker, so that freeing
+// it, when that was the last reference, does not hold the window's thread.
+template <class T> void ReleaseOnWorker(std::shared_ptr<T> value) {
+    if (value)
+        background_detail::RunOnWorker([value = std::move(value)]() mutable { value.reset(); }, TWorkKind::Computing);
+}
+
 // Waits until every worker of TBackgroundWork is idle and the results they
 // posted were delivered (tests and benchmarks; never in the program).
 void WaitForBackgroundWork();

@@ -54,6 +54,15 @@ QString TProgressNotice::Text() const { return label_->text(); }
 
 void TProgressNotice::ShowNow() {
     delay_->stop();
+    bar_->show();
+    Place();
+    show();
+    raise();
+}
+
+void TProgressNotice::ShowTextNow() {
+    // A hidden bar is never painted, so its busy animation does not run.
+    bar_->hide();
     Place();
     show();
     raise();

@@ -26,6 +26,9 @@ public:
     QString Text() const;
     // Shown now, without the delay (tests).
     void ShowNow();
+    // Its text shown now; the bar joins it once the work has taken the
+    // delay, so quick work paints the notice once and nothing moves in it.
+    void ShowTextNow();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

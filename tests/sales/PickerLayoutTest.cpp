@@ -96,6 +96,43 @@ TEST(PickerLayout, PlacesParentsFirstAndFindsIdsWithoutCase) {
     }
 }
 
+// Rows prepared in a given order: each parent's children and the top rows
+// in that order, rows it finds equal as they were placed, every position,
+// parent and id lookup still right.
+TEST(PickerLayout, PreparedInOrderEachLevelIsOrderedAndTiesKeepTheirPlace) {
+    // By the first letter of the id only, so that ties show.
+    const TPickerEntryOrder byFirstLetter = [](const TPickerRows& rows, int left, int right) {
+        return rows.IdOf(left).front() < rows.IdOf(right).front();
+    };
+    const struct {
+        const char* Name;
+        std::vector<TEntry> Entries;
+        bool Tree;
+        const char* Unordered;
+        const char* Ordered;
+    } cases[] = {
+        {"a tree, children listed before their parent",
+         {{"b2", ""}, {"a1", ""}, {"b1", ""}, {"x2", "a1"}, {"y1", "a1"}, {"x1", "a1"}},
+         true,
+         "b1 a1[x1 y1 x2] b2",
+         "a1[x1 x2 y1] b1 b2"},
+        {"a flat list", {{"c1", ""}, {"a1", ""}, {"c0", ""}, {"b1", "c1"}}, false, "c1 a1 c0 b1", "a1 b1 c1 c0"},
+    };
+    for (const auto& c : cases) {
+        const auto rows = std::make_shared<const TEntryRows>(c.Entries);
+        const TPreparedPickerRows unordered = PreparePickerRows(rows, c.Tree);
+        EXPECT_EQ(Render(*rows, *unordered.Layout, unordered.Layout->Top, -1), c.Unordered) << c.Name;
+        const TPreparedPickerRows ordered = PreparePickerRows(rows, c.Tree, byFirstLetter);
+        EXPECT_EQ(Render(*rows, *ordered.Layout, ordered.Layout->Top, -1), c.Ordered) << c.Name;
+        for (const TEntry& entry : c.Entries) {
+            const auto found = ordered.Layout->ById.find(entry.Id);
+            if (found != ordered.Layout->ById.end()) {
+                EXPECT_EQ(rows->IdOf(ordered.Layout->Nodes[found->second].Entry), entry.Id) << c.Name;
+            }
+        }
+    }
+}
+
 // Two models over one prepared list: rows set or appended in one are its
 // own; the prepared layout and the other model stay as they were.
 TEST(PickerLayout, APreparedLayoutIsSharedAndNeverChanged) {

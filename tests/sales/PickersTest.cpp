@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/kit/GridBands.h"
 #include "app/kit/GridView.h"
@@ -115,6 +118,80 @@ TEST_F(PickersTest, ItemTreeBandsSubItemsAndUnknownIds) {
     EXPECT_EQ(S(group.siblingAtColumn(TInventorySelectPage::PriceColumn).data().toString()),
               S(PickerMoneyText(page.GetGroupPrice("80000E33-1251000033").ToDouble())));
     EXPECT_EQ(page.GetGroupPrice("NO-SUCH-GROUP").Value, 0);
+}
+
+// The rows as the grid shows them, every level, as "type/name" with the
+// depth in front.
+std::vector<std::string> ShownItems(const TGridView& grid) {
+    std::vector<std::string> shown;
+    const QAbstractItemModel& model = *grid.model();
+    const std::function<void(const QModelIndex&, int)> visit = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex name = model.index(row, TInventorySelectPage::ItemNameColumn, parent);
+            shown.push_back(std::to_string(depth) + " " +
+                            S(name.siblingAtColumn(TInventorySelectPage::ItemTypeColumn).data().toString()) + "/" +
+                            S(name.data().toString()));
+            visit(name.siblingAtColumn(0), depth + 1);
+        }
+    };
+    visit({}, 0);
+    return shown;
+}
+
+// The items come in the picker's order (by type, then by name) at every
+// level, as the grid's own sort by those keys orders them; a header click
+// sorts as before, and a refill keeps the user's sort. The name column
+// takes the widest name, however deep.
+TEST_F(PickersTest, TheItemTreeComesInItsSortOrderAndItsHeaderStillSorts) {
+    Door().PopulateInventoryItems();
+    TQBInventoryItemList& items = *Door().GetInventoryItems();
+    // The widest name, a sub-item; and two top-level names apart only by
+    // case, which the locale orders.
+    std::string parentId;
+    for (std::int32_t at = items.GetCount() - 1; at >= 0 && parentId.empty(); --at)
+        if (items.GetItem(at)->ParentId.empty())
+            parentId = items.GetItem(at)->ListID;
+    TQBInventoryItem* wide = items.AddItem();
+    wide->ListID = "WIDE-ITEM";
+    wide->Name = std::string(60, 'W');
+    wide->Kind = "Service";
+    wide->ParentId = parentId;
+    for (const char* name : {"labor b", "Labor B"}) {
+        TQBInventoryItem* item = items.AddItem();
+        item->ListID = std::string("CASE-") + name;
+        item->Name = name;
+        item->Kind = "Service";
+    }
+
+    TInventorySelectPage page;
+    page.PopulateItems();
+    TGridView& grid = *page.InventoryTreeList();
+    EXPECT_EQ(grid.header()->sortIndicatorSection(), TInventorySelectPage::ItemTypeColumn);
+    EXPECT_EQ(grid.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    const std::vector<std::string> prepared = ShownItems(grid);
+    ASSERT_GT(prepared.size(), 5u);
+
+    // The same order from the grid's sort by its keys.
+    grid.sortByColumn(TInventorySelectPage::ItemTypeColumn, Qt::AscendingOrder);
+    EXPECT_EQ(ShownItems(grid), prepared);
+
+    // Descending by type: a refill keeps it.
+    grid.sortByColumn(TInventorySelectPage::ItemTypeColumn, Qt::DescendingOrder);
+    const std::vector<std::string> descending = ShownItems(grid);
+    EXPECT_NE(descending, prepared);
+    page.PopulateItems();
+    EXPECT_EQ(ShownItems(grid), descending);
+    // Back to the picker's order, then a refill.
+    grid.sortByColumn(TInventorySelectPage::ItemTypeColumn, Qt::AscendingOrder);
+    page.PopulateItems();
+    EXPECT_EQ(ShownItems(grid), prepared);
+
+    const QModelIndex wideRow = grid.MapFromSource(ModelOf(&grid).RowOfId("WIDE-ITEM"));
+    ASSERT_TRUE(wideRow.isValid());
+    ASSERT_TRUE(wideRow.parent().isValid());
+    EXPECT_GE(grid.columnWidth(TInventorySelectPage::ItemNameColumn),
+              grid.sizeHintForIndex(wideRow.siblingAtColumn(TInventorySelectPage::ItemNameColumn)).width() +
+                  2 * grid.indentation());
 }
 
 TEST_F(PickersTest, ItemPickerDroppedDown) {

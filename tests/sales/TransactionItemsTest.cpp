@@ -24,6 +24,7 @@
 #include "sales/InventoryItemLoading.h"
 #include "sales/LineItemModel.h"
 #include "sales/ListSelectFrame.h"
+#include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/TransactionLines.h"
 #include "sales/core/ibqEstimate.h"
@@ -685,6 +686,41 @@ TEST_F(TransactionItemsTest, TheItemListIsReadOnAWorkerAndTheLastDropDownWins) {
     EXPECT_EQ(arrived, ids);
     ASSERT_NE(frame_->InventorySelect()->GetSelectedItem(), nullptr);
     EXPECT_EQ(frame_->InventorySelect()->GetSelectedItem()->ListID, kRemoteStart) << "the newer drop-down's row";
+}
+
+// Another frame's first drop-down fills from the rows the worker prepared
+// while the list holds what that read gave; once the list was read again,
+// from the list as read then.
+TEST_F(TransactionItemsTest, AnotherFramesPickerShowsTheListAsLastRead) {
+    const auto description = [](const TTransactionItemsFrame& frame) {
+        const auto& model =
+            *static_cast<const TPickerModel*>(frame.InventorySelect()->InventoryTreeList()->SourceModel());
+        return S(
+            model.RowOfId(kRemoteStart).siblingAtColumn(TInventorySelectPage::DescriptionColumn).data().toString());
+    };
+    const auto rows = [](const TTransactionItemsFrame& frame) {
+        return frame.InventorySelect()->InventoryTreeList()->SourceModel()->rowCount();
+    };
+    Door().GetInventoryItems()->SetFresh(false);
+    frame_->PrepareItemDropDown(0);
+    WaitForBackgroundWork();
+    ASSERT_FALSE(frame_->ItemsReading());
+    const std::string asRead = Item(kRemoteStart).Description;
+    ASSERT_FALSE(asRead.empty());
+
+    TTransactionItemsFrame other;
+    other.PrepareItemDropDown(0);
+    EXPECT_EQ(description(other), asRead);
+    EXPECT_EQ(rows(other), rows(*frame_));
+
+    books::OpenCompanyFile(companyFile_)
+        ->ExecuteFixed("UPDATE items SET sales_desc = 'Described anew' WHERE list_id = '" + std::string(kRemoteStart) +
+                       "'");
+    Door().PopulateInventoryItems();
+    TTransactionItemsFrame third;
+    third.PrepareItemDropDown(0);
+    EXPECT_EQ(description(third), "Described anew");
+    EXPECT_EQ(rows(third), rows(*frame_));
 }
 
 // A frame closed while its items are read takes them in nowhere and leaves

@@ -1,8 +1,10 @@
 // Work off the window's thread and in slices: results arrive on the window's
 // thread, only the newest start's result counts, a gone owner gets nothing,
 // failures reach their handler; slices give the event loop its turns; the
-// progress notice waits before it shows.
+// progress notice waits before it shows, or shows its text at once and its
+// bar only later.
 #include <QApplication>
+#include <QProgressBar>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -144,6 +146,25 @@ TEST(SlicedWork, AStepThatStartsNewWorkOrThrowsEndsItsOwnWork) {
     work.Start([]() -> bool { throw std::runtime_error("bad row"); });
     work.Finish();
     EXPECT_FALSE(work.Busy());
+}
+
+// A notice shown at once: its text over the middle, no bar moving until the
+// work has taken the delay.
+TEST(ProgressNotice, ShownAtOnceItsBarJoinsOnlyForLongWork) {
+    QWidget page;
+    page.resize(800, 600);
+    page.show();
+    TProgressNotice notice(&page, "Reading items...");
+    notice.ShowTextNow();
+    auto* bar = notice.findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(notice.geometry().center(), page.rect().center());
+    const int textOnly = notice.height();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), 5000);
+    EXPECT_GT(notice.height(), textOnly);
+    EXPECT_EQ(notice.geometry().center(), page.rect().center());
 }
 
 TEST(ProgressNotice, QuickWorkShowsNothingAndLongWorkShowsTheNoticeOverTheMiddle) {
