@@ -241,6 +241,9 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     schedulerScroll_->setObjectName("SchedulerScrollBox");
     schedulerScroll_->setWidgetResizable(true);
     schedulerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The day is taller than the page: a scroll bar shown only once the box
+    // has laid out would come after the first paint and paint the bar again.
+    schedulerScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     schedulerScroll_->setFrameShape(QFrame::NoFrame);
     schedulerScroll_->setWidget(scheduler_);
     layout->addWidget(schedulerScroll_, 1);
