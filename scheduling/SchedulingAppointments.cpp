@@ -61,7 +61,10 @@ void TSchedulingData::LoadMonth(bool force, TDateTime date) {
     monthRead_.Cancel();
     ++storageRebuild_;
     const TWaitScope wait;
-    const TLockUpdateScope lock;
+    // The views show the month once, when the storage's update ends (no
+    // lock of the main window: unlocking would repaint all of it for what
+    // the day view alone shows).
+    const TStorageUpdateScope update(storage_);
     ClearStorage();
     int year = 0;
     int month = 0;

@@ -27,6 +27,7 @@
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellServices.h"
 #include "scheduling/SchedulerViewSetUp.h"
+#include "scheduling/calendar/BandPaintedScrollBar.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/SchedulerDayView.h"
@@ -241,6 +242,10 @@ TSchedulePage::TSchedulePage(QWidget* owner) : TBasePage(owner) {
     schedulerScroll_->setObjectName("SchedulerScrollBox");
     schedulerScroll_->setWidgetResizable(true);
     schedulerScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The day is taller than the page: a scroll bar shown only once the box
+    // has laid out would come after the first paint and paint the bar again.
+    schedulerScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    schedulerScroll_->setVerticalScrollBar(new TBandPaintedScrollBar(Qt::Vertical, schedulerScroll_));
     schedulerScroll_->setFrameShape(QFrame::NoFrame);
     schedulerScroll_->setWidget(scheduler_);
     layout->addWidget(schedulerScroll_, 1);

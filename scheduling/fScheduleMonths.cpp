@@ -1,6 +1,7 @@
 #include "fScheduleMonths.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,18 @@ namespace torvane {
 namespace {
 
 constexpr const char* kSchedulingGroup = "SchedulingGroup";
+
+// Deeper than the main window's widgets down to the day view.
+constexpr int kLayoutLevels = 24;
+
+// Lays out now what the open changed, before the window paints: left to the
+// event loop, each level's relayout (which asks its parent for one) comes
+// after a paint, and the page tab's relayout repaints the whole page.
+void SettleLayouts() {
+    // A round delivers only what was posted before it.
+    for (int level = 0; level < kLayoutLevels; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 
 QToolButton* LinkLabel(const QString& name, QAction* action, QWidget* parent) {
     auto* label = new QToolButton(parent);
@@ -119,6 +132,7 @@ void TScheduleMonthsFrame::Activate() {
     if (page)
         page->CancelSearch();
     ApplySettings();
+    SettleLayouts();
 }
 
 void TScheduleMonthsFrame::ApplySettings() {

@@ -1200,10 +1200,11 @@ void TMainForm::NavigationBarActiveGroupChanged(int index) {
         return;
     for (const TGroup& group : FGroups)
         if (group.Page == page && group.Frame)
-            if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame)) {
-                const TLockUpdateScope lock;
+            // Without a lock of the window's updates: what the frame changes
+            // paints once, after the event; unlocking would repaint the
+            // whole window (ribbon and status bar too).
+            if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame))
                 frame->Activate();
-            }
 }
 
 // ---------------------------------------------------------------------------

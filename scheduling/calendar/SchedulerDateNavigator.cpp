@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +19,18 @@ namespace torvane {
 namespace {
 // A run longer than this is cut: the view shows at most six weeks.
 constexpr int kMostDays = 42;
+
+// Qt's month and year buttons give their text its colour while they paint,
+// which asks for another paint of the buttons: given it here, their first
+// paint changes nothing.
+void PresetHeaderButtonColours(QCalendarWidget& month) {
+    for (const char* name : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"})
+        if (auto* button = month.findChild<QToolButton*>(QLatin1String(name))) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+            button->setPalette(palette);
+        }
+}
 } // namespace
 
 TSchedulerDateNavigator::TSchedulerDateNavigator(QWidget* parent) : QWidget(parent) {
@@ -30,6 +43,7 @@ TSchedulerDateNavigator::TSchedulerDateNavigator(QWidget* parent) : QWidget(pare
         month->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         month->setGridVisible(false);
         connect(month, &QCalendarWidget::clicked, this, &TSchedulerDateNavigator::Clicked);
+        PresetHeaderButtonColours(*month);
         layout->addWidget(month);
         months_.push_back(month);
     }

@@ -328,7 +328,7 @@ TSchedulerSheet TSchedulerDayView::Sheet() const {
     const double textRow = metrics.height() + kHeaderRowPadding;
     int lines = 1;
     for (std::int32_t column : grid.Columns) {
-        const int needed = BayCaptionLines(metrics, ColumnCaption(storage_, column), HeaderTextWidth(grid.ColumnWidth));
+        const int needed = CaptionLines(ColumnCaption(storage_, column), HeaderTextWidth(grid.ColumnWidth));
         if (needed <= kMaxBayCaptionLines)
             lines = std::max(lines, needed);
     }
@@ -340,6 +340,26 @@ TSchedulerSheet TSchedulerDayView::Sheet() const {
     sheet.WorkDays = workDays_;
     LayOutAllDayBand(storage_, sheet);
     return sheet;
+}
+
+int TSchedulerDayView::CaptionLines(const QString& caption, double width) const {
+    // Bays come and go and columns change width: the memory stays small.
+    constexpr std::size_t kMostRemembered = 256;
+    const std::pair<QString, int> key(caption, static_cast<int>(width));
+    if (const auto found = captionLines_.find(key); found != captionLines_.end())
+        return found->second;
+    if (captionLines_.size() >= kMostRemembered)
+        captionLines_.clear();
+    const int lines = BayCaptionLines(fontMetrics(), caption, width);
+    captionLines_.emplace(key, lines);
+    return lines;
+}
+
+void TSchedulerDayView::changeEvent(QEvent* event) {
+    // Another font or style measures captions anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        captionLines_.clear();
+    QWidget::changeEvent(event);
 }
 
 int TSchedulerDayView::PrintPageCount() const {

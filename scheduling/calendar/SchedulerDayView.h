@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "scheduling/calendar/SchedulerSheet.h"
@@ -127,6 +129,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Inside a scroll area scrolled down, the headers are drawn again at the
@@ -139,6 +142,9 @@ private:
     // The first bay index a page may start at (0 when all fit).
     int LastFirstResource() const;
     std::vector<TPlacedEvent> Layout() const { return PlaceEvents(storage_, Sheet()); }
+    // The lines a bay caption wraps to in the view's font at that width;
+    // remembered, as the sheet is made several times for each paint.
+    int CaptionLines(const QString& caption, double width) const;
     void FinishGesture(double x, double y);
     void ShowDayOf(TDateTime date);
     void PlaceButtons();
@@ -146,6 +152,8 @@ private:
     bool StoreMove(TSchedulerEvent& event, const TDropTarget& target, const TEventMoveHook& after);
 
     TSchedulerStorage& storage_;
+    // CaptionLines' answers in the current font, by caption and whole width.
+    mutable std::map<std::pair<QString, int>, int> captionLines_;
     // Repaints on every change of the storage, whoever made it.
     TChangeSubscription storageChanges_;
     std::vector<TDateTime> days_;

@@ -57,6 +57,7 @@
 #include "tests/books/BooksTestSupport.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
 namespace torvane::test {
@@ -296,6 +297,43 @@ TEST_F(SchedulePageTest, TheFirstOpenShowsThePageAtOnceAndItsMonthWhenTheWorkers
     EXPECT_FALSE(SchedulingData->MonthReadPending());
     EXPECT_NE(StoredEvent(booked), nullptr);
     EXPECT_EQ(server.Calls("GetScheduledInstalls5", false) + server.Calls("GetScheduledInstalls5", true), 1);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// Opening the schedule never locks the main window's updates (unlocking
+// repaints the whole window, ribbon and all): not the first open, whose
+// month comes from the worker, nor a later one, whose month the cache holds
+// and the day view shows at once.
+TEST_F(SchedulePageTest, OpeningTheScheduleNeverLocksTheWindowAndACachedMonthShowsAtOnce) {
+    Start();
+    const TDateTime today = Today();
+    const std::int32_t booked = AddInstall(today + 9.0 / 24, "Amplifier, booked today");
+    const auto locks = std::make_shared<int>(0);
+    SetUpdateLockHook({[] { return true; }, [locks] { ++*locks; }, [] {}});
+    const auto shownInDayView = [this](std::int32_t installId) {
+        auto* page = qobject_cast<TSchedulePage*>(form_->GetActivePage());
+        if (!page || !StoredEvent(installId))
+            return false;
+        for (const TPlacedEvent& placed : PlaceEvents(SchedulingData->SchedulerStorage(), page->Scheduler()->Sheet()))
+            if (placed.Event == StoredEvent(installId))
+                return true;
+        return false;
+    };
+
+    ASSERT_TRUE(form_->ExecuteAction("SchedulingAction"));
+    WaitForMonthRead();
+    EXPECT_TRUE(shownInDayView(booked));
+    EXPECT_EQ(*locks, 0);
+    form_->ShowPage("THomePage");
+    form_->SetActiveNavigationGroup("VehiclesGroup");
+    *locks = 0;
+    ASSERT_TRUE(form_->ExecuteAction("SchedulingAction"));
+    EXPECT_FALSE(SchedulingData->MonthReadPending()) << "the cache holds the month";
+    EXPECT_TRUE(shownInDayView(booked));
+    // The month again from the navigator, as a pick of today does.
+    SchedulingData->MoveToMonth(today);
+    EXPECT_TRUE(shownInDayView(booked));
+    EXPECT_EQ(*locks, 0);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
