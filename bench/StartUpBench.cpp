@@ -13,12 +13,16 @@
 // - BM_LaunchBareQtWindow: a process that shows one empty Qt window, the floor.
 // Counter cpu_ms: the launched process's processor time (user and system) up
 // to the shown window; with and without the pause it differs by what the
-// pause itself costs. Offscreen.
+// pause itself costs. Counters longest_ms and longest_max_ms: the window
+// thread's longest block from its first look at its events (the splash is
+// up) to the end of the main window's first paint, averaged over the launches and the
+// largest of them (TWindowThreadProbe). Offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +51,7 @@ extern char** environ;
 #include "support/ShopCompanyFile.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
+#include "support/WindowThreadBlocks.h"
 
 using namespace torvane;
 
@@ -62,8 +67,9 @@ std::int64_t Nanoseconds(clockid_t clock) {
 
 // ---- the launched process ------------------------------------------------------
 
-// Writes the moment of the first paint of a window of the watched class and
-// the processor time so far, then ends the message loop.
+// Writes the moment of the first paint of a window of the watched class, the
+// processor time so far and the window thread's longest block until that
+// paint is done, then ends the message loop.
 class TShownProbe : public QObject {
 public:
     TShownProbe(const char* className, int fd) : className_(className), fd_(fd) {}
@@ -72,10 +78,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!reported_ && event->type() == QEvent::Paint && watched->inherits(className_)) {
             reported_ = true;
-            const std::string line = std::to_string(Nanoseconds(CLOCK_MONOTONIC)) + " " +
-                                     std::to_string(Nanoseconds(CLOCK_PROCESS_CPUTIME_ID)) + "\n";
-            [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            const std::string shown = std::to_string(Nanoseconds(CLOCK_MONOTONIC)) + " " +
+                                      std::to_string(Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+            // The block that paints the window counts too: the report waits
+            // for its end.
+            QTimer::singleShot(0, qApp, [this, shown] {
+                blocks_.Stop();
+                const std::string line = shown + " " + std::to_string(blocks_.LongestMs()) + "\n";
+                [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
+                QCoreApplication::exit(0);
+            });
         }
         return false;
     }
@@ -84,6 +96,7 @@ private:
     const char* className_;
     int fd_;
     bool reported_ = false;
+    bench::TWindowThreadProbe blocks_;
 };
 
 int RunChild(const std::string& mode, int fd, int argc, char** argv) {
@@ -122,6 +135,7 @@ std::string& SelfPath() {
 struct TLaunch {
     double Seconds = 0;
     double CpuSeconds = 0;
+    double LongestBlockMs = 0;
 };
 
 // Launches this program in a child mode and waits for its report.
@@ -153,10 +167,12 @@ bool Launch(const std::string& mode, TLaunch& result) {
     int status = 0;
     waitpid(child, &status, 0);
     long long shown = 0, cpu = 0;
-    if (std::sscanf(report.c_str(), "%lld %lld", &shown, &cpu) != 2)
+    double longest = 0;
+    if (std::sscanf(report.c_str(), "%lld %lld %lf", &shown, &cpu, &longest) != 3)
         return false;
     result.Seconds = static_cast<double>(shown - start) / 1e9;
     result.CpuSeconds = static_cast<double>(cpu) / 1e9;
+    result.LongestBlockMs = longest;
     return true;
 }
 
@@ -169,6 +185,8 @@ void WriteCompanyFileSetting(const std::string& file) {
 
 void RunLaunches(benchmark::State& state, const std::string& mode) {
     double cpu = 0;
+    double longest = 0;
+    double longestMax = 0;
     for (auto _ : state) {
         TLaunch launch;
         if (!Launch(mode, launch)) {
@@ -177,8 +195,13 @@ void RunLaunches(benchmark::State& state, const std::string& mode) {
         }
         state.SetIterationTime(launch.Seconds);
         cpu += launch.CpuSeconds;
+        longest += launch.LongestBlockMs;
+        longestMax = std::max(longestMax, launch.LongestBlockMs);
     }
-    state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(state.iterations());
+    const auto launches = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = cpu * 1000.0 / launches;
+    state.counters["longest_ms"] = longest / launches;
+    state.counters["longest_max_ms"] = longestMax;
 }
 
 void BM_LaunchToShownWindow(benchmark::State& state) { RunLaunches(state, "app"); }

@@ -52,6 +52,7 @@ std::unique_ptr<TMainForm> StartApplication() {
     // The envelope key's derivation runs while the windows are built; even
     // its set-up waits until the splash is up, inside the splash's pause.
     PrepareROMessageKey();
+    QApplication::processEvents();
     // The main window stays hidden unless its start-up succeeds.
     auto mainForm = std::make_unique<TMainForm>();
     bool started = false;

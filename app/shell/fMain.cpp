@@ -163,10 +163,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // Every window of the program, dialogs included, carries its own icon.
     qApp->setWindowIcon(AppWindowIcon());
     setWindowIcon(qApp->windowIcon());
+    BetweenStartupSteps();
 
     RegisterShellModule();
     TShellBuilder::BuildActions(*this);
     TShellBuilder::BuildMenus(*this);
+    BetweenStartupSteps();
 
     auto* central = new QWidget(this);
     central->setObjectName("CentralPanel");
@@ -177,8 +179,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 
     TShellBuilder::BuildRibbon(*this);
     layout->addWidget(FRibbon);
+    BetweenStartupSteps();
     TShellBuilder::BuildPanels(*this);
     layout->addWidget(FHolderPanel, 1);
+    BetweenStartupSteps();
     TShellBuilder::BuildStatusBars(*this);
     layout->addWidget(FStatusBar);
     TShellBuilder::BuildDockedBars(*this);
@@ -312,6 +316,11 @@ void TMainForm::SplashStatus(const char* text, int progress) {
     if (text)
         SplashForm->SetStatus(text);
     SplashForm->SetProgress(progress);
+}
+
+void TMainForm::BetweenStartupSteps() {
+    if (SplashForm)
+        SplashForm->HandlePendingEvents();
 }
 
 void TMainForm::ApplyFonts() {
@@ -462,9 +471,13 @@ bool TMainForm::FormCreate() {
 }
 
 void TMainForm::CreateNavigatorFrames() {
-    for (TGroup& group : FGroups)
-        if (!group.Frame)
-            CreateGroupFrame(group.Name);
+    // One frame per step: a frame's build (its tree, its calendars) is
+    // short, all of them together are not.
+    for (std::size_t i = 0; i < FGroups.size(); ++i)
+        if (!FGroups[i].Frame) {
+            CreateGroupFrame(FGroups[i].Name);
+            BetweenStartupSteps();
+        }
     if (!FTranslateFrame) {
         FTranslateFrame = new TTranslateFrame(FTranslateHolderPanel);
         FTranslateHolderPanel->layout()->addWidget(FTranslateFrame);

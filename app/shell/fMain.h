@@ -276,6 +276,10 @@ private:
     void RouteCommands();
     void FormDestroy();
     void SplashStatus(const char* text, int progress);
+    // Between two steps of the program's start-up (while the splash is up):
+    // lets the pending events run, so no step of the build holds the
+    // window's thread long. Without a splash the build runs straight on.
+    static void BetweenStartupSteps();
     void ApplyFonts();
     bool StartupLogin();
     void DeleteStaleFtpLogs();

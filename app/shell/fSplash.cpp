@@ -194,8 +194,10 @@ void TSplashForm::FormCreate() {
 
 void TSplashForm::SetStatus(const std::string& text) {
     progressLabel_->setText(QString::fromUtf8(text));
-    QCoreApplication::processEvents();
+    HandlePendingEvents();
 }
+
+void TSplashForm::HandlePendingEvents() { QCoreApplication::processEvents(); }
 
 void TSplashForm::SetProgress(int value) {
     if (progressBar_->value() < value)

@@ -23,6 +23,9 @@ public:
     // Shows Text in the status line and lets pending events run, so the
     // splash repaints during the start-up.
     void SetStatus(const std::string& text);
+    // Lets pending events run (the splash repaints, input is answered)
+    // between two steps of the start-up.
+    void HandlePendingEvents();
     // Moves the progress bar to Value only when it is below Value.
     void SetProgress(int value);
 

@@ -5,7 +5,9 @@
 // the longest block as its time (manual time) and the sum of the blocks and
 // the wall time until the page is done as counters; or, for an action the
 // user waits on (MeasureUntilShown), the blocks together until its result is
-// painted as its time and the longest block as a counter.
+// painted as its time and the longest block as a counter. Where the work
+// runs outside any event (a start-up before the loop runs),
+// TWindowThreadProbe times the thread from outside instead.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,11 +16,15 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +60,89 @@ public:
 
 private:
     int depth_ = 0;
+};
+
+// The window thread's longest block seen from outside: a side thread posts
+// the window thread a stamped event, waits until it is handled and posts the
+// next about a millisecond later; how long one waited is how long the thread
+// did not look at its events (work in an event handler or work outside any
+// event alike, as the start-up before the loop runs). The first wait, from
+// the probe's start to the first look at the events, is left out: it is
+// whatever ran before the program's first window.
+class TWindowThreadProbe : public QObject {
+public:
+    TWindowThreadProbe() : pinger_([this] { Ping(); }) {}
+    ~TWindowThreadProbe() override { Stop(); }
+    TWindowThreadProbe(const TWindowThreadProbe&) = delete;
+    TWindowThreadProbe& operator=(const TWindowThreadProbe&) = delete;
+
+    // Ends the probe; LongestMs stays. A wait still under way counts as far
+    // as it got.
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            if (pending_ && !first_ && !stopped_)
+                longestMs_.store(std::max(longestMs_.load(), MillisecondsSince(posted_)));
+            stopped_ = true;
+        }
+        answered_.notify_all();
+        if (pinger_.joinable())
+            pinger_.join();
+    }
+
+    double LongestMs() const { return longestMs_.load(); }
+
+    bool event(QEvent* event) override {
+        if (event->type() != PingType())
+            return QObject::event(event);
+        const double ms = MillisecondsSince(static_cast<TPing*>(event)->Posted);
+        {
+            const std::lock_guard lock(mutex_);
+            if (!first_)
+                longestMs_.store(std::max(longestMs_.load(), ms));
+            first_ = false;
+            pending_ = false;
+        }
+        answered_.notify_all();
+        return true;
+    }
+
+private:
+    struct TPing : QEvent {
+        TPing() : QEvent(PingType()), Posted(std::chrono::steady_clock::now()) {}
+        std::chrono::steady_clock::time_point Posted;
+    };
+
+    static QEvent::Type PingType() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    static double MillisecondsSince(std::chrono::steady_clock::time_point then) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - then).count();
+    }
+
+    void Ping() {
+        std::unique_lock lock(mutex_);
+        while (!stopped_) {
+            pending_ = true;
+            auto* ping = new TPing;
+            posted_ = ping->Posted;
+            QCoreApplication::postEvent(this, ping);
+            answered_.wait(lock, [this] { return stopped_ || !pending_; });
+            answered_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stopped_; });
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool stopped_ = false;
+    bool pending_ = false;
+    bool first_ = true;
+    std::chrono::steady_clock::time_point posted_;
+    std::atomic<double> longestMs_{0};
+    // Last: starts once the rest is ready.
+    std::thread pinger_;
 };
 
 struct TWindowThreadBlocks {

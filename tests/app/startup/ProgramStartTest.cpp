@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QToolBox>
 #include <QWidget>
+#include <algorithm>
 
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
@@ -52,6 +55,45 @@ TEST_F(ProgramStartTest, FirstStartOpensTheLoginDialogAndAGoodLoginCreatesTheMai
     mainForm.reset();
     EXPECT_EQ(ApplicationData, nullptr);
     EXPECT_EQ(SchedulingData, nullptr);
+}
+
+// While the splash is up the main window is built in steps with the events
+// handled between them: a timer of the window's thread fires while the
+// window's own parts are being made and again between two navigator frames,
+// and the window ends up as complete as one built in a single go.
+TEST_F(ProgramStartTest, TheWindowsThreadAnswersBetweenTheStepsOfTheMainWindowsBuild) {
+    WriteString(kApplicationKey, "LastUser", "demo");
+    WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
+    struct TSeen {
+        bool WindowPartsUnderWay = false;
+        bool FramesUnderWay = false;
+    } seen;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&seen] {
+        if (MainForm == nullptr || MainForm->StartupComplete())
+            return;
+        QToolBox* bar = MainForm->NavigationBar();
+        if (bar == nullptr) {
+            seen.WindowPartsUnderWay = true;
+            return;
+        }
+        const std::vector<std::string> groups = MainForm->VisibleNavigationGroups();
+        const auto built = std::count_if(groups.begin(), groups.end(),
+                                         [](const std::string& group) { return MainForm->GroupFrame(group); });
+        if (built > 0 && built < static_cast<std::ptrdiff_t>(groups.size()) - 1)
+            seen.FramesUnderWay = true;
+    });
+    tick.start(0);
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    tick.stop();
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_TRUE(seen.WindowPartsUnderWay);
+    EXPECT_TRUE(seen.FramesUnderWay);
+    // Every group with a frame class has its frame, Common Tasks none.
+    const std::vector<std::string> groups = mainForm->VisibleNavigationGroups();
+    ASSERT_GE(groups.size(), 3u);
+    for (const std::string& group : groups)
+        EXPECT_EQ(mainForm->GroupFrame(group) == nullptr, group == "TasksGroup") << group;
 }
 
 TEST_F(ProgramStartTest, WrongPasswordShowsTheMessageAndKeepsTheDialogOpen) {
