@@ -55,6 +55,7 @@ std::unique_ptr<TMainForm> StartApplication() {
     QApplication::processEvents();
     // The main window stays hidden unless its start-up succeeds.
     auto mainForm = std::make_unique<TMainForm>();
+    mainForm->BuildFramesOnFirstUse();
     bool started = false;
     try {
         started = mainForm->FormCreate() && mainForm->ShowMainForm();

@@ -473,8 +473,9 @@ bool TMainForm::FormCreate() {
 void TMainForm::CreateNavigatorFrames() {
     // One frame per step: a frame's build (its tree, its calendars) is
     // short, all of them together are not.
+    const std::string open = ActiveNavigationGroup();
     for (std::size_t i = 0; i < FGroups.size(); ++i)
-        if (!FGroups[i].Frame) {
+        if (!FGroups[i].Frame && (!framesOnFirstUse_ || FGroups[i].Name == open)) {
             CreateGroupFrame(FGroups[i].Name);
             BetweenStartupSteps();
         }
@@ -491,6 +492,26 @@ void TMainForm::CreateGroupFrame(const std::string& groupName) {
                 frame->setObjectName(Q(info.FrameName));
                 SetGroupFrame(groupName, frame);
             }
+}
+
+void TMainForm::EnsureGroupFrame(const std::string& groupName) {
+    if (GroupFrameBuilt(groupName) || !NavigationGroup(groupName))
+        return;
+    CreateGroupFrame(groupName);
+    for (const TGroup& group : FGroups)
+        if (group.Name == groupName && group.Frame)
+            if (INavigatorFrame* navigator = FindNavigatorFrame(group.Frame)) {
+                if (settingsApplied_)
+                    navigator->ApplySettings();
+                navigator->ApplyLookAndFeel();
+            }
+}
+
+bool TMainForm::GroupFrameBuilt(const std::string& groupName) const {
+    for (const TGroup& group : FGroups)
+        if (group.Name == groupName)
+            return group.Frame != nullptr;
+    return false;
 }
 
 void TMainForm::SetGroupFrame(const std::string& groupName, QWidget* frame) {
@@ -863,6 +884,7 @@ void TMainForm::ApplySettings() {
         if (group.Page)
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Page))
                 frame->ApplySettings();
+    settingsApplied_ = true;
 }
 
 void TMainForm::ApplyLookAndFeelToAll() {
@@ -1179,6 +1201,9 @@ void TMainForm::MoveNavigationGroup(const std::string& name, int position) {
 }
 
 QWidget* TMainForm::GroupFrame(const std::string& groupName) const {
+    // Asking for a frame is its first use: what asks gets it as built at
+    // start-up.
+    const_cast<TMainForm*>(this)->EnsureGroupFrame(groupName);
     for (const TGroup& group : FGroups)
         if (group.Name == groupName)
             return group.Frame;
@@ -1211,6 +1236,12 @@ void TMainForm::NavigationBarActiveGroupChanged(int index) {
     QWidget* page = FNavigationBar->widget(index);
     if (!page)
         return;
+    for (const TGroup& group : FGroups)
+        if (group.Page == page && !group.Frame) {
+            const TLockUpdateScope lock;
+            EnsureGroupFrame(group.Name);
+            break;
+        }
     for (const TGroup& group : FGroups)
         if (group.Page == page && group.Frame)
             // Without a lock of the window's updates: what the frame changes

@@ -185,13 +185,21 @@ public:
     // Takes a group with its frame out of the bar, or puts it back after the
     // others with a new frame.
     void SetNavigationGroupPresent(const std::string& name, bool present);
-    // The navigator frame of a group ("VehiclesGroup"); null when none.
+    // The navigator frame of a group ("VehiclesGroup"), built now when it is
+    // left for its first use; null when the group has none.
     QWidget* GroupFrame(const std::string& groupName) const override;
     // Puts a frame into a group, filling it (the window owns it then).
     void SetGroupFrame(const std::string& groupName, QWidget* frame);
     // Start-up step: the registered navigator frames into their groups and
-    // the translation frame into its panel.
+    // the translation frame into its panel. After BuildFramesOnFirstUse only
+    // the open group's frame: another group's is built when the group is
+    // first opened or its frame is asked for (GroupFrame).
     void CreateNavigatorFrames();
+    // Called before FormCreate (the program's start-up does): the frames of
+    // the groups the first screen does not show wait for their first use.
+    void BuildFramesOnFirstUse() { framesOnFirstUse_ = true; }
+    // Whether the group's frame has been built (GroupFrame builds it).
+    bool GroupFrameBuilt(const std::string& groupName) const;
     // The links of Common Tasks, in order.
     std::vector<QToolButton*> TaskLinks() const;
     // Moves a link of Common Tasks ("SchedulingLink") to the position.
@@ -263,6 +271,9 @@ private:
     friend class TShellBuilder;
 
     void CreateGroupFrame(const std::string& groupName);
+    // Builds the group's frame if it was left for its first use, with the
+    // settings and the look the other frames got.
+    void EnsureGroupFrame(const std::string& groupName);
     // Runs the features' hooks of a step.
     void RunShellHooks(TShellStep step);
     // The translation panel's width from the window font's metrics, never
@@ -385,6 +396,9 @@ private:
     std::unique_ptr<TShellApplicationUi> FApplicationUi;
     std::unique_ptr<TApplicationData> FApplicationData;
     QMetaObject::Connection FFocusConnection;
+    bool framesOnFirstUse_ = false;
+    // ApplySettings ran once: a frame built later gets the settings at once.
+    bool settingsApplied_ = false;
 };
 
 // The one main window (null outside its lifetime).

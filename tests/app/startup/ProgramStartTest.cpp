@@ -2,11 +2,12 @@
 // connection check and the login, as a user meets them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
-#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
-#include <algorithm>
 
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
@@ -59,41 +60,64 @@ TEST_F(ProgramStartTest, FirstStartOpensTheLoginDialogAndAGoodLoginCreatesTheMai
 
 // While the splash is up the main window is built in steps with the events
 // handled between them: a timer of the window's thread fires while the
-// window's own parts are being made and again between two navigator frames,
-// and the window ends up as complete as one built in a single go.
+// window's own parts are being made.
 TEST_F(ProgramStartTest, TheWindowsThreadAnswersBetweenTheStepsOfTheMainWindowsBuild) {
     WriteString(kApplicationKey, "LastUser", "demo");
     WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
-    struct TSeen {
-        bool WindowPartsUnderWay = false;
-        bool FramesUnderWay = false;
-    } seen;
+    bool windowPartsUnderWay = false;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&seen] {
-        if (MainForm == nullptr || MainForm->StartupComplete())
-            return;
-        QToolBox* bar = MainForm->NavigationBar();
-        if (bar == nullptr) {
-            seen.WindowPartsUnderWay = true;
-            return;
-        }
-        const std::vector<std::string> groups = MainForm->VisibleNavigationGroups();
-        const auto built = std::count_if(groups.begin(), groups.end(),
-                                         [](const std::string& group) { return MainForm->GroupFrame(group); });
-        if (built > 0 && built < static_cast<std::ptrdiff_t>(groups.size()) - 1)
-            seen.FramesUnderWay = true;
+    QObject::connect(&tick, &QTimer::timeout, [&windowPartsUnderWay] {
+        if (MainForm != nullptr && MainForm->NavigationBar() == nullptr)
+            windowPartsUnderWay = true;
     });
     tick.start(0);
     std::unique_ptr<TMainForm> mainForm = StartApplication();
     tick.stop();
     ASSERT_NE(mainForm, nullptr);
-    EXPECT_TRUE(seen.WindowPartsUnderWay);
-    EXPECT_TRUE(seen.FramesUnderWay);
-    // Every group with a frame class has its frame, Common Tasks none.
-    const std::vector<std::string> groups = mainForm->VisibleNavigationGroups();
-    ASSERT_GE(groups.size(), 3u);
-    for (const std::string& group : groups)
-        EXPECT_EQ(mainForm->GroupFrame(group) == nullptr, group == "TasksGroup") << group;
+    EXPECT_TRUE(windowPartsUnderWay);
+}
+
+// The program's start-up builds only the open group's frame; another group's
+// frame is built when the group is first opened, or when something asks for
+// it, and is then what a frame built at start-up is: in its group, with its
+// content, its settings applied and its commands acting.
+TEST_F(ProgramStartTest, AGroupsFrameIsBuiltOnItsFirstUse) {
+    WriteString(kApplicationKey, "LastUser", "demo");
+    WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    ASSERT_NE(mainForm, nullptr);
+    EXPECT_EQ(mainForm->ActiveNavigationGroup(), "TasksGroup");
+    for (const char* group : {"SchedulingGroup", "ProductsGroup", "DocumentsGroup"})
+        EXPECT_FALSE(mainForm->GroupFrameBuilt(group)) << group;
+
+    // Opened: the frame is in its group with its calendar and its links, and
+    // its activation opened the schedule as it does for a frame built ahead.
+    mainForm->SetActiveNavigationGroup("SchedulingGroup");
+    ASSERT_TRUE(mainForm->GroupFrameBuilt("SchedulingGroup"));
+    QWidget* months = mainForm->GroupFrame("SchedulingGroup");
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->objectName(), "SchedulingMonthsFrame");
+    EXPECT_EQ(months->parentWidget(), mainForm->NavigationGroup("SchedulingGroup"));
+    EXPECT_NE(months->findChild<QWidget*>("month1"), nullptr);
+    auto* newLink = months->findChild<QToolButton*>("NewLabel");
+    ASSERT_NE(newLink, nullptr);
+    ASSERT_NE(newLink->defaultAction(), nullptr);
+    EXPECT_TRUE(newLink->defaultAction()->isEnabled());
+    ASSERT_NE(mainForm->GetActivePage(), nullptr);
+    EXPECT_STREQ(mainForm->GetActivePage()->metaObject()->className(), "torvane::TSchedulePage");
+
+    // Asked for: built at once in its group; opened later, it fills its tree
+    // as a frame built at start-up does.
+    QWidget* products = mainForm->GroupFrame("ProductsGroup");
+    ASSERT_NE(products, nullptr);
+    EXPECT_TRUE(mainForm->GroupFrameBuilt("ProductsGroup"));
+    EXPECT_EQ(products->parentWidget(), mainForm->NavigationGroup("ProductsGroup"));
+    mainForm->SetActiveNavigationGroup("ProductsGroup");
+    EXPECT_EQ(mainForm->GroupFrame("ProductsGroup"), products);
+    auto* tree = products->findChild<QTreeWidget*>("CategoryTree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_FALSE(mainForm->GroupFrameBuilt("DocumentsGroup"));
 }
 
 TEST_F(ProgramStartTest, WrongPasswordShowsTheMessageAndKeepsTheDialogOpen) {
