@@ -1236,17 +1236,16 @@ void TMainForm::NavigationBarActiveGroupChanged(int index) {
     QWidget* page = FNavigationBar->widget(index);
     if (!page)
         return;
+    // Without a lock of the window's updates: what the frame's first build
+    // and its activation change paints once, after the event; unlocking
+    // would repaint the whole window (ribbon and status bar too).
     for (const TGroup& group : FGroups)
         if (group.Page == page && !group.Frame) {
-            const TLockUpdateScope lock;
             EnsureGroupFrame(group.Name);
             break;
         }
     for (const TGroup& group : FGroups)
         if (group.Page == page && group.Frame)
-            // Without a lock of the window's updates: what the frame changes
-            // paints once, after the event; unlocking would repaint the
-            // whole window (ribbon and status bar too).
             if (INavigatorFrame* frame = FindNavigatorFrame(group.Frame))
                 frame->Activate();
 }
