@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "app/kit/GridExport.h"
@@ -258,6 +259,27 @@ void BM_SortTransactionsYear(benchmark::State& state) {
     state.SetLabel(total ? "Total, first click" : "date");
 }
 
+// The one layout of every row at the end of a year's fill, alone: the
+// filled page's grid laid out again.
+void BM_LayOutTransactionsYear(benchmark::State& state) {
+    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>("TransactionQuery",
+                                                              TransactionYearAnswer(static_cast<int>(state.range(0)))));
+    const TQBConnection connection = PreparedConnection();
+    TTransactionsPage page;
+    page.resize(1000, 700);
+    page.show();
+    ReadTransactions(page, connection);
+    MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
+    TGridView* grid = page.InvoiceView();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        grid->doItemsLayout();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    RegisterQBLocalPackage(nullptr);
+    ReportRows(state);
+}
+
 void BM_FillPaymentsYear(benchmark::State& state) {
     TimeFills<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentYearAnswer(static_cast<int>(state.range(0))),
                              ReadPayments);
@@ -323,6 +345,9 @@ BENCHMARK(BM_SortTransactionsYear)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) {
+    YearSize(b, kYearTransactions, 10);
+});
 BENCHMARK(BM_FillPaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 3); });
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/kit/DisabledActiveWindow.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/NullableDateEdit.h"
@@ -167,13 +166,16 @@ void TListSearchFrame::FindActionExecute() {
     if (!opened)
         return;
     // The page shows at once; its rows, of the criteria as they are now,
-    // once the company file is open.
+    // once the company file is open. The page only starts its read here
+    // (the package is asked on a worker) and the window handles no event
+    // before this returns, so it is not disabled meanwhile: disabling and
+    // enabling every widget of the main window was most of the search's
+    // time on the window's thread.
     RunWhenCompanyFileOpen(objectName().toStdString() + ".Find", this,
                            [this, page = QPointer<TBasePage>(opened), criteria = Criteria()] {
                                if (!page)
                                    return;
                                const TWaitScope wait;
-                               const TDisabledActiveWindow disabled;
                                Populate(*page, criteria);
                            });
 }

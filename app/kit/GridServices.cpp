@@ -222,20 +222,37 @@ void THighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 // --- Services ----------------------------------------------------------------
 
 int TImageCollection::Add(const QPixmap& picture) {
-    pictures_.push_back(picture);
+    pictures_.push_back({picture, {}});
     return Count() - 1;
 }
 
-void TImageCollection::Set(int index, const QPixmap& picture) {
+TImageCollection::TPicture* TImageCollection::Slot(int index) {
     if (index < 0)
-        return;
+        return nullptr;
     if (index >= Count())
         pictures_.resize(static_cast<std::size_t>(index) + 1);
-    pictures_[static_cast<std::size_t>(index)] = picture;
+    return &pictures_[static_cast<std::size_t>(index)];
+}
+
+void TImageCollection::Set(int index, const QPixmap& picture) {
+    if (TPicture* slot = Slot(index))
+        *slot = {picture, {}};
+}
+
+void TImageCollection::SetMade(int index, std::function<QPixmap()> make) {
+    if (TPicture* slot = Slot(index))
+        *slot = {QPixmap(), std::move(make)};
 }
 
 QPixmap TImageCollection::Image(int index) const {
-    return index >= 0 && index < Count() ? pictures_[static_cast<std::size_t>(index)] : QPixmap();
+    if (index < 0 || index >= Count())
+        return QPixmap();
+    TPicture& slot = pictures_[static_cast<std::size_t>(index)];
+    if (slot.Make) {
+        slot.Picture = slot.Make();
+        slot.Make = nullptr;
+    }
+    return slot.Picture;
 }
 
 TGridServices::TGridServices(TkbxSettings& settings, std::string appDataFolder)

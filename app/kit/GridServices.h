@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,12 +83,21 @@ public:
     // Puts the picture at index, the collection growing with null pictures
     // up to it.
     void Set(int index, const QPixmap& picture);
+    // Puts at index a picture made by make when first asked for: a page
+    // opened pays only for its own picture, not for every page's.
+    void SetMade(int index, std::function<QPixmap()> make);
     int Count() const { return static_cast<int>(pictures_.size()); }
     // A null picture outside the collection.
     QPixmap Image(int index) const;
 
 private:
-    std::vector<QPixmap> pictures_;
+    struct TPicture {
+        QPixmap Picture;
+        std::function<QPixmap()> Make;
+    };
+    TPicture* Slot(int index);
+
+    mutable std::vector<TPicture> pictures_;
 };
 
 class TGridServices {

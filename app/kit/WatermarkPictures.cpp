@@ -30,8 +30,9 @@ void FillWatermarkPictures(TImageCollection& collection) {
     // Watermark index -> the glyph of the program's image lists it shows.
     static const std::map<int, int> glyphs = {{2, 23},  {7, 45},  {9, 82},  {10, 22}, {11, 46},
                                               {13, 46}, {14, 40}, {15, 34}, {18, 133}};
+    // Each painted when a page first shows it.
     for (const auto& [index, glyph] : glyphs)
-        collection.Set(index, WatermarkPicture(glyph));
+        collection.SetMade(index, [glyph = glyph] { return WatermarkPicture(glyph); });
 }
 
 } // namespace torvane

@@ -9,7 +9,8 @@ namespace torvane {
 
 class TImageCollection;
 
-// Puts the pictures at their indexes (indexes nobody uses stay null).
+// Puts the pictures at their indexes (indexes nobody uses stay null), each
+// made when first asked for.
 void FillWatermarkPictures(TImageCollection& collection);
 
 // The large, faint copy of a glyph of the program's image lists.

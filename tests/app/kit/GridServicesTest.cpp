@@ -233,6 +233,32 @@ TEST_F(GridLayoutFixture, WatermarkCustomizingAndFirstRow) {
     EXPECT_FALSE(grid->header()->sectionsMovable());
 }
 
+// A picture made on first need is made once, when a grid first asks for
+// it, and a picture put in its place later replaces it unmade.
+TEST(GridWatermark, PictureMadeWhenFirstAskedForOnce) {
+    TImageCollection pictures;
+    int made = 0;
+    pictures.SetMade(3, [&made] {
+        ++made;
+        QPixmap picture(16, 16);
+        picture.fill(Qt::darkCyan);
+        return picture;
+    });
+    pictures.SetMade(5, [&made] {
+        ++made;
+        return QPixmap(8, 8);
+    });
+    EXPECT_EQ(pictures.Count(), 6);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(pictures.Image(2).isNull());
+    EXPECT_EQ(pictures.Image(3).size(), QSize(16, 16));
+    EXPECT_EQ(pictures.Image(3).size(), QSize(16, 16));
+    EXPECT_EQ(made, 1);
+    pictures.Set(5, QPixmap(4, 4));
+    EXPECT_EQ(pictures.Image(5).size(), QSize(4, 4));
+    EXPECT_EQ(made, 1);
+}
+
 TEST(GridWatermark, DrawsInTheBottomRightCorner) {
     QPixmap mark(10, 10);
     mark.fill(Qt::red);
