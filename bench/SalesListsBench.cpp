@@ -9,13 +9,16 @@
 // transactions by date, and by Total as the first click after a search),
 // timed as the user waits: the click's blocks together until the sorted
 // rows are painted. And 5,000 transactions exported to each format of the grid export; time,
-// rows per second, fitted complexity.
+// rows per second, fitted complexity. And the worker's share of a year's fill
+// after the read (grouping, footer, ranks), in wall time.
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "app/kit/GridExport.h"
 #include "app/kit/GridView.h"
@@ -213,6 +216,35 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
     ReportRows(state);
 }
 
+// The worker's share of a fill after the read, as it prepares the read rows
+// for the window's thread: the rows grouped, the footer summed and the rows
+// ranked by the grid's sort keys and by each column shown; its wall time
+// (the rows come later by that much).
+template <class Page, class Model, class Read>
+void TimePrepares(benchmark::State& state, const char* queryName, std::string answer, Read read,
+                  TGridView* (Page::*gridOf)() const, int groupColumn) {
+    RegisterQBLocalPackage(std::make_shared<TPreparedPackage>(queryName, std::move(answer)));
+    const TQBConnection connection = PreparedConnection();
+    Page page;
+    read(page, connection);
+    MeasureWindowThread([] {}, [&] { return !page.ListFill().Busy(); });
+    using Row = typename std::decay_t<decltype(std::declval<Model&>().Rows())>::value_type;
+    TListRead<Row> rows;
+    rows.Rows = page.Model()->Rows();
+    const TGridView* grid = (page.*gridOf)();
+    for (auto _ : state) {
+        TListRead<Row> copy = rows;
+        const auto start = std::chrono::steady_clock::now();
+        auto prepared = PrepareListRead<Model>(std::move(copy), groupColumn, grid->FooterSummaries(), grid->SortKeys(),
+                                               grid->Proxy()->SortRules(), ShownColumns(*grid->header()));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(prepared.Rows.data());
+    }
+    state.counters["columns"] = static_cast<double>(ShownColumns(*grid->header()).size());
+    RegisterQBLocalPackage(nullptr);
+    ReportRows(state);
+}
+
 void ReadTransactions(TTransactionsPage& page, const TQBConnection& connection) {
     page.ReadFrom({connection, {}}, 0, {});
 }
@@ -278,6 +310,18 @@ void BM_LayOutTransactionsYear(benchmark::State& state) {
     }
     RegisterQBLocalPackage(nullptr);
     ReportRows(state);
+}
+
+void BM_PrepareTransactionsYear(benchmark::State& state) {
+    TimePrepares<TTransactionsPage, TTransactionModel>(
+        state, "TransactionQuery", TransactionYearAnswer(static_cast<int>(state.range(0))), ReadTransactions,
+        &TTransactionsPage::InvoiceView, TTransactionModel::CustomerColumn);
+}
+
+void BM_PreparePaymentsYear(benchmark::State& state) {
+    TimePrepares<TPaymentsPage, TPaymentModel>(state, "ReceivePaymentQuery",
+                                               PaymentYearAnswer(static_cast<int>(state.range(0))), ReadPayments,
+                                               &TPaymentsPage::PaymentView, TPaymentModel::MethodColumn);
 }
 
 void BM_FillPaymentsYear(benchmark::State& state) {
@@ -349,6 +393,10 @@ BENCHMARK(BM_LayOutTransactionsYear)->Apply([](benchmark::internal::Benchmark* b
     YearSize(b, kYearTransactions, 10);
 });
 BENCHMARK(BM_FillPaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 3); });
+BENCHMARK(BM_PrepareTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) {
+    YearSize(b, kYearTransactions, 10);
+});
+BENCHMARK(BM_PreparePaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 10); });
 BENCHMARK(BM_ExportTransactions)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -53,12 +53,15 @@ TPreparedListRead<Read> PrepareListRead(Read read, int groupColumn, const std::m
     static_cast<Read&>(prepared) = std::move(read);
     Model rows;
     rows.SetRows(std::move(prepared.Rows));
+    // A click on any header shown then sorts without reading its cells (a
+    // column shown later ranks its cells at its first click). The columns
+    // are ranked side by side while this thread groups the rows, so that
+    // they add about the time of one column to the read.
+    TGridColumnRanking ranking(ReadGridColumns(rows, QModelIndex(), sortRules, shownColumns), sortRules);
     prepared.Grouping = GroupGridRows(rows, groupColumn);
     prepared.FooterValues = SummarizeGroupedRows(rows, prepared.Grouping, footer);
     prepared.SortKeyRanks = RankGridRowsByKeys(rows, QModelIndex(), sortKeys);
-    // A click on any header shown then sorts without reading its cells (a
-    // column shown later ranks its cells at its first click).
-    prepared.ColumnRanks = RankGridColumns(rows, QModelIndex(), sortRules, shownColumns);
+    prepared.ColumnRanks = ranking.Take();
     prepared.Rows = rows.TakeRows();
     return prepared;
 }

@@ -2,8 +2,11 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace torvane {
@@ -243,13 +246,54 @@ void TGridRowOrderCache::Put(const QAbstractItemModel& model, const QModelIndex&
     made.Ranks = std::move(ranks);
 }
 
-TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+TGridColumnCells ReadGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
                                  const TGridSortRules& rules, const std::vector<int>& columns) {
-    TGridColumnRanks ranks;
+    TGridColumnCells cells;
     for (const int column : columns)
         if (column >= 0 && column < model.columnCount(parent))
-            ranks[column] = RankGridRows(model, parent, column, rules);
+            cells[column] = ReadGridCells(model, parent, column, rules.Role);
+    return cells;
+}
+
+namespace {
+
+// Threads of their own, kept between lists (their memory stays at hand for
+// the next list's ranks); a ranking never waits for another, so one list's
+// worker waiting for its columns holds up no other work. Made by whichever
+// thread ranks first (a worker, which can parent no object of the window's
+// thread), and left to the end of the process.
+QThreadPool& RankingThreads() {
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+TGridColumnRanking::TGridColumnRanking(TGridColumnCells cells, const TGridSortRules& rules) {
+    using TTask = std::packaged_task<std::optional<std::vector<int>>()>;
+    for (auto& [column, columnCells] : cells) {
+        auto task = std::make_shared<TTask>(
+            [cells = std::move(columnCells), rules]() mutable { return RankGridCells(std::move(cells), rules); });
+        columns_.emplace_back(column, task->get_future());
+        RankingThreads().start([task] { (*task)(); });
+    }
+}
+
+TGridColumnRanks TGridColumnRanking::Take() {
+    TGridColumnRanks ranks;
+    for (auto& [column, ranked] : columns_)
+        ranks[column] = ranked.get();
+    columns_.clear();
     return ranks;
+}
+
+TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+                                 const TGridSortRules& rules, const std::vector<int>& columns) {
+    return TGridColumnRanking(ReadGridColumns(model, parent, rules, columns), rules).Take();
 }
 
 void TGridKeyOrderCache::Validate(const QAbstractItemModel& model, const QModelIndex& parent) {

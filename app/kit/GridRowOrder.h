@@ -5,6 +5,7 @@
 // the order the proxy's compare of two cells gives (equal cells share a
 // rank, so the proxy's stable sort keeps their order).
 #include <QAbstractItemModel>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
@@ -98,11 +99,31 @@ private:
     int currentColumn_ = -1;
 };
 
-// The ranks of the rows of parent by each of columns and the rules, as
-// TGridRowOrderCache makes them, made at once: a worker ranks its own model
-// holding the rows a grid is about to get, so that no first sort by a
-// column shown ranks its cells on the window's thread.
+// The cells of each of columns (role of the rules), read where the rows are
+// at hand, to be ranked elsewhere (RankGridCells), each column apart.
+using TGridColumnCells = std::map<int, std::vector<QVariant>>;
+TGridColumnCells ReadGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
+                                 const TGridSortRules& rules, const std::vector<int>& columns);
+
+// Each column's cells ranked by the rules as TGridRowOrderCache ranks them,
+// the columns side by side on threads kept for ranking, while the caller
+// does its own work (a list's worker groups its rows): ranking many columns
+// takes about as long as ranking the slowest (a column of distinct texts).
 using TGridColumnRanks = std::map<int, std::optional<std::vector<int>>>;
+class TGridColumnRanking {
+public:
+    TGridColumnRanking(TGridColumnCells cells, const TGridSortRules& rules);
+    // Waits for every column's ranks; what a ranking threw is thrown here.
+    TGridColumnRanks Take();
+
+private:
+    std::vector<std::pair<int, std::future<std::optional<std::vector<int>>>>> columns_;
+};
+
+// The ranks of the rows of parent by each of columns and the rules, made at
+// once (the columns side by side): a worker ranks its own model holding the
+// rows a grid is about to get, so that no first sort by a column shown
+// ranks its cells on the window's thread.
 TGridColumnRanks RankGridColumns(const QAbstractItemModel& model, const QModelIndex& parent,
                                  const TGridSortRules& rules, const std::vector<int>& columns);
 

@@ -556,6 +556,36 @@ TEST(GridRowOrder, RanksPutEmptyCellsLastAndLeaveMixedColumnsToTheCells) {
     }
 }
 
+// The columns ranked side by side (each on a thread of its own) give each
+// column's ranks as ranked alone, under every rule: a mixed column none.
+TEST(GridRowOrder, ColumnsRankedSideBySideRankAsEachAlone) {
+    std::mt19937 random(31);
+    QStandardItemModel model(0, static_cast<int>(std::size(kColumns)));
+    for (int row = 0; row < 600; ++row) {
+        QList<QStandardItem*> items;
+        for (const TSortCase& column : kColumns) {
+            auto* item = new QStandardItem;
+            if ((row + items.size()) % 13 != 5)
+                item->setData(column.Make(random), Qt::EditRole);
+            items.append(item);
+        }
+        model.appendRow(items);
+    }
+    std::vector<int> columns;
+    for (int column = 0; column < model.columnCount(); ++column)
+        columns.push_back(column);
+    columns.push_back(model.columnCount()); // none such: left out
+    for (const TRulesCase& rulesCase : kRules) {
+        SCOPED_TRACE(rulesCase.Name);
+        const TGridSortRules rules{Qt::EditRole, rulesCase.Case, rulesCase.LocaleAware, rulesCase.Ansi};
+        const TGridColumnRanks ranked = RankGridColumns(model, {}, rules, columns);
+        ASSERT_EQ(ranked.size(), std::size(kColumns));
+        for (const auto& [column, ranks] : ranked)
+            EXPECT_EQ(ranks, RankGridRows(model, {}, column, rules)) << kColumns[column].Name;
+        EXPECT_FALSE(ranked.at(static_cast<int>(std::size(kColumns)) - 1)) << "mixed";
+    }
+}
+
 TEST(GridRowOrder, ColumnFilterPassesRowsWhoseTextIsAValue) {
     struct TCase {
         const char* Name;
