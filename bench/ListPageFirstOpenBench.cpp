@@ -26,6 +26,7 @@
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
 #include "support/BenchSupport.h"
+#include "support/DeskMainWindow.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
 #include "support/WindowThreadBlocks.h"
@@ -35,33 +36,15 @@
 namespace torvane::bench {
 namespace {
 
-// Runs the window's events for a while: what the start left for later
-// (the home page, the post-start checks) is not the open's.
-void Settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 template <class Page>
 void TimeFirstOpen(benchmark::State& state, const char* command, TGridView* (Page::*gridOf)() const) {
     const test::TempFolder folder("torvane-bench-list-open-file-");
     const std::string companyFile = folder.Path() + "Shop.qbw";
     std::ofstream(companyFile) << "company";
     for (auto _ : state) {
-        auto form = std::make_unique<TMainForm>();
-        if (!form->FormCreate()) {
-            state.SkipWithError("the main window did not start");
+        auto form = StartDeskMainWindow(state, companyFile, TDeskSettings::Applied);
+        if (!form)
             return;
-        }
-        ApplicationData->GetSettings()->WriteString("QBFileName", companyFile);
-        // The market report's one-time offer (a modal dialog after the start) made before.
-        ApplicationData->GetSettings()->WriteBool("NPDPrompted", true);
-        form->ApplySettings();
-        form->resize(1280, 800);
-        form->show();
-        Settle(500);
         const auto page = [&form] { return qobject_cast<Page*>(form->FindPage(PageClassOf<Page>())); };
         if (page()) {
             state.SkipWithError("the page is open before the command");

@@ -27,6 +27,7 @@
 #include "scheduling/fSchedule.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchSupport.h"
+#include "support/DeskMainWindow.h"
 #include "support/ShopMonths.h"
 #include "support/StandInBenchServer.h"
 #include "support/StoredDemoLogin.h"
@@ -50,15 +51,6 @@ void SeedAroundToday(server::TServerDatabase& db) {
         InsertMonthAppointments(db, MonthStartDay(offset));
 }
 
-// Runs the window's events for a while: what the start left for later
-// (the home page, the post-start checks) is not the open's.
-void Settle(int milliseconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 TSchedulePage* SchedulePage(TMainForm& form) {
     return qobject_cast<TSchedulePage*>(form.FindPage(PageClassOf<TSchedulePage>()));
 }
@@ -69,17 +61,9 @@ void BM_ScheduleFirstOpen(benchmark::State& state) {
     std::ofstream(companyFile) << "company";
     int events = 0;
     for (auto _ : state) {
-        auto form = std::make_unique<TMainForm>();
-        if (!form->FormCreate()) {
-            state.SkipWithError("the main window did not start");
+        auto form = StartDeskMainWindow(state, companyFile, TDeskSettings::Stored);
+        if (!form)
             return;
-        }
-        ApplicationData->GetSettings()->WriteString("QBFileName", companyFile);
-        // The market report's one-time offer (a modal dialog after the start) made before.
-        ApplicationData->GetSettings()->WriteBool("NPDPrompted", true);
-        form->resize(1280, 800);
-        form->show();
-        Settle(500);
         if (SchedulePage(*form) || !SchedulingData) {
             state.SkipWithError("the schedule is open before the command, or there is no desk");
             return;
