@@ -18,17 +18,12 @@
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridView.h"
-#include "app/kit/TaskDialog.h"
-#include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "program/features/AllFeatures.h"
-#include "remote/users/kbxROFuncs.h"
 #include "sales/fPayments.h"
 #include "sales/fTransactions.h"
 #include "support/BenchSupport.h"
 #include "support/DeskMainWindow.h"
-#include "support/StandInBenchServer.h"
-#include "support/StoredDemoLogin.h"
+#include "support/MainWindowBenchMain.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
@@ -75,17 +70,7 @@ BENCHMARK(BM_PaymentsFirstOpen)->Iterations(5)->UseManualTime()->Unit(benchmark:
 } // namespace torvane::bench
 
 int main(int argc, char** argv) {
-    using namespace torvane;
-    bench::UseOffscreenPlatform();
-    bench::TTimedApplication application(argc, argv);
-    const bench::TStandInBenchServer server({.FolderPrefix = "torvane-bench-list-open-", .HomePages = true});
-    bench::StoreDemoLogin();
-    TTaskDialogRecorder dialogs;
-    SetLoginFormHook([](TLoginForm&) { return 0; });
-    RegisterAllFeatures();
-
-    bench::RunBenchmarks(argc, argv);
-
-    FreeROChannelsAndMessages();
-    return 0;
+    using namespace torvane::bench;
+    return RunMainWindowBenchmarks<TTimedApplication>(argc, argv,
+                                                      {.FolderPrefix = "torvane-bench-list-open-", .HomePages = true});
 }

@@ -9,16 +9,11 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
-#include "app/kit/TaskDialog.h"
 #include "app/shell/fHome.h"
-#include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
-#include "program/features/AllFeatures.h"
-#include "remote/users/kbxROFuncs.h"
 #include "support/BenchSupport.h"
-#include "support/StandInBenchServer.h"
-#include "support/StoredDemoLogin.h"
+#include "support/MainWindowBenchMain.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
 using namespace torvane;
@@ -75,16 +70,5 @@ BENCHMARK(BM_ShutDown)->Unit(benchmark::kMillisecond)->Iterations(10);
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenPlatform();
-    QApplication application(argc, argv);
-    const bench::TStandInBenchServer server({.HomePages = true});
-    bench::StoreDemoLogin();
-    TTaskDialogRecorder dialogs;
-    SetLoginFormHook([](TLoginForm&) { return 0; });
-    RegisterAllFeatures();
-
-    bench::RunBenchmarks(argc, argv);
-
-    FreeROChannelsAndMessages();
-    return 0;
+    return bench::RunMainWindowBenchmarks<QApplication>(argc, argv, {.HomePages = true});
 }

@@ -17,20 +17,15 @@
 #include <string>
 
 #include "app/core/dmApplication.h"
-#include "app/kit/TaskDialog.h"
-#include "app/shell/fLogin.h"
 #include "app/shell/fMain.h"
-#include "program/features/AllFeatures.h"
-#include "remote/users/kbxROFuncs.h"
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fSchedule.h"
 #include "server/ServerDatabase.h"
 #include "support/BenchSupport.h"
 #include "support/DeskMainWindow.h"
+#include "support/MainWindowBenchMain.h"
 #include "support/ShopMonths.h"
-#include "support/StandInBenchServer.h"
-#include "support/StoredDemoLogin.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxSettings.h"
@@ -93,18 +88,7 @@ BENCHMARK(BM_ScheduleFirstOpen)->Iterations(5)->UseManualTime()->Unit(benchmark:
 } // namespace torvane::bench
 
 int main(int argc, char** argv) {
-    using namespace torvane;
-    bench::UseOffscreenPlatform();
-    bench::TTimedApplication application(argc, argv);
-    const bench::TStandInBenchServer server(
-        {.FolderPrefix = "torvane-bench-schedule-open-", .Seed = bench::SeedAroundToday, .HomePages = true});
-    bench::StoreDemoLogin();
-    TTaskDialogRecorder dialogs;
-    SetLoginFormHook([](TLoginForm&) { return 0; });
-    RegisterAllFeatures();
-
-    bench::RunBenchmarks(argc, argv);
-
-    FreeROChannelsAndMessages();
-    return 0;
+    using namespace torvane::bench;
+    return RunMainWindowBenchmarks<TTimedApplication>(
+        argc, argv, {.FolderPrefix = "torvane-bench-schedule-open-", .Seed = SeedAroundToday, .HomePages = true});
 }

@@ -152,12 +152,52 @@ struct TWindowThreadBlocks {
     int Count = 0;
 };
 
+namespace detail {
+
+inline void RequireTimedApplication() {
+    if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("the benchmark's main makes a TTimedApplication");
+}
+
+// Hands the time of every event the window's thread handles to add while it
+// lives.
+class TTimedEvents {
+public:
+    explicit TTimedEvents(std::function<void(double)> add) { TTimedApplication::Sink() = std::move(add); }
+    ~TTimedEvents() { TTimedApplication::Sink() = nullptr; }
+    TTimedEvents(const TTimedEvents&) = delete;
+    TTimedEvents& operator=(const TTimedEvents&) = delete;
+};
+
+// Calls start, timed as the first block, then runs the event loop until
+// finished() holds, each event timed into add; throws what why() says when
+// the timeout passes first.
+inline void RunTimedUntil(const QElapsedTimer& wall, const std::function<void()>& start,
+                          const std::function<void(double)>& add, const std::function<bool()>& finished,
+                          std::chrono::milliseconds timeout, const std::function<const char*()>& why,
+                          const std::function<void()>& afterwards = nullptr) {
+    start();
+    add(static_cast<double>(wall.nsecsElapsed()) / 1e6);
+    const TTimedEvents timed(add);
+    // A slow tick so a wait for a result that never comes still ends.
+    QTimer tick;
+    tick.start(100);
+    while (!finished()) {
+        if (wall.elapsed() > timeout.count())
+            throw std::runtime_error(why());
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (afterwards)
+        afterwards();
+}
+
+} // namespace detail
+
 // Calls start (one block), then runs the event loop until done() holds,
 // timing every event the window's thread handles meanwhile.
 inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& start, const std::function<bool()>& done,
                                                std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
-    if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
-        throw std::logic_error("the benchmark's main makes a TTimedApplication");
+    detail::RequireTimedApplication();
     TWindowThreadBlocks blocks;
     const auto add = [&](double ms) {
         blocks.LongestMs = std::max(blocks.LongestMs, ms);
@@ -166,23 +206,11 @@ inline TWindowThreadBlocks MeasureWindowThread(const std::function<void()>& star
     };
     QElapsedTimer wall;
     wall.start();
-    start();
-    add(static_cast<double>(wall.nsecsElapsed()) / 1e6);
-    TTimedApplication::Sink() = add;
-    // A slow tick so a wait for a result that never comes still ends.
-    QTimer tick;
-    tick.start(100);
-    while (!done()) {
-        if (wall.elapsed() > timeout.count()) {
-            TTimedApplication::Sink() = nullptr;
-            throw std::runtime_error("the page did not finish");
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
     // What the last result left for later (a delayed layout, a repaint)
     // belongs to the fill too.
-    QCoreApplication::processEvents();
-    TTimedApplication::Sink() = nullptr;
+    detail::RunTimedUntil(
+        wall, start, add, done, timeout, [] { return "the page did not finish"; },
+        [] { QCoreApplication::processEvents(); });
     blocks.WallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     return blocks;
 }
@@ -221,8 +249,7 @@ private:
 inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start, const std::function<bool()>& done,
                                              const std::function<QWidget*()>& shown,
                                              std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
-    if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
-        throw std::logic_error("the benchmark's main makes a TTimedApplication");
+    detail::RequireTimedApplication();
     TWindowThreadBlocks blocks;
     // The block under way (start is the first) and where done() first held
     // and the last paint of the shown widget fell.
@@ -241,19 +268,8 @@ inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start,
     const auto finished = [&] { return doneAt && paintedAt && *paintedAt >= *doneAt; };
     QElapsedTimer wall;
     wall.start();
-    start();
-    add(static_cast<double>(wall.nsecsElapsed()) / 1e6);
-    TTimedApplication::Sink() = add;
-    QTimer tick;
-    tick.start(100);
-    while (!finished()) {
-        if (wall.elapsed() > timeout.count()) {
-            TTimedApplication::Sink() = nullptr;
-            throw std::runtime_error(doneAt ? "the result was never painted" : "the action did not finish");
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    TTimedApplication::Sink() = nullptr;
+    detail::RunTimedUntil(wall, start, add, finished, timeout,
+                          [&] { return doneAt ? "the result was never painted" : "the action did not finish"; });
     blocks.WallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
     return blocks;
 }
