@@ -274,19 +274,22 @@ inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start,
     return blocks;
 }
 
+// Adds one run's value to a counter summed over the iterations, which the
+// average divides by.
+inline void AddAveragedCounter(benchmark::State& state, const char* name, double value) {
+    benchmark::Counter& counter = state.counters[name];
+    counter.flags = benchmark::Counter::kAvgIterations;
+    counter.value += value;
+}
+
 // Reports one run of MeasureUntilShown: the blocks together as the
 // iteration's time (UseManualTime), the longest block, the wall time and the
 // count as counters (averaged over the iterations).
 inline void ReportUntilShown(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.TotalMs / 1000.0);
-    const auto add = [&state](const char* name, double value) {
-        benchmark::Counter& counter = state.counters[name];
-        counter.flags = benchmark::Counter::kAvgIterations;
-        counter.value += value;
-    };
-    add("longest_ms", blocks.LongestMs);
-    add("wall_ms", blocks.WallMs);
-    add("blocks", blocks.Count);
+    AddAveragedCounter(state, "longest_ms", blocks.LongestMs);
+    AddAveragedCounter(state, "wall_ms", blocks.WallMs);
+    AddAveragedCounter(state, "blocks", blocks.Count);
 }
 
 // Reports one run: the longest block as the iteration's time (the benchmark
@@ -294,15 +297,9 @@ inline void ReportUntilShown(benchmark::State& state, const TWindowThreadBlocks&
 // the iterations).
 inline void ReportWindowThread(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.LongestMs / 1000.0);
-    // Summed over the iterations, which the average divides by.
-    const auto add = [&state](const char* name, double value) {
-        benchmark::Counter& counter = state.counters[name];
-        counter.flags = benchmark::Counter::kAvgIterations;
-        counter.value += value;
-    };
-    add("window_ms", blocks.TotalMs);
-    add("wall_ms", blocks.WallMs);
-    add("blocks", blocks.Count);
+    AddAveragedCounter(state, "window_ms", blocks.TotalMs);
+    AddAveragedCounter(state, "wall_ms", blocks.WallMs);
+    AddAveragedCounter(state, "blocks", blocks.Count);
 }
 
 } // namespace torvane::bench
