@@ -54,9 +54,15 @@ int Count(const std::string& html, const std::string& what) {
     return count;
 }
 
+// U+2029, which begins a new block where a paragraph is too long.
+const std::string kParagraphBreak = "\xE2\x80\xA9";
+
+// The text without the break opportunities and paragraph breaks the bound
+// inserts.
 std::string WithoutBreaks(std::string text) {
-    for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at))
-        text.erase(at, kBreak.size());
+    for (const std::string& inserted : {kBreak, kParagraphBreak})
+        for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
+            text.erase(at, inserted.size());
     return text;
 }
 
@@ -64,7 +70,9 @@ int LongestWord(const std::string& text) {
     int longest = 0;
     int current = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, kBreak.size(), kBreak) == 0 || text[at] == ' ' || text[at] == '<' || text[at] == '>') {
+        if (text.compare(at, kBreak.size(), kBreak) == 0 ||
+            text.compare(at, kParagraphBreak.size(), kParagraphBreak) == 0 || text[at] == ' ' || text[at] == '<' ||
+            text[at] == '>') {
             current = 0;
             at += text[at] == '\xE2' ? kBreak.size() - 1 : 0;
             continue;
@@ -309,6 +317,64 @@ TEST(BoundedRichText, ATextOverTheWorkBudgetShowsAsPlainText) {
     const TBoundedRichText large = BoundRichText("<p>" + Repeat("words ", 1000) + "</p>", small);
     EXPECT_TRUE(large.AsText);
     EXPECT_TRUE(large.OverBudget);
+}
+
+// Past the budget even as plain text, the text is cut where the budget
+// ends: what is kept is within it and is the text's beginning, however
+// long the rest (a post may be as long as a remote call's frame).
+TEST(BoundedRichText, PlainTextOverTheBudgetIsCutWhereTheBudgetEnds) {
+    TRichTextLimits small;
+    small.MaxLayoutWork = 1000;
+    const TRichTextLimits program;
+    const struct {
+        const char* Name;
+        std::string Html;
+        const TRichTextLimits& Limits;
+        std::string Start;
+    } cases[] = {
+        {"a paragraph", "<p>" + Repeat("words ", 1000) + "</p>", small, "words words"},
+        {"lines", Repeat("<div>line</div>", 500), small, "line<div></div>line"},
+        {"marks", "<p>" + Repeat("a\xCC\x81", 1000) + "</p>", small,
+         "a\xCC\x81"
+         "a\xCC\x81"},
+        {"a post of 16 MB", "<p>" + Repeat("Disconnect the battery. ", 700000) + "</p>", program,
+         "Disconnect the battery. Disconnect"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html, c.Limits);
+        EXPECT_TRUE(bounded.AsText) << c.Name;
+        EXPECT_TRUE(bounded.OverBudget) << c.Name;
+        EXPECT_LE(bounded.LayoutWork, c.Limits.MaxLayoutWork) << c.Name;
+        // Cut at the budget's end, not far short of it.
+        EXPECT_GT(bounded.LayoutWork + 64, c.Limits.MaxLayoutWork) << c.Name;
+        EXPECT_LE(bounded.Html.size(), 4 * c.Limits.MaxLayoutWork) << c.Name;
+        EXPECT_EQ(bounded.Html.rfind(c.Start, 0), 0u) << c.Name << ": " << bounded.Html.substr(0, 40);
+    }
+}
+
+// A character reference is written in the one form every reader takes as
+// that character ("&#769;"), whether it came with its ";" or without it; a
+// "&" that begins none is written as "&amp;", so that text after dropped
+// markup cannot join it into one.
+TEST(BoundedRichText, ReferencesAreWrittenInTheFormTheReaderTakes) {
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"a&#769;b&#x301;c", "a&#769;b&#769;c"},
+        {"a&#769", "a&#769;"},
+        {"a&#X301z", "a&#769;z"},
+        {"a&#000769;", "a&#769;"},
+        {"R&D &amp; AT&T", "R&amp;D &amp; AT&amp;T"},
+        {"&#0; &#xD800; &#1114112; &#; &#x;", "&amp;#0; &amp;#xD800; &amp;#1114112; &amp;#; &amp;#x;"},
+        {"a&<!-- dropped -->#769;", "a&amp;#769;"},
+        {"a&#7<script>x</script>69;", "a&#7;69;"},
+        {"&eacute; &unknown; &nbsp", "&eacute; &unknown; &amp;nbsp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
+        EXPECT_EQ(BoundRichText(c.Expected).Html, c.Expected) << c.Html;
+    }
 }
 
 TEST(BoundedRichText, BrokenMarkupStaysText) {
