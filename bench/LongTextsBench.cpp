@@ -1,0 +1,156 @@
+// Long texts in the views that show them, each with the window thread's
+// longest block (WindowThreadBlocks.h) as its time, which must stay within
+// 200 ms:
+// - posts in a post frame, shown as the topic frame shows one and painted:
+//   one paragraph of 1 MB, 4 MB and a remote call's frame (128 MiB), the
+//   worst post the budget takes whole (one paragraph just within it), and
+//   short lines the reader makes a block of each (paragraph separators,
+//   lines kept by a style); "cut" says whether the view said the rest is
+//   not shown;
+// - text files in the preview page, opened and painted, then scrolled to
+//   their end and painted: short lines past the page's most (offered as a
+//   file, "shown" 0), the most lines the page takes and lines of 16 KB of
+//   mixed writing, the slowest text known to lay out.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "community/core/PostPage.h"
+#include "community/core/hvForumThreads.h"
+#include "community/fThread.h"
+#include "guide/fPreview.h"
+#include "platform/Paths.h"
+#include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
+#include "tests/support/HostileRichText.h"
+
+namespace torvane {
+namespace {
+
+struct TLongPost {
+    const char* Name;
+    std::string Body;
+};
+
+const std::vector<TLongPost>& LongPosts() {
+    static const std::vector<TLongPost> posts = [] {
+        const TRichTextLimits limits;
+        return std::vector<TLongPost>{
+            {"one paragraph of 1 MB", test::OneParagraph(1000000)},
+            {"one paragraph of 4 MB", test::OneParagraph(4000000)},
+            {"one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20)},
+            {"one paragraph within the budget", test::OneParagraph(limits.MaxLayoutWork - 4000)},
+            {"paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9")},
+            {"short lines kept by a style (256 KB)",
+             "<p style=\"white-space: pre-wrap\">" + test::ShortLines(256 << 10) + "</p>"},
+        };
+    }();
+    return posts;
+}
+
+// A post shown in its frame: bound, read and laid out, then painted.
+void BM_LongPostInItsFrame(benchmark::State& state) {
+    const TLongPost& long_ = LongPosts()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(long_.Name);
+    ThvThread post;
+    post.SetAuthor("mallory");
+    post.SetCreateDate("3/14/2015 11:40:00 AM");
+    post.SetBody(long_.Body);
+    bool cut = false;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(760, 600);
+        auto* frame = new TThreadFrame(&window);
+        frame->resize(740, 300);
+        window.show();
+        QApplication::processEvents();
+        bool painted = false;
+        const bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread(
+            [&] {
+                frame->ShowThread(&post);
+                frame->update();
+            },
+            [&] {
+                // Done once a paint has had its turn after the layout.
+                const bool done = painted;
+                painted = true;
+                return done;
+            });
+        bench::ReportWindowThread(state, blocks);
+        cut = frame->Viewer()->document()->toPlainText().contains(kPostCutNotice);
+    }
+    state.counters["body_MB"] = static_cast<double>(long_.Body.size()) / 1e6;
+    state.counters["cut"] = cut ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_LongPostInItsFrame)
+    ->DenseRange(0, static_cast<int>(LongPosts().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The hostile text files, written once into the test home.
+const std::vector<std::string>& TextFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> paths;
+        const std::string folder = paths::DocumentsFolder() + "Long texts/";
+        std::filesystem::create_directories(folder);
+        for (const test::THostileRichText& text : test::HostileTextFiles()) {
+            paths.push_back(folder + "text" + std::to_string(paths.size()) + ".txt");
+            std::ofstream(paths.back(), std::ios::binary) << text.Html;
+        }
+        return paths;
+    }();
+    return files;
+}
+
+// A text file opened in the preview page and painted, then scrolled to its
+// end and painted again (the longest block of either).
+void BM_TextFileInThePreview(benchmark::State& state) {
+    const std::size_t index = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(test::HostileTextFiles()[index].Name);
+    const std::string& file = TextFiles()[index];
+    bool shown = false;
+    for (auto _ : state) {
+        TPreviewPage page;
+        page.resize(900, 700);
+        page.show();
+        QApplication::processEvents();
+        const auto paintedOnce = [] {
+            return [painted = false]() mutable {
+                const bool done = painted;
+                painted = true;
+                return done;
+            };
+        };
+        bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread([&] { page.Navigate(file); }, paintedOnce());
+        auto* view = qobject_cast<QPlainTextEdit*>(page.Browser());
+        shown = view != nullptr;
+        if (view) {
+            const bench::TWindowThreadBlocks end = bench::MeasureWindowThread(
+                [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, paintedOnce());
+            blocks.LongestMs = std::max(blocks.LongestMs, end.LongestMs);
+            blocks.TotalMs += end.TotalMs;
+            blocks.WallMs += end.WallMs;
+            blocks.Count += end.Count;
+        }
+        bench::ReportWindowThread(state, blocks);
+    }
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_TextFileInThePreview)
+    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace torvane
