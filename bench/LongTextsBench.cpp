@@ -3,10 +3,11 @@
 // 200 ms:
 // - posts in a post frame, shown as the topic frame shows one and painted:
 //   one paragraph of 1 MB, 4 MB and a remote call's frame (128 MiB), the
-//   worst post the budget takes whole (one paragraph just within it), and
-//   short lines the reader makes a block of each (paragraph separators,
-//   lines kept by a style); "cut" says whether the view said the rest is
-//   not shown;
+//   worst post the budget takes whole (one paragraph just within it),
+//   paragraphs of both directions of writing and of two alphabets in turn
+//   (the slowest texts known to lay out), and short lines the reader makes
+//   a block of each (paragraph separators, lines kept by a style); "cut"
+//   says whether the view said the rest is not shown;
 // - text files in the preview page, opened and painted, then scrolled to
 //   their end and painted: short lines past the page's most (offered as a
 //   file, "shown" 0), the most lines the page takes and lines of 16 KB of
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +50,14 @@ const std::vector<TLongPost>& LongPosts() {
             {"one paragraph of 4 MB", test::OneParagraph(4000000)},
             {"one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20)},
             {"one paragraph within the budget", test::OneParagraph(limits.MaxLayoutWork - 4000)},
+            {"one paragraph of mixed writing (1 MB)",
+             [] {
+                 std::string text = "begin ";
+                 while (text.size() < 1000000)
+                     text += "ab \xD8\xB9\xD8\xB1 cd ";
+                 return text;
+             }()},
+            {"letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
             {"paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9")},
             {"short lines kept by a style (256 KB)",
              "<p style=\"white-space: pre-wrap\">" + test::ShortLines(256 << 10) + "</p>"},

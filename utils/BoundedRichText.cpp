@@ -9,6 +9,7 @@
 #include "platform/SysUtils.h"
 #include "utils/CombiningMarks.h"
 #include "utils/RichTextTags.h"
+#include "utils/ScriptRuns.h"
 
 namespace torvane {
 
@@ -44,6 +45,8 @@ constexpr std::uint64_t kListItemWork = 80;
 constexpr int kListItemWorkShift = 4;
 // A mark shapes with its character, at about twice a character's cost.
 constexpr std::uint64_t kMarkWork = 2;
+// A run of another script or direction of writing is shaped on its own.
+constexpr std::uint64_t kScriptRunWork = 16;
 // A font family not seen before: a font resolution (for a family the system
 // lacks, a search through its fallbacks), about 0.3 ms.
 constexpr std::uint64_t kFontFamilyWork = 512;
@@ -226,6 +229,11 @@ private:
     // them) would grow the paragraph past it.
     bool ParagraphFull(std::uint64_t chars, bool atWordStart) const;
     void BreakParagraph();
+    // The reader begins a block: its characters and runs count afresh.
+    void BlockBegins() {
+        paragraphChars_ = 0;
+        runs_.Reset();
+    }
     // A block begun right in a list item is one more item of the list to
     // the reader: the item ends before it (its text goes on outside it).
     // True when it ended one.
@@ -294,8 +302,9 @@ private:
     // The blocks the line breaks read so far would make if a later style
     // sheet keeps them.
     std::uint64_t unchargedLineBreakWork_ = 0;
-    // Characters of the block as the reader builds it.
+    // Characters and runs of the block as the reader builds it.
     std::uint64_t paragraphChars_ = 0;
+    TScriptRuns runs_;
     bool cut_ = false;
     int images_ = 0;
     int looseItems_ = 0;
@@ -433,7 +442,7 @@ void TRichTextBounder::BreakParagraph() {
     if (!EndListItemForBlock())
         Out.append(kParagraphSeparator);
     Work += Weighted(kBlockWork);
-    paragraphChars_ = 0;
+    BlockBegins();
     wordChars_ = 0;
 }
 
@@ -469,7 +478,7 @@ void TRichTextBounder::TextUnit(std::string_view unit) {
             EndListItemForBlock();
         Out.append(unit);
         Work += Weighted(kBlockWork);
-        paragraphChars_ = 0;
+        BlockBegins();
         wordChars_ = 0;
         atLineStart_ = true;
         return;
@@ -483,7 +492,12 @@ void TRichTextBounder::TextUnit(std::string_view unit) {
     const bool breakParagraph = (!space || (Preformatted() && ContentHasPlace())) &&
                                 ParagraphFull(chars, space || wordChars_ == 0 || wordBreaks);
     const bool breakWord = !breakParagraph && wordBreaks;
-    const std::uint64_t work = Weighted((keptPreformatted_ > 0 ? kPreformattedCharWork : kCharWork) * chars);
+    // The runs as they are after this character (in a new block, if one
+    // begins before it).
+    TScriptRuns runs = breakParagraph ? TScriptRuns() : runs_;
+    const bool newRun = !space && code != 0 && runs.Begins(code);
+    const std::uint64_t work =
+        Weighted((keptPreformatted_ > 0 ? kPreformattedCharWork : kCharWork) * chars + (newRun ? kScriptRunWork : 0));
     if (!Affordable(work + (breakParagraph ? Weighted(kBlockWork) : breakWord ? Weighted(kCharWork) : 0)))
         return;
     if (breakParagraph) {
@@ -503,6 +517,7 @@ void TRichTextBounder::TextUnit(std::string_view unit) {
     Out.append(unit);
     Work += work;
     paragraphChars_ += chars;
+    runs_ = runs;
 }
 
 void TRichTextBounder::LineBreak() {
@@ -521,7 +536,7 @@ void TRichTextBounder::LineBreak() {
     const bool atNestingCap = !asText_ && kept_.size() >= static_cast<std::size_t>(limits_.MaxNesting);
     Out.append(atNestingCap ? "<br>" : kFlattenedLine);
     if (!atNestingCap)
-        paragraphChars_ = 0;
+        BlockBegins();
     Work += Weighted(kBlockWork);
     atLineStart_ = true;
 }
@@ -612,7 +627,7 @@ std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& rawT
         Work += Weighted(kBlockWork);
         wordChars_ = 0;
         if (kind == TKind::Rule)
-            paragraphChars_ = 0;
+            BlockBegins();
         atLineStart_ = true;
         break;
     case TKind::Image:
@@ -832,7 +847,7 @@ void TRichTextBounder::Keep(const TRichTextTag& tag, TKind kind, std::string_vie
         atLineStart_ = true;
     }
     if (StartsBlock(kind))
-        paragraphChars_ = 0;
+        BlockBegins();
 }
 
 void TRichTextBounder::Refuse(const TRichTextTag& tag, TKind kind) {
@@ -895,7 +910,7 @@ void TRichTextBounder::Forget(TOpenElement& element) {
     keptLineBreaks_ -= element.KeepsLineBreaks;
     // Text after a block's end begins a block of its own.
     if (StartsBlock(element.Kind))
-        paragraphChars_ = 0;
+        BlockBegins();
     element.Kept = false;
     kept_.pop_back();
 }

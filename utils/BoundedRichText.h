@@ -22,8 +22,9 @@
 //   style sheets, and if it is over even without them, becomes plain text,
 //   cut where the budget ends if even that is over it.
 // The estimate counts characters (marks more; a reference the reader may
-// not know as written), blocks (the line breaks of preformatted text and
-// paragraph separators among them), inline elements,
+// not know as written), runs of script and direction (ScriptRuns.h), blocks
+// (the line breaks of preformatted text and paragraph separators among
+// them), inline elements,
 // pictures, list items (more for later items of a long list) and the cells
 // of every table's grid, each weighted by the tables around it (every level
 // of tables lays its content out again); each distinct font family (a font

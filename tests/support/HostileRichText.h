@@ -9,9 +9,10 @@
 //
 // Long texts, as a content server may send a post up to a remote call's
 // frame (128 MiB) and a text file fills the preview page's 1 MiB: one
-// paragraph of words, and many short lines, each of which the reader makes
-// a block of (preformatted, kept by a style or a style sheet, parted by
-// paragraph separators). Each begins with "begin" so a test can see the
+// paragraph of words, many short lines, each of which the reader makes a
+// block of (preformatted, kept by a style or a style sheet, parted by
+// paragraph separators), and text that changes script or direction at
+// every other character. Each begins with "begin" so a test can see the
 // beginning kept when the rest is cut.
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ inline std::vector<THostileRichText> HostileLongTexts() {
         {"preformatted short lines as references (256 KB)", "<pre>" + ShortLines(256 * kib, "&#10;") + "</pre>"},
         {"paragraph separators (256 KB)", ShortLines(256 * kib, "\xE2\x80\xA9")},
         {"paragraph separators as references (256 KB)", ShortLines(256 * kib, "&#8233;")},
+        {"letters of two alphabets in turn (256 KB)", "<p>begin " + RepeatText("a\xD0\xB6", 256 * kib / 3) + "</p>"},
+        {"digits among right-to-left letters (256 KB)", "<p>begin " + RepeatText("1\xD8\xB9", 256 * kib / 3) + "</p>"},
     };
 }
 

@@ -4,8 +4,9 @@
 // its tables, how deep they nest, its pictures, its longest list, the font
 // families its text asks for (beside Qt's own fixed-pitch one), the longest run of marks after a character,
 // the blocks whose lines never wrap, the longest block, and a floor of the
-// layout work the bound estimates (characters, blocks, grid cells and
-// pictures, each weighted by the tables around it as the bound weighs them).
+// layout work the bound estimates (characters, blocks, runs of scripts, grid
+// cells and pictures, each weighted by the tables around it as the bound
+// weighs them).
 // Used by the bound's tests and its fuzz target.
 #include <QTextBlock>
 #include <QTextDocument>
@@ -42,6 +43,36 @@ struct TRichTextDocumentMeasure {
 // document (or of its table cell, whose work the cell's counts) weighs at
 // least half of the bound's block.
 inline constexpr std::uint64_t kBlockWorkFloor = 16;
+
+// A change of script (or, among right-to-left letters, into or out of a
+// number) within a block is a run Qt shapes on its own, which the bound
+// prices as sixteen characters: half of that is the floor. Measured with
+// Qt's own Unicode data, not the bound's tables.
+inline constexpr std::uint64_t kScriptRunWorkFloor = 8;
+
+inline int ScriptRunChanges(const QString& text) {
+    int changes = 0;
+    QChar::Script run = QChar::Script_Unknown;
+    bool rightToLeft = false;
+    bool number = false;
+    for (const char32_t code : text.toUcs4()) {
+        const QChar::Script script = QChar::script(code);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown) {
+            const QChar::Direction direction = QChar::direction(code);
+            if (rightToLeft && (direction == QChar::DirEN || direction == QChar::DirAN)) {
+                changes += number ? 0 : 1;
+                number = true;
+            }
+            continue;
+        }
+        changes += number || (run != QChar::Script_Unknown && script != run) ? 1 : 0;
+        run = script;
+        number = false;
+        const QChar::Direction direction = QChar::direction(code);
+        rightToLeft = direction == QChar::DirR || direction == QChar::DirAL;
+    }
+    return changes;
+}
 
 inline bool FirstBlockOfItsCell(const QTextDocument& document, const QTextBlock& block) {
     const auto* table = qobject_cast<const QTextTable*>(document.frameAt(block.position()));
@@ -89,6 +120,8 @@ inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& doc
         measure.LongestBlock = std::max(measure.LongestBlock, block.length() - 1);
         if (measure.Blocks++ > 0 && !FirstBlockOfItsCell(document, block))
             measure.WorkFloor += kBlockWorkFloor << around;
+        measure.WorkFloor += (static_cast<std::uint64_t>(ScriptRunChanges(block.text())) * kScriptRunWorkFloor)
+                             << around;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             for (const QString& family : piece.charFormat().fontFamilies().toStringList())

@@ -10,6 +10,8 @@
 
 #include "tests/utils/GeneratedRichText.h"
 #include "utils/BoundedRichText.h"
+#include "utils/CombiningMarks.h"
+#include "utils/ScriptRuns.h"
 
 namespace torvane {
 namespace {
@@ -375,6 +377,54 @@ TEST(BoundedRichText, ReferencesAreWrittenInTheFormTheReaderTakes) {
         EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
         EXPECT_EQ(BoundRichText(c.Expected).Html, c.Expected) << c.Html;
     }
+}
+
+// The runs of one script and direction a text is laid out in: letters of
+// one alphabet with their accents, spaces, punctuation and digits are one;
+// a change of alphabet, a number among right-to-left letters and a bidi
+// mark each begin another.
+TEST(BoundedRichText, TextIsPricedByItsRunsOfScriptAndDirection) {
+    const auto changes = [](std::string_view text) {
+        TScriptRuns runs;
+        int count = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = Utf8CharacterLength(text, at);
+            count += runs.Begins(CodePointOfTextUnit(text.substr(at, length))) ? 1 : 0;
+            at += length;
+        }
+        return count;
+    };
+    const std::string arabic = "\xD8\xB9\xD8\xB1";
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Changes;
+    } cases[] = {
+        {"accented Latin", "caf\xC3\xA9, d\xC3\xA9j\xC3\xA0 vu: 12 euros", 0},
+        {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, 12", 0},
+        {"Latin and Cyrillic", "ab \xD0\xB6\xD0\xB4 cd", 2},
+        {"digits in Latin", "ab 12 cd", 0},
+        {"a number among Arabic letters", arabic + " 12 " + arabic, 2},
+        {"kana and kanji",
+         "\xE3\x81\x93\xE3\x82\x8C\xE3\x81\xAF\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE"
+         "\xE6\x96\x87\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82",
+         4},
+        {"bidi marks",
+         "a\xE2\x80\x8F"
+         "b\xE2\x80\x8F"
+         "c",
+         2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(changes(c.Text), c.Changes) << c.Name;
+    // Letters of two alphabets in turn cost their runs: many times the
+    // characters alone.
+    const TRichTextLimits limits;
+    const TBoundedRichText alternating = BoundRichText("<p>" + Repeat("a\xD0\xB6", 5000) + "</p>");
+    const TBoundedRichText oneAlphabet = BoundRichText("<p>" + Repeat("ab", 5000) + "</p>");
+    EXPECT_GE(alternating.LayoutWork, oneAlphabet.LayoutWork + 9999 * 16);
+    EXPECT_TRUE(BoundRichText("<p>" + Repeat("a\xD0\xB6", 20000) + "</p>").AsText);
+    EXPECT_LE(BoundRichText("<p>" + Repeat("a\xD0\xB6", 20000) + "</p>").LayoutWork, limits.MaxLayoutWork);
 }
 
 TEST(BoundedRichText, BrokenMarkupStaysText) {
