@@ -11,11 +11,13 @@
 // - text files in the preview page, opened and painted, then scrolled to
 //   their end and painted: short lines past the page's most (offered as a
 //   file, "shown" 0), the most lines the page takes and lines of 16 KB of
-//   mixed writing, the slowest text known to lay out.
+//   mixed writing; and HTML pages the budget takes, one paragraph just
+//   within it and short lines it shows as text.
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -106,27 +108,40 @@ BENCHMARK(BM_LongPostInItsFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The hostile text files, written once into the test home.
-const std::vector<std::string>& TextFiles() {
-    static const std::vector<std::string> files = [] {
-        std::vector<std::string> paths;
+// Text files and pages for the preview page: the hostile text files, and
+// pages of the long texts the budget takes (whole, or as their text).
+struct TPreviewFile {
+    std::string Name;
+    std::string Path;
+};
+
+const std::vector<TPreviewFile>& PreviewFiles() {
+    static const std::vector<TPreviewFile> files = [] {
+        std::vector<TPreviewFile> made;
         const std::string folder = paths::DocumentsFolder() + "Long texts/";
         std::filesystem::create_directories(folder);
-        for (const test::THostileRichText& text : test::HostileTextFiles()) {
-            paths.push_back(folder + "text" + std::to_string(paths.size()) + ".txt");
-            std::ofstream(paths.back(), std::ios::binary) << text.Html;
-        }
-        return paths;
+        const auto write = [&](const std::string& name, const std::string& content, const char* suffix) {
+            made.push_back({name, folder + "file" + std::to_string(made.size()) + suffix});
+            std::ofstream(made.back().Path, std::ios::binary) << content;
+        };
+        for (const test::THostileRichText& text : test::HostileTextFiles())
+            write(text.Name, text.Html, ".txt");
+        const TRichTextLimits limits;
+        write("a page of one paragraph just within the budget",
+              "<p>" + test::OneParagraph(limits.MaxLayoutWork - 4000) + "</p>", ".html");
+        write("a page of short lines kept by a style (256 KB)",
+              "<p style=\"white-space: pre-wrap\">" + test::ShortLines(256 << 10) + "</p>", ".html");
+        return made;
     }();
     return files;
 }
 
-// A text file opened in the preview page and painted, then scrolled to its
-// end and painted again (the longest block of either).
+// A text file or page opened in the preview page and painted, then
+// scrolled to its end and painted again (the longest block of either).
 void BM_TextFileInThePreview(benchmark::State& state) {
-    const std::size_t index = static_cast<std::size_t>(state.range(0));
-    state.SetLabel(test::HostileTextFiles()[index].Name);
-    const std::string& file = TextFiles()[index];
+    const TPreviewFile& preview = PreviewFiles()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(preview.Name);
+    const std::string& file = preview.Path;
     bool shown = false;
     for (auto _ : state) {
         TPreviewPage page;
@@ -141,9 +156,9 @@ void BM_TextFileInThePreview(benchmark::State& state) {
             };
         };
         bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread([&] { page.Navigate(file); }, paintedOnce());
-        auto* view = qobject_cast<QPlainTextEdit*>(page.Browser());
-        shown = view != nullptr;
-        if (view) {
+        auto* view = qobject_cast<QAbstractScrollArea*>(page.Browser());
+        shown = qobject_cast<QPlainTextEdit*>(view) || qobject_cast<QTextBrowser*>(view);
+        if (shown) {
             const bench::TWindowThreadBlocks end = bench::MeasureWindowThread(
                 [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, paintedOnce());
             blocks.LongestMs = std::max(blocks.LongestMs, end.LongestMs);
@@ -158,7 +173,7 @@ void BM_TextFileInThePreview(benchmark::State& state) {
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_TextFileInThePreview)
-    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) - 1)
+    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) + 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -48,7 +48,7 @@ QVariant LoadResourceOfPage(const QUrl& address, const QString& folder, qint64 m
     return LoadPageResource(absolute, folder, maxBytes);
 }
 
-// Shows HTML and text without following links anywhere: links go to the
+// Shows HTML without following links anywhere: links go to the
 // desktop's viewer, nothing in a page ever runs (QTextBrowser has no
 // scripting), and a page reads only files of bounded size in its own folder.
 class TPreviewBrowser : public QTextBrowser {
