@@ -11,8 +11,8 @@
 // - text files in the preview page, opened and painted, then scrolled to
 //   their end and painted: short lines past the page's most (offered as a
 //   file, "shown" 0), the most lines the page takes and lines of 16 KB of
-//   mixed writing; and HTML pages the budget takes, one paragraph just
-//   within it and short lines it shows as text.
+//   mixed writing; and HTML pages the budget takes, of long paragraphs and
+//   of many.
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -126,11 +126,10 @@ const std::vector<TPreviewFile>& PreviewFiles() {
         };
         for (const test::THostileRichText& text : test::HostileTextFiles())
             write(text.Name, text.Html, ".txt");
-        const TRichTextLimits limits;
-        write("a page of one paragraph just within the budget",
-              "<p>" + test::OneParagraph(limits.MaxLayoutWork - 4000) + "</p>", ".html");
-        write("a page of short lines kept by a style (256 KB)",
-              "<p style=\"white-space: pre-wrap\">" + test::ShortLines(256 << 10) + "</p>", ".html");
+        // The page refuses a paragraph longer than 16,384 characters.
+        const std::string paragraph = "<p>" + test::OneParagraph(16000) + "</p>";
+        write("a page of paragraphs to the budget", test::RepeatText(paragraph, 18), ".html");
+        write("a page of the most paragraphs the budget takes", test::RepeatText("<p>x</p>", 9000), ".html");
         return made;
     }();
     return files;
