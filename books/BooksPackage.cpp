@@ -190,12 +190,14 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     bool accepted = version == std::pair<int, int>{2, 1};
     std::string highestText;
     std::size_t maxAnswerSize = 0;
+    std::optional<std::chrono::milliseconds> workTime;
     std::int64_t workSteps = 0;
     {
         std::lock_guard lock(mutex_);
         accepted = accepted || version <= highest_;
         highestText = Format("%d.%d", highest_.first, highest_.second);
         maxAnswerSize = maxAnswerSize_;
+        workTime = workTime_;
         workSteps = workSteps_;
     }
     // A kept answer stays below its bound with the refusals of the whole set.
@@ -207,7 +209,9 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     static const std::size_t answeredStatusSize = AnsweredStatusSize();
     // The set's work is bounded as its answer is: the request past either
     // bound is refused (3010), and every one after it the same way.
-    std::optional<TBooksWorkBudget> budget(std::in_place, company.Handle(), workSteps);
+    std::optional<TBooksWorkBudget> budget(
+        std::in_place, company.Handle(),
+        workTime.value_or(writeSet ? TBooksWorkBudget::kWriteSetTime : TBooksWorkBudget::kSetTime), workSteps);
     void (*refuseRest)(TBooksResponse&) = nullptr;
     const auto refuse3010 = [&](TBooksResponse& rs, void (*refusal)(TBooksResponse&)) {
         refusal(rs);
@@ -241,6 +245,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         } else if (refuseRest) {
             // Past a bound every answer would be cut: none is made.
             code = refuse3010(rs, refuseRest);
+        } else if (budget->Spent()) {
+            code = refuse3010(rs, TooMuchWorkStatus);
         } else if (TakeInjected(name, injected)) {
             code = injected.Code;
             SetStatus(rs, code, "Error", injected.Message);
@@ -274,7 +280,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
                 code = qb_codes::kCompanyFileFailed;
                 SetStatus(rs, code, "Error", "The company file could not be used to answer the request.");
             }
-            if (budget->Spent())
+            // A statement of it was interrupted: its savepoint undid its writes.
+            if (budget->Interrupted())
                 code = refuse3010(rs, TooMuchWorkStatus);
         } else {
             code = qb_codes::kRequestNotSupported;
@@ -290,7 +297,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         if (code > qb_codes::kNoMatch && !continueOnError)
             stopped = true;
     }
-    const bool spent = budget->Spent();
+    const bool interrupted = budget->Interrupted();
     budget.reset();
     if (entry.Requests.empty())
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
@@ -298,11 +305,12 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     // of memory or room, or is interrupted: nothing of the set is kept then,
     // its answer neither.
     if (writeSet && sqlite3_get_autocommit(company.Handle()))
-        return spent ? refuse(qb_codes::kAnswerTooLarge, "The message set asks more work of the company file than "
-                                                         "one set may, and nothing of it was saved; send fewer or "
-                                                         "narrower requests.")
-                     : refuse(qb_codes::kCompanyFileFailed,
-                              "The company file failed while answering the message set; nothing of it was saved.");
+        return interrupted
+                   ? refuse(qb_codes::kAnswerTooLarge, "The message set asks more work of the company file than "
+                                                       "one set may, and nothing of it was saved; send fewer or "
+                                                       "narrower requests.")
+                   : refuse(qb_codes::kCompanyFileFailed,
+                            "The company file failed while answering the message set; nothing of it was saved.");
     std::string text = MessageText(responses, nullptr, ids.New);
     if (writeSet) {
         try {
@@ -470,8 +478,9 @@ void TBooksPackage::SetMaxAnswerSize(std::size_t bytes) {
     maxAnswerSize_ = bytes;
 }
 
-void TBooksPackage::SetWorkSteps(std::int64_t steps) {
+void TBooksPackage::SetWorkBudget(std::optional<std::chrono::milliseconds> time, std::int64_t steps) {
     std::lock_guard lock(mutex_);
+    workTime_ = time;
     workSteps_ = steps;
 }
 

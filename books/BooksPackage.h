@@ -15,6 +15,7 @@
 // a log of the requests, an error injected for the next request of a kind,
 // answers lost after their sets were committed, and the highest accepted
 // version.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -84,8 +85,10 @@ public:
     void SetHighestVersion(const std::string& version);
     std::string HighestVersion() const;
     void SetMaxAnswerSize(std::size_t bytes);
-    // The SQLite steps a message set's requests may take (TBooksWorkBudget).
-    void SetWorkSteps(std::int64_t steps);
+    // What a message set's requests may take (TBooksWorkBudget): this time
+    // for every set (none: the set's own by its kind) and these SQLite steps
+    // (0: no count).
+    void SetWorkBudget(std::optional<std::chrono::milliseconds> time, std::int64_t steps = 0);
 
 private:
     struct TInjected {
@@ -122,7 +125,8 @@ private:
     std::map<std::string, int> lost_;
     std::pair<int, int> highest_{6, 0};
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
-    std::int64_t workSteps_ = TBooksWorkBudget::kDefaultSteps;
+    std::optional<std::chrono::milliseconds> workTime_;
+    std::int64_t workSteps_ = 0;
     TBooksIterators iterators_;
     TBooksWorkSlots slots_{kSetsAtOnce};
 };

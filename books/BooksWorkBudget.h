@@ -1,43 +1,51 @@
 #pragma once
-// What one message set may make the company file do: SQLite's virtual
-// machine steps, counted on the calling thread's connection while the set's
-// requests run. Past the budget the running statement is interrupted (it
-// fails, and the request's own savepoint undoes its writes), and every later
-// statement of the set fails the same way until the budget goes. A set that
-// changes the company file holds its write lock for as long as its requests
-// run, so the budget also bounds how long another user's add waits.
+// How long one message set may make the company file work: its requests run
+// until the set's time is spent; the statement running then is interrupted
+// (it fails, and its request's savepoint undoes its writes) and the requests
+// after it are not run. A set that changes the company file holds its write
+// lock while its requests run, so its time is short: another user's add waits
+// for the lock at most the database's busy time-out, and fails past it.
 //
-// Steps, not time: a set is refused at the same point on a fast machine and
-// on a busy one.
+// The clock is read between requests and, while a statement runs, every
+// thousand of SQLite's steps. A budget of steps may bound a set as well (0:
+// none): it ends a set at the same place on any machine.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace torvane::books {
 
 class TBooksWorkBudget {
 public:
-    // Steps a message set's requests may take: a shop's largest queries
-    // (every customer of 20,000, a year's 100,000 documents by key) take a
-    // few million each.
-    static constexpr std::int64_t kDefaultSteps = 200'000'000;
+    using TClock = std::chrono::steady_clock;
 
-    // Counts on connection until this object goes; steps <= 0 counts
-    // nothing.
-    TBooksWorkBudget(sqlite3* connection, std::int64_t steps);
+    // A set that changes the company file, within the busy time-out of 5 s.
+    static constexpr std::chrono::milliseconds kWriteSetTime{2000};
+    // Any other set: far above the package's largest answer (a shop's
+    // every customer, a year's payments), which take well under a second.
+    static constexpr std::chrono::milliseconds kSetTime{10000};
+
+    // Counts on the connection (the calling thread's) until this object goes.
+    TBooksWorkBudget(sqlite3* connection, std::chrono::milliseconds time, std::int64_t steps = 0);
     ~TBooksWorkBudget();
     TBooksWorkBudget(const TBooksWorkBudget&) = delete;
     TBooksWorkBudget& operator=(const TBooksWorkBudget&) = delete;
 
+    // Whether the set's time or steps are spent.
+    bool Spent();
     // Whether a statement was interrupted for the budget.
-    bool Spent() const { return spent_; }
+    bool Interrupted() const { return interrupted_; }
 
 private:
     static int Tick(void* budget);
 
     sqlite3* connection_;
-    std::int64_t left_;
+    const TClock::time_point deadline_;
+    const bool countSteps_;
+    std::int64_t stepsLeft_;
     bool spent_ = false;
+    bool interrupted_ = false;
 };
 
 } // namespace torvane::books

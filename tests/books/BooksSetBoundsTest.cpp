@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,11 +178,12 @@ TEST_F(BooksSetBounds, AnAnswerPastTheKeptBoundIsNeverKept) {
     }
 }
 
-// A set's statements take at most the package's budget of steps: the request
-// that passes it is refused (3010), and so is each one after it, whatever
-// the onError. What ran before stays: a write set commits its add and keeps
-// its answer. The default budget is far above a shop's largest query, so a
-// smaller one stands for it here.
+// A set's requests run until its time is spent: the request running then is
+// interrupted and refused (3010), and so is each one after it, whatever the
+// onError. What ran before stays: a write set commits its add and keeps its
+// answer. Times differ from machine to machine, so a budget of SQLite steps
+// ends the set here at one place; a set whose time is spent before it starts
+// runs nothing.
 TEST_F(BooksSetBounds, ASetsWorkIsBoundedAndWhatRanBeforeTheBoundStays) {
     // A few of the sample's every customer.
     constexpr std::int64_t kSmallBudget = 200'000;
@@ -205,7 +207,7 @@ TEST_F(BooksSetBounds, ASetsWorkIsBoundedAndWhatRanBeforeTheBoundStays) {
         const std::string id = NewQBMessageSetID();
         if (c.Kept)
             request = WithQBMessageSetID(request, id);
-        package_.SetWorkSteps(kSmallBudget);
+        package_.SetWorkBudget(std::nullopt, kSmallBudget);
         const std::string answer = Run(request);
         const TSet set = SetOf(answer);
         ASSERT_FALSE(set.Statuses.empty());
@@ -217,11 +219,18 @@ TEST_F(BooksSetBounds, ASetsWorkIsBoundedAndWhatRanBeforeTheBoundStays) {
         EXPECT_EQ(set.Statuses.size(),
                   c.ContinueOnError ? queries + 1 : static_cast<std::size_t>(first - set.Statuses.begin()) + 1);
         EXPECT_NE(answer.find("more work of the company file"), std::string::npos);
-        package_.SetWorkSteps(books::TBooksWorkBudget::kDefaultSteps);
+        package_.SetWorkBudget(std::nullopt);
         EXPECT_TRUE(HasCustomer(name)) << "the add before the bound stays";
-        if (c.Kept)
+        if (c.Kept) {
             EXPECT_EQ(Run(QBMessageSetCheckText("2.1", id)), answer) << "and its answer is kept";
+        }
     }
+    // No time left: nothing runs, and the kit is told so.
+    package_.SetWorkBudget(std::chrono::milliseconds(0));
+    const TSet none = SetOf(Run(ContinuingSet(AddCustomer("Too late") + everyone)));
+    EXPECT_EQ(none.Statuses, (std::vector<int>{qb_codes::kAnswerTooLarge, qb_codes::kAnswerTooLarge}));
+    package_.SetWorkBudget(std::nullopt);
+    EXPECT_FALSE(HasCustomer("Too late"));
 }
 
 // SQLite rolls a whole transaction back when one of its writes fails for
