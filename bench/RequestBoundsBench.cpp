@@ -39,6 +39,7 @@
 #include "server/ServerDatabase.h"
 #include "support/BenchSupport.h"
 #include "support/ShopCompanyFile.h"
+#include "tests/books/BooksRequestTexts.h"
 #include "tests/support/TestHome.h"
 
 using namespace torvane;
@@ -79,25 +80,6 @@ const std::string& ShopFile() {
     return file;
 }
 
-std::string Times(const std::string& text, std::size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-std::string AddCustomer(const std::string& name) {
-    return "<CustomerAddRq><CustomerAdd><Name>" + name + "</Name></CustomerAdd></CustomerAddRq>";
-}
-
-// A set under continueOnError, so nothing but the bounds stops it.
-std::string ContinuingSet(const std::string& requests) {
-    std::string text = QBXMLRequestText("2.1", requests);
-    return text.replace(text.find("stopOnError"), 11, "continueOnError");
-}
-
-constexpr const char* kFindsNothing = "<CustomerQueryRq><FullName>Nobody Here</FullName></CustomerQueryRq>";
 // Reads every invoice's reference number and finds none.
 constexpr const char* kScansInvoices = "<InvoiceQueryRq><RefNumberFilter><MatchCriterion>Contains</MatchCriterion>"
                                        "<RefNumber>zz</RefNumber></RefNumberFilter></InvoiceQueryRq>";
@@ -109,10 +91,10 @@ void BM_WriteSetOfManyQueries(benchmark::State& state) {
     books::TBooksPackage package;
     std::size_t answerBytes = 0;
     double held = 0;
-    const std::string request =
-        WithQBMessageSetID(ContinuingSet(AddCustomer(Format("Hostile %d", ++added)) +
-                                         Times(kFindsNothing, static_cast<std::size_t>(state.range(0)))),
-                           NewQBMessageSetID());
+    const std::string request = WithQBMessageSetID(
+        test::ContinuingSetText(test::CustomerAddText(Format("Hostile %d", ++added)) +
+                                test::ManyTimes(test::kQueryFindingNothing, static_cast<std::size_t>(state.range(0)))),
+        NewQBMessageSetID());
     for (auto _ : state) {
         const TPeakAbove peak;
         answerBytes = package.Process(*company, request, "user:Admin").size();
@@ -128,8 +110,10 @@ void BM_WriteSetOfScans(benchmark::State& state) {
     books::TBooksPackage other;
     double otherMs = 0;
     bool otherSaved = false;
-    const std::string request = WithQBMessageSetID(
-        ContinuingSet(AddCustomer(Format("Hostile %d", ++added)) + Times(kScansInvoices, 499)), NewQBMessageSetID());
+    const std::string request =
+        WithQBMessageSetID(test::ContinuingSetText(test::CustomerAddText(Format("Hostile %d", ++added)) +
+                                                   test::ManyTimes(kScansInvoices, 499)),
+                           NewQBMessageSetID());
     for (auto _ : state) {
         std::atomic<bool> started{false};
         std::thread hostile([&] {
@@ -141,8 +125,8 @@ void BM_WriteSetOfScans(benchmark::State& state) {
         // Once the hostile set holds the lock, another user adds.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const auto begin = std::chrono::steady_clock::now();
-        const std::string answer =
-            other.Process(*company, QBXMLRequestText("2.1", AddCustomer(Format("Other %d", ++added))), "user:Clerk");
+        const std::string answer = other.Process(
+            *company, QBXMLRequestText("2.1", test::CustomerAddText(Format("Other %d", ++added))), "user:Clerk");
         otherMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         otherSaved = answer.find("statusCode=\"0\"") != std::string::npos;
         hostile.join();
@@ -168,13 +152,13 @@ void Parallel(benchmark::State& state, int clients, const std::string& request) 
 }
 
 void BM_ParallelLargeSets(benchmark::State& state) {
-    static const std::string request = ContinuingSet(Times(kFindsNothing, 250000));
+    static const std::string request = test::ContinuingSetText(test::ManyTimes(test::kQueryFindingNothing, 250000));
     Parallel(state, static_cast<int>(state.range(0)), request);
 }
 
 void BM_ParallelLargestAnswers(benchmark::State& state) {
     // Every customer, as often as a set holds: the answer stops at its bound.
-    static const std::string request = ContinuingSet(Times("<CustomerQueryRq/>", 500));
+    static const std::string request = test::ContinuingSetText(test::ManyTimes("<CustomerQueryRq/>", 500));
     Parallel(state, static_cast<int>(state.range(0)), request);
 }
 

@@ -25,6 +25,7 @@
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
 #include "sales/core/QBStatusCodes.h"
+#include "tests/books/BooksRequestTexts.h"
 #include "tests/books/BooksTestSupport.h"
 
 namespace torvane::test {
@@ -70,31 +71,9 @@ protected:
     books::TBooksPackage package_;
 };
 
-std::string AddCustomer(const std::string& name) {
-    return "<CustomerAddRq><CustomerAdd><Name>" + name + "</Name></CustomerAdd></CustomerAddRq>";
-}
-
-std::string Times(const std::string& text, std::size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-// A request under continueOnError: nothing but the bounds stops it part way.
-std::string ContinuingSet(const std::string& requests, const std::string& version = "2.1") {
-    std::string text = QBXMLRequestText(version, requests);
-    return text.replace(text.find("stopOnError"), 11, "continueOnError");
-}
-
-// A query that finds nothing: its response is a status alone.
-constexpr const char* kFindsNothing = "<CustomerQueryRq><FullName>Nobody Here</FullName></CustomerQueryRq>";
-
-// What today's package ran whole (250,000 queries of 58 bytes made a
-// 14.5 MB set that held the write lock for 15 seconds): the set's requests
-// and markup are counted before it is parsed or run, so a set past them adds
-// nothing; one at the bound runs.
+// A set's requests and markup are counted before it is parsed or run (run
+// whole, 250,000 queries of 58 bytes held the write lock for many seconds):
+// a set past them adds nothing; one at the bound runs.
 TEST_F(BooksSetBounds, ASetPastItsRequestsOrMarkupIsRefusedWholeBeforeAnyOfItRuns) {
     const std::size_t most = books::kMaxRequestsPerSet;
     const struct {
@@ -102,10 +81,10 @@ TEST_F(BooksSetBounds, ASetPastItsRequestsOrMarkupIsRefusedWholeBeforeAnyOfItRun
         std::string Requests; // after the add
         bool Runs;
     } cases[] = {
-        {"as many requests as a set holds", Times(kFindsNothing, most - 1), true},
-        {"one request more", Times(kFindsNothing, most), false},
+        {"as many requests as a set holds", ManyTimes(kQueryFindingNothing, most - 1), true},
+        {"one request more", ManyTimes(kQueryFindingNothing, most), false},
         {"a query of more tags than a set holds",
-         "<CustomerQueryRq>" + Times("<IncludeRetElement>Name</IncludeRetElement>", books::kMaxRequestMarkup / 2) +
+         "<CustomerQueryRq>" + ManyTimes("<IncludeRetElement>Name</IncludeRetElement>", books::kMaxRequestMarkup / 2) +
              "</CustomerQueryRq>",
          false},
         {"requestIDs whose refusals alone pass the answer",
@@ -115,7 +94,7 @@ TEST_F(BooksSetBounds, ASetPastItsRequestsOrMarkupIsRefusedWholeBeforeAnyOfItRun
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         const std::string name = "Bounded " + std::to_string(++added);
-        const TSet set = SetOf(Run(ContinuingSet(AddCustomer(name) + c.Requests)));
+        const TSet set = SetOf(Run(ContinuingSetText(CustomerAddText(name) + c.Requests)));
         if (c.Runs) {
             EXPECT_EQ(set.Status, -1);
             ASSERT_EQ(set.Statuses.size(), most);
@@ -135,7 +114,7 @@ TEST_F(BooksSetBounds, ASetPastItsRequestsOrMarkupIsRefusedWholeBeforeAnyOfItRun
 // set's bounds leave for them.
 TEST_F(BooksSetBounds, EveryResponseCountsTowardTheAnswersBoundAStatusAloneToo) {
     const std::size_t queries = 300;
-    const std::string request = ContinuingSet(Times(kFindsNothing, queries));
+    const std::string request = ContinuingSetText(ManyTimes(kQueryFindingNothing, queries));
     const std::size_t whole = Run(request).size();
     const std::size_t bound = whole / 3;
     package_.SetMaxAnswerSize(bound);
@@ -202,8 +181,8 @@ TEST_F(BooksSetBounds, ASetsWorkIsBoundedAndWhatRanBeforeTheBoundStays) {
         SCOPED_TRACE(c.Case);
         const std::string name = "Worked " + std::to_string(++added);
         const std::size_t queries = 200;
-        std::string request = AddCustomer(name) + Times(everyone, queries);
-        request = c.ContinueOnError ? ContinuingSet(request) : QBXMLRequestText("2.1", request);
+        std::string request = CustomerAddText(name) + ManyTimes(everyone, queries);
+        request = c.ContinueOnError ? ContinuingSetText(request) : QBXMLRequestText("2.1", request);
         const std::string id = NewQBMessageSetID();
         if (c.Kept)
             request = WithQBMessageSetID(request, id);
@@ -227,7 +206,7 @@ TEST_F(BooksSetBounds, ASetsWorkIsBoundedAndWhatRanBeforeTheBoundStays) {
     }
     // No time left: nothing runs, and the kit is told so.
     package_.SetWorkBudget(std::chrono::milliseconds(0));
-    const TSet none = SetOf(Run(ContinuingSet(AddCustomer("Too late") + everyone)));
+    const TSet none = SetOf(Run(ContinuingSetText(CustomerAddText("Too late") + everyone)));
     EXPECT_EQ(none.Statuses, (std::vector<int>{qb_codes::kAnswerTooLarge, qb_codes::kAnswerTooLarge}));
     package_.SetWorkBudget(std::nullopt);
     EXPECT_FALSE(HasCustomer("Too late"));
@@ -241,7 +220,8 @@ TEST_F(BooksSetBounds, ASetWhoseTransactionWasRolledBackKeepsNoAnswer) {
     company_->ExecuteFixed("CREATE TEMP TRIGGER roll_back_all AFTER INSERT ON customers WHEN NEW.name = 'Second' "
                            "BEGIN SELECT RAISE(ROLLBACK, 'rolled back'); END");
     const std::string id = NewQBMessageSetID();
-    const TSet set = SetOf(Run(WithQBMessageSetID(ContinuingSet(AddCustomer("First") + AddCustomer("Second")), id)));
+    const TSet set =
+        SetOf(Run(WithQBMessageSetID(ContinuingSetText(CustomerAddText("First") + CustomerAddText("Second")), id)));
     EXPECT_EQ(set.Status, qb_codes::kCompanyFileFailed) << set.Message;
     EXPECT_TRUE(set.Statuses.empty());
     company_->ExecuteFixed("DROP TRIGGER temp.roll_back_all");
@@ -250,7 +230,8 @@ TEST_F(BooksSetBounds, ASetWhoseTransactionWasRolledBackKeepsNoAnswer) {
     EXPECT_TRUE(QBMessageSetUnknownAnswer(ParseQBXMLResponse(Run(QBMessageSetCheckText("2.1", id)), check)))
         << "no answer is kept for writes that were undone";
     // The set sent again runs whole.
-    const TSet again = SetOf(Run(WithQBMessageSetID(ContinuingSet(AddCustomer("First") + AddCustomer("Second")), id)));
+    const TSet again =
+        SetOf(Run(WithQBMessageSetID(ContinuingSetText(CustomerAddText("First") + CustomerAddText("Second")), id)));
     EXPECT_EQ(again.Statuses, (std::vector<int>{0, 0}));
 }
 
