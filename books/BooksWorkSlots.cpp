@@ -2,12 +2,12 @@
 
 namespace torvane::books {
 
-TBooksWorkSlots::TBooksWorkSlots(std::size_t slots) : slots_(slots == 0 ? 1 : slots) {}
+TBooksWorkSlots::TBooksWorkSlots(std::size_t count) : count_(count == 0 ? 1 : count) {}
 
 TBooksWorkSlots::TSlot TBooksWorkSlots::Take() {
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = issued_++;
-    turn_.wait(lock, [&] { return ticket == serving_ && held_ < slots_; });
+    turn_.wait(lock, [&] { return ticket == serving_ && held_ < count_; });
     ++held_;
     ++serving_;
     // The next ticket may find a slot free too.
@@ -23,6 +23,6 @@ void TBooksWorkSlots::Give() {
     turn_.notify_all();
 }
 
-TBooksWorkSlots::TSlot::~TSlot() { slots_.Give(); }
+TBooksWorkSlots::TSlot::~TSlot() { owner_.Give(); }
 
 } // namespace torvane::books

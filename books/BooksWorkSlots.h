@@ -12,7 +12,7 @@ namespace torvane::books {
 
 class TBooksWorkSlots {
 public:
-    explicit TBooksWorkSlots(std::size_t slots);
+    explicit TBooksWorkSlots(std::size_t count);
     TBooksWorkSlots(const TBooksWorkSlots&) = delete;
     TBooksWorkSlots& operator=(const TBooksWorkSlots&) = delete;
 
@@ -25,8 +25,8 @@ public:
 
     private:
         friend class TBooksWorkSlots;
-        explicit TSlot(TBooksWorkSlots& slots) : slots_(slots) {}
-        TBooksWorkSlots& slots_;
+        explicit TSlot(TBooksWorkSlots& owner) : owner_(owner) {}
+        TBooksWorkSlots& owner_;
     };
 
     // Waits for a free slot, after every set that asked before.
@@ -37,7 +37,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable turn_;
-    const std::size_t slots_;
+    const std::size_t count_;
     std::size_t held_ = 0;
     // Tickets in the order sets asked; the next one to be served.
     std::uint64_t issued_ = 0;

@@ -25,6 +25,8 @@
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
 #include "sales/core/QBStatusCodes.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqQBObject.h"
 #include "tests/books/BooksRequestTexts.h"
 #include "tests/books/BooksTestSupport.h"
 
@@ -105,6 +107,16 @@ TEST_F(BooksSetBounds, ASetPastItsRequestsOrMarkupIsRefusedWholeBeforeAnyOfItRun
             EXPECT_TRUE(set.Statuses.empty());
             EXPECT_FALSE(HasCustomer(name)) << "nothing of the set ran";
         }
+    }
+    // The kit reports the refusal with its reason, over HTTP too.
+    TibqQBObject raw;
+    raw.QBConnectionString = RemoteConnection();
+    try {
+        raw.SendRequest(ContinuingSetText(ManyTimes(kQueryFindingNothing, most + 1)));
+        ADD_FAILURE() << "answered";
+    } catch (const EIBizQB& refused) {
+        EXPECT_EQ(refused.Code(), qb_codes::kNotQBXML);
+        EXPECT_NE(std::string(refused.what()).find("at most 500 requests"), std::string::npos) << refused.what();
     }
 }
 
@@ -239,7 +251,7 @@ TEST_F(BooksSetBounds, ASetWhoseTransactionWasRolledBackKeepsNoAnswer) {
 // others wait their turn and are all answered.
 TEST(BooksWorkSlots, NoMoreSetsRunAtOnceThanTheSlotsAndEveryOneGetsItsTurn) {
     constexpr std::size_t kSlots = 3;
-    books::TBooksWorkSlots slots(kSlots);
+    books::TBooksWorkSlots gate(kSlots);
     std::atomic<int> running{0};
     std::atomic<int> most{0};
     std::atomic<int> done{0};
@@ -247,7 +259,7 @@ TEST(BooksWorkSlots, NoMoreSetsRunAtOnceThanTheSlotsAndEveryOneGetsItsTurn) {
     for (int i = 0; i < 24; ++i)
         clients.emplace_back([&] {
             for (int round = 0; round < 20; ++round) {
-                const books::TBooksWorkSlots::TSlot slot = slots.Take();
+                const books::TBooksWorkSlots::TSlot slot = gate.Take();
                 const int now = ++running;
                 int seen = most.load();
                 while (now > seen && !most.compare_exchange_weak(seen, now)) {
