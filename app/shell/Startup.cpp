@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
+#include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fSplash.h"
@@ -44,6 +46,10 @@ std::unique_ptr<TMainForm> StartApplication() {
     BuildDefaultCipherKey();
     DisableWindowsGhosting();
     QApplication::setApplicationName(QStringLiteral("Torvane"));
+    // The stored look goes on before the first window is made: set under
+    // the built main window, the style sheet and the style re-polished every
+    // widget of it while the splash waited.
+    ApplyStoredLook(kApplicationKey);
     FreeSplash();
     SplashForm = new TSplashForm(nullptr);
     SplashForm->show();
