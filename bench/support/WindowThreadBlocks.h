@@ -242,13 +242,27 @@ private:
     std::function<void()> painted_;
 };
 
+// How long the window's thread stays without a block of a millisecond or
+// more before an action counts as settled: the first response as
+// tools/shop-year-xvfb-check cuts it in the real program.
+inline constexpr std::chrono::milliseconds kSettledGap{150};
+
+// Where MeasureUntilShown stops: at the paint of the result, or once the
+// window's thread has settled after it (what the result set off, a second
+// paint, a deferred layout, a following read's rows, counts too).
+enum class TUntil { Painted, Settled };
+
 // What the user waits for after an action: calls start (one block), then
 // runs the event loop until done() holds and shown() (the widget that shows
 // the result) has been painted in the event that made done() hold or in a
-// later one, timing every event the window's thread handles meanwhile.
+// later one, timing every event the window's thread handles meanwhile and
+// what that paint left pending (a posted layout, a second paint); with
+// TUntil::Settled, also until kSettledGap passes without a block of a
+// millisecond or more. WallMs ends with the last such block.
 inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start, const std::function<bool()>& done,
                                              const std::function<QWidget*()>& shown,
-                                             std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
+                                             std::chrono::milliseconds timeout = std::chrono::minutes(5),
+                                             TUntil until = TUntil::Painted) {
     detail::RequireTimedApplication();
     TWindowThreadBlocks blocks;
     // The block under way (start is the first) and where done() first held
@@ -257,20 +271,35 @@ inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start,
     std::optional<std::uint64_t> doneAt;
     std::optional<std::uint64_t> paintedAt;
     const TPaintWatch watch(shown, [&] { paintedAt = block; });
+    QElapsedTimer wall;
+    // When the last block of a millisecond or more ended.
+    qint64 busyUntilNs = 0;
     const auto add = [&](double ms) {
         blocks.LongestMs = std::max(blocks.LongestMs, ms);
         blocks.TotalMs += ms;
         ++blocks.Count;
+        if (ms >= 1.0)
+            busyUntilNs = wall.nsecsElapsed();
         if (!doneAt && done())
             doneAt = block;
         ++block;
     };
     const auto finished = [&] { return doneAt && paintedAt && *paintedAt >= *doneAt; };
-    QElapsedTimer wall;
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        // The loop's own slow tick wakes it to see the gap.
+        const qint64 gapNs = std::chrono::nanoseconds(kSettledGap).count();
+        while (until == TUntil::Settled && wall.nsecsElapsed() - busyUntilNs < gapNs) {
+            if (wall.elapsed() > timeout.count())
+                throw std::runtime_error("the window's thread did not settle");
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    };
     wall.start();
-    detail::RunTimedUntil(wall, start, add, finished, timeout,
-                          [&] { return doneAt ? "the result was never painted" : "the action did not finish"; });
-    blocks.WallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    detail::RunTimedUntil(
+        wall, start, add, finished, timeout,
+        [&] { return doneAt ? "the result was never painted" : "the action did not finish"; }, settle);
+    blocks.WallMs = static_cast<double>(until == TUntil::Settled ? busyUntilNs : wall.nsecsElapsed()) / 1e6;
     return blocks;
 }
 
