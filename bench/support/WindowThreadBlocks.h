@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -150,9 +151,19 @@ struct TWindowThreadBlocks {
     double TotalMs = 0;
     double WallMs = 0;
     int Count = 0;
+    // The window thread's processor time meanwhile: the blocks less what
+    // they waited for a processor on a loaded machine (and less its sleeps).
+    double CpuMs = 0;
 };
 
 namespace detail {
+
+// The calling thread's processor time so far.
+inline double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 inline void RequireTimedApplication() {
     if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
@@ -296,9 +307,11 @@ inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start,
         }
     };
     wall.start();
+    const double cpuStart = detail::ThreadCpuMs();
     detail::RunTimedUntil(
         wall, start, add, finished, timeout,
         [&] { return doneAt ? "the result was never painted" : "the action did not finish"; }, settle);
+    blocks.CpuMs = detail::ThreadCpuMs() - cpuStart;
     blocks.WallMs = static_cast<double>(until == TUntil::Settled ? busyUntilNs : wall.nsecsElapsed()) / 1e6;
     return blocks;
 }
@@ -312,13 +325,15 @@ inline void AddAveragedCounter(benchmark::State& state, const char* name, double
 }
 
 // Reports one run of MeasureUntilShown: the blocks together as the
-// iteration's time (UseManualTime), the longest block, the wall time and the
-// count as counters (averaged over the iterations).
+// iteration's time (UseManualTime), the longest block, the wall time, the
+// count and the window thread's processor time as counters (averaged over
+// the iterations).
 inline void ReportUntilShown(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.TotalMs / 1000.0);
     AddAveragedCounter(state, "longest_ms", blocks.LongestMs);
     AddAveragedCounter(state, "wall_ms", blocks.WallMs);
     AddAveragedCounter(state, "blocks", blocks.Count);
+    AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
 }
 
 // Reports one run: the longest block as the iteration's time (the benchmark
