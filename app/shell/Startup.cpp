@@ -46,15 +46,15 @@ std::unique_ptr<TMainForm> StartApplication() {
     BuildDefaultCipherKey();
     DisableWindowsGhosting();
     QApplication::setApplicationName(QStringLiteral("Torvane"));
-    // The stored look goes on before the first window is made: set under
-    // the built main window, the style sheet and the style re-polished every
-    // widget of it while the splash waited.
-    ApplyStoredLook(kApplicationKey);
     FreeSplash();
     SplashForm = new TSplashForm(nullptr);
     SplashForm->show();
     Splash() = SplashForm;
     QApplication::processEvents();
+    // The stored look goes on once the splash is up and before the main
+    // window is made: set under the built main window, the style sheet and
+    // the style re-polished every widget of it while the splash waited.
+    ApplyStoredLook(kApplicationKey);
     // The envelope key's derivation runs while the windows are built; even
     // its set-up waits until the splash is up, inside the splash's pause.
     PrepareROMessageKey();
