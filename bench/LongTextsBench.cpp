@@ -1,6 +1,6 @@
 // Long texts in the views that show them, each with the window thread's
-// longest block (WindowThreadBlocks.h) as its time, which must stay within
-// 200 ms:
+// longest block (WindowThreadBlocks.h) from the action until the thread has
+// settled as its time, which must stay within 200 ms:
 // - posts in a post frame, shown as the topic frame shows one and painted:
 //   one paragraph of 1 MB, 4 MB and a remote call's frame (128 MiB), the
 //   worst post the budget takes whole (one paragraph just within it),
@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,14 @@
 
 namespace torvane {
 namespace {
+
+// The longest block as the iteration's time, the blocks together, the wall
+// time until settled and the window thread's processor time (for figures on
+// a loaded machine) as counters.
+void Report(benchmark::State& state, const bench::TWindowThreadBlocks& blocks) {
+    bench::ReportWindowThread(state, blocks);
+    bench::AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
+}
 
 struct TLongPost {
     const char* Name;
@@ -68,7 +77,8 @@ const std::vector<TLongPost>& LongPosts() {
     return posts;
 }
 
-// A post shown in its frame: bound, read and laid out, then painted.
+// A post shown in its frame: bound, read and laid out, painted, and
+// whatever that set off.
 void BM_LongPostInItsFrame(benchmark::State& state) {
     const TLongPost& long_ = LongPosts()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(long_.Name);
@@ -84,19 +94,10 @@ void BM_LongPostInItsFrame(benchmark::State& state) {
         frame->resize(740, 300);
         window.show();
         QApplication::processEvents();
-        bool painted = false;
-        const bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread(
-            [&] {
-                frame->ShowThread(&post);
-                frame->update();
-            },
-            [&] {
-                // Done once a paint has had its turn after the layout.
-                const bool done = painted;
-                painted = true;
-                return done;
-            });
-        bench::ReportWindowThread(state, blocks);
+        const bench::TWindowThreadBlocks blocks =
+            bench::MeasureUntilShown([&] { frame->ShowThread(&post); }, [] { return true; },
+                                     [&] { return frame->Viewer(); }, std::chrono::minutes(5), bench::TUntil::Settled);
+        Report(state, blocks);
         cut = frame->Viewer()->document()->toPlainText().contains(kPostCutNotice);
     }
     state.counters["body_MB"] = static_cast<double>(long_.Body.size()) / 1e6;
@@ -136,7 +137,8 @@ const std::vector<TPreviewFile>& PreviewFiles() {
 }
 
 // A text file or page opened in the preview page and painted, then
-// scrolled to its end and painted again (the longest block of either).
+// scrolled to its end and painted again, each until the window's thread has
+// settled (a page's layout goes on in steps after its first paint).
 void BM_TextFileInThePreview(benchmark::State& state) {
     const TPreviewFile& preview = PreviewFiles()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(preview.Name);
@@ -147,25 +149,22 @@ void BM_TextFileInThePreview(benchmark::State& state) {
         page.resize(900, 700);
         page.show();
         QApplication::processEvents();
-        const auto paintedOnce = [] {
-            return [painted = false]() mutable {
-                const bool done = painted;
-                painted = true;
-                return done;
-            };
-        };
-        bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread([&] { page.Navigate(file); }, paintedOnce());
+        bench::TWindowThreadBlocks blocks =
+            bench::MeasureUntilShown([&] { page.Navigate(file); }, [] { return true; }, [&] { return page.Browser(); },
+                                     std::chrono::minutes(5), bench::TUntil::Settled);
         auto* view = qobject_cast<QAbstractScrollArea*>(page.Browser());
         shown = qobject_cast<QPlainTextEdit*>(view) || qobject_cast<QTextBrowser*>(view);
         if (shown) {
-            const bench::TWindowThreadBlocks end = bench::MeasureWindowThread(
-                [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, paintedOnce());
+            const bench::TWindowThreadBlocks end = bench::MeasureUntilShown(
+                [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, [] { return true; },
+                [&] { return view; }, std::chrono::minutes(5), bench::TUntil::Settled);
             blocks.LongestMs = std::max(blocks.LongestMs, end.LongestMs);
             blocks.TotalMs += end.TotalMs;
             blocks.WallMs += end.WallMs;
+            blocks.CpuMs += end.CpuMs;
             blocks.Count += end.Count;
         }
-        bench::ReportWindowThread(state, blocks);
+        Report(state, blocks);
     }
     state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
     state.counters["shown"] = shown ? 1 : 0;

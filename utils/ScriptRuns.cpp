@@ -1,6 +1,7 @@
 #include "utils/ScriptRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace torvane {
@@ -144,13 +145,29 @@ bool SetsRightToLeft(char32_t code) {
 } // namespace
 
 std::uint8_t ScriptOfCharacter(char32_t code) {
+    // Most text is ASCII, looked up once: its letters are Latin, the rest
+    // continues any run.
+    static const auto ascii = [] {
+        std::array<std::uint8_t, 0x80> scripts{};
+        for (char32_t at = 0; at < scripts.size(); ++at)
+            if (const TScriptRange* range = FindRange(kScripts, at))
+                scripts[at] = range->Script;
+        return scripts;
+    }();
+    if (code < ascii.size())
+        return ascii[code];
     const TScriptRange* range = FindRange(kScripts, code);
     return range ? range->Script : 0;
 }
 
 bool IsRightToLeftScript(std::uint8_t script) {
-    return std::find(std::begin(kRightToLeftScripts), std::end(kRightToLeftScripts), script) !=
-           std::end(kRightToLeftScripts);
+    static const auto rightToLeft = [] {
+        std::array<bool, 256> scripts{};
+        for (const std::uint8_t index : kRightToLeftScripts)
+            scripts[index] = true;
+        return scripts;
+    }();
+    return rightToLeft[script];
 }
 
 bool TScriptRuns::Begins(char32_t code) {
