@@ -1,5 +1,6 @@
 #include "uCustomerEditing.h"
 
+#include <regex>
 #include <sstream>
 
 #include "platform/SysUtils.h"
@@ -30,23 +31,29 @@ std::string LastNameFirst(const std::string& first, const std::string& initial, 
     return Tidy(last + ", " + first + " " + initial);
 }
 
-std::string AddressMemoText(const TibqAddress& address) {
-    std::string text;
-    for (const std::string* line : {&address.Line1, &address.Line2, &address.Line3, &address.Line4})
-        if (!line->empty())
-            text += *line + "\n";
+std::string AddressCityLine(const TibqAddress& address) {
     std::string place = address.City;
     if (!address.City.empty() && !address.State.empty())
         place += ",";
     for (const std::string* part : {&address.State, &address.PostalCode})
         if (!part->empty())
             place += (place.empty() ? "" : " ") + *part;
-    text += place + "\n" + address.Country;
+    return place;
+}
+
+std::string AddressMemoText(const TibqAddress& address) {
+    std::string text;
+    for (const std::string* line : {&address.Line1, &address.Line2, &address.Line3, &address.Line4})
+        if (!line->empty())
+            text += *line + "\n";
+    text += AddressCityLine(address) + "\n" + address.Country;
     return TrimTrailingLineBreaks(Trim(text));
 }
 
-void StoreAddressMemo(const std::string& memoText, TibqAddress& address) {
-    address = TibqAddress();
+namespace {
+
+// The memo's lines without carriage returns, trailing empty lines dropped.
+std::vector<std::string> MemoLines(const std::string& memoText) {
     std::vector<std::string> lines;
     std::istringstream in(memoText);
     for (std::string line; std::getline(in, line);) {
@@ -54,9 +61,60 @@ void StoreAddressMemo(const std::string& memoText, TibqAddress& address) {
             line.pop_back();
         lines.push_back(line);
     }
+    while (!lines.empty() && Trim(lines.back()).empty())
+        lines.pop_back();
+    return lines;
+}
+
+// City, state and postal code of a line in the shape a memo shows them:
+// "Springfield, IL 62704" or "Springfield, IL 62704-1234".
+bool ReadCityLine(const std::string& line, TibqAddress& address) {
+    static const std::regex shape(R"(^\s*([^,]*[^,\s])\s*,\s*([A-Za-z]{2})\s+([0-9]{5}(-[0-9]{4})?)\s*$)");
+    std::smatch match;
+    if (!std::regex_match(line, match, shape))
+        return false;
+    address.City = match[1];
+    address.State = match[2];
+    address.PostalCode = match[3];
+    return true;
+}
+
+} // namespace
+
+std::size_t StoreAddressMemo(const std::string& memoText, TibqAddress& address, const TibqAddress* shown) {
+    std::string normalized = memoText;
+    std::erase(normalized, '\r');
+    if (shown && Trim(normalized) == AddressMemoText(*shown)) {
+        address = *shown;
+        return 0;
+    }
+    address = TibqAddress();
+    std::vector<std::string> lines = MemoLines(memoText);
+    const std::string shownCityLine = shown ? AddressCityLine(*shown) : std::string();
+    const auto takeCityLine = [&](const std::string& line) {
+        if (!shownCityLine.empty() && Trim(line) == shownCityLine) {
+            address.City = shown->City;
+            address.State = shown->State;
+            address.PostalCode = shown->PostalCode;
+            return true;
+        }
+        return ReadCityLine(line, address);
+    };
+    if (shown && !shown->Country.empty() && !lines.empty() &&
+        LowerCaseAscii(Trim(lines.back())) == LowerCaseAscii(shown->Country)) {
+        address.Country = shown->Country;
+        lines.pop_back();
+    }
+    if (!lines.empty() && takeCityLine(lines.back())) {
+        lines.pop_back();
+    } else if (address.Country.empty() && lines.size() >= 2 && takeCityLine(lines[lines.size() - 2])) {
+        address.Country = Trim(lines.back());
+        lines.resize(lines.size() - 2);
+    }
     std::string* targets[] = {&address.Line1, &address.Line2, &address.Line3, &address.Line4};
     for (std::size_t at = 0; at < 4 && at < lines.size(); ++at)
         *targets[at] = lines[at];
+    return lines.size() > 4 ? lines.size() - 4 : 0;
 }
 
 std::optional<TAddressParts> ReadAddressAggregate(const std::string& text) {
