@@ -1,6 +1,6 @@
 #include "uCustomerEditing.h"
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 #include "platform/SysUtils.h"
@@ -66,16 +66,35 @@ std::vector<std::string> MemoLines(const std::string& memoText) {
     return lines;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A ZIP code: five digits, or ZIP+4 ("62704-1234").
+bool IsZipCode(const std::string& text) {
+    const auto digits = [&text](std::size_t from, std::size_t count) {
+        return std::all_of(text.begin() + from, text.begin() + from + count, IsDigit);
+    };
+    return (text.size() == 5 && digits(0, 5)) || (text.size() == 10 && digits(0, 5) && text[5] == '-' && digits(6, 4));
+}
+
 // City, state and postal code of a line in the shape a memo shows them:
-// "Springfield, IL 62704" or "Springfield, IL 62704-1234".
+// "Springfield, IL 62704" (one comma, a two-letter state, a ZIP code).
 bool ReadCityLine(const std::string& line, TibqAddress& address) {
-    static const std::regex shape(R"(^\s*([^,]*[^,\s])\s*,\s*([A-Za-z]{2})\s+([0-9]{5}(-[0-9]{4})?)\s*$)");
-    std::smatch match;
-    if (!std::regex_match(line, match, shape))
+    const std::size_t comma = line.find(',');
+    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos)
         return false;
-    address.City = match[1];
-    address.State = match[2];
-    address.PostalCode = match[3];
+    const std::string city = Trim(line.substr(0, comma));
+    const std::string rest = Trim(line.substr(comma + 1));
+    const std::size_t blank = rest.find_first_of(" \t");
+    if (city.empty() || blank == std::string::npos)
+        return false;
+    const std::string state = rest.substr(0, blank);
+    const std::string zip = Trim(rest.substr(blank));
+    if (state.size() != 2 || !IsAsciiLetter(state[0]) || !IsAsciiLetter(state[1]) || !IsZipCode(zip))
+        return false;
+    address.City = city;
+    address.State = state;
+    address.PostalCode = zip;
     return true;
 }
 

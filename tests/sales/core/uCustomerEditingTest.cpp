@@ -100,6 +100,12 @@ TEST(CustomerEditing, AMemoGoesBackAsTheAddressItShows) {
          address("Jill Jones", "Springfield, IL 6270", "", "", "", "", "", ""), 0},
         {"1\n2\n3\n4\n5\n6", false, address("1", "2", "3", "4", "", "", "", ""), 2},
     };
+    // A pasted line of any length is only a line.
+    const std::string longLine(200000, 'x');
+    TibqAddress stored;
+    EXPECT_EQ(StoreAddressMemo(longLine + ", IL 62704\n" + longLine + "\nSpringfield, IL 62704", stored), 0u);
+    EXPECT_EQ(stored.Line1.size(), longLine.size() + 10);
+    EXPECT_EQ(stored.City, "Springfield");
     for (const TCase& c : cases) {
         TibqAddress stored;
         stored.Country = "left over";
