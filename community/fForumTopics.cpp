@@ -429,8 +429,11 @@ void TForumTopicsFrame::Reply(ThvTopic* Topic) {
 }
 
 void TForumTopicsFrame::Edit(ThvThread* Post) {
-    SetActiveSheet(PostSheet);
-    FForumPostFrame->PrepareEdit(Post);
+    // Filled before the sheet changes: a post the editor cannot hold whole
+    // is refused (the user is told) and the list stays. The editor's box
+    // has the focus once its sheet shows.
+    if (FForumPostFrame->PrepareEdit(Post))
+        SetActiveSheet(PostSheet);
 }
 
 void TForumTopicsFrame::Quote(ThvTopic* Topic, ThvThread* Post) {
