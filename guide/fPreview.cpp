@@ -242,12 +242,12 @@ void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
     // Read and decoded on a worker, scaled down past the limits: the page
     // never waits for a large picture.
     pictureWork_->Start(
-        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures] {
+        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures](const std::stop_token& stop) {
             QByteArray bytes;
             if (!ReadBoundedFile(path, maxBytes, bytes))
                 return QImage();
-            return DecodeBoundedPicture(bytes, QSize(), limits.MaxPixels,
-                                        [&limits](qint64 size) { return size <= limits.MaxPageBytes; });
+            TPictureBudget budget(limits);
+            return DecodeBoundedPicture(bytes, QSize(), limits, budget, stop);
         },
         [label = QPointer<QLabel>(label), name = QFileInfo(path).fileName()](const QImage& picture) {
             if (!label)

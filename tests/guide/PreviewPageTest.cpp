@@ -285,6 +285,15 @@ TEST_F(PreviewPageTest, HugePicturesAreDecodedOnWorkersWithinTheLimits) {
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
+    // Nor one whose decoder would hold it whole, however small it is shown
+    // (216 MB of coefficients in 400 KB).
+    StringToFile(folder + "progressive.jpg", test::CraftedJpeg(6000, 6000, 3, test::TJpegLayout::Progressive));
+    page_.Navigate(folder + "progressive.jpg");
+    WaitForBackgroundWork();
+    image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
 }
 
 int FrameDepth(const QTextFrame* frame) {
