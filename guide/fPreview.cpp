@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,6 +19,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/BackgroundWork.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
@@ -119,7 +119,8 @@ TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
         return TPreviewKind::Html;
     if (suffix == "txt" || suffix == "text" || suffix == "log" || suffix == "csv")
         return TPreviewKind::Text;
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) && suffix != "pdf" && suffix != "svg")
+    // Only pictures whose cost is known are shown in the page.
+    if (IsReadPictureSuffix(suffix))
         return TPreviewKind::Image;
     return TPreviewKind::External;
 }

@@ -27,9 +27,9 @@ qint64 PixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
 
 // The formats read, by the name Qt's reader gives the one it found in the
 // bytes.
-bool IsReadFormat(const QByteArray& format) {
+const QByteArrayList& ReadFormats() {
     static const QByteArrayList formats = {"jpeg", "png", "gif", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm"};
-    return formats.contains(format);
+    return formats;
 }
 
 // The size a picture of Natural pixels is decoded at.
@@ -76,7 +76,7 @@ std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes
                                    const TPictureLimits& limits) {
     // Only the header is read here.
     const QByteArray format = reader.format();
-    if (!IsReadFormat(format))
+    if (!ReadFormats().contains(format))
         return std::nullopt;
     const QSize natural = reader.size();
     if (!natural.isValid() || natural.isEmpty() || PixelsOf(natural) > limits.MaxNaturalPixels)
@@ -154,6 +154,11 @@ private:
 };
 
 } // namespace
+
+bool IsReadPictureSuffix(const QString& suffix) {
+    const QByteArray format = suffix.toLower().toLatin1();
+    return ReadFormats().contains(format == "jpg" || format == "jpe" ? QByteArray("jpeg") : format);
+}
 
 std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits) {
     TStoppableBytes device(bytes, {});

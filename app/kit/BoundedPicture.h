@@ -45,6 +45,10 @@ struct TPictureLimits {
     int PlaceholderSide = 16;
 };
 
+// Whether a file named with Suffix (no dot, any case) is of a format read
+// here.
+bool IsReadPictureSuffix(const QString& suffix);
+
 // What decoding a picture costs, known from its header.
 struct TPictureCost {
     QSize Natural;          // the picture's own size

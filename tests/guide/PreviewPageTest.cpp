@@ -116,9 +116,16 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     page_.Navigate("http://127.0.0.1:1/page");
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].toString(), "http://127.0.0.1:1/page");
+    // Pictures of a format the page does not read (an icon's header need not
+    // give the size of the picture inside) go to the desktop too.
+    const std::string icon = home_.Path() + "bezel.ico";
+    StringToFile(icon, test::IconAroundPng(test::HugePng(64, 64)));
+    page_.Navigate(icon);
+    ASSERT_EQ(opened_.size(), 3u);
+    EXPECT_EQ(opened_[2], QUrl::fromLocalFile(QString::fromStdString(icon)));
     // A file that does not exist is not handed on.
     page_.Navigate(home_.Path() + "missing.ods");
-    EXPECT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_.size(), 3u);
 }
 
 // A downloaded file no desktop program opens: the page says where it was
