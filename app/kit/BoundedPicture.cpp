@@ -28,7 +28,7 @@ qint64 PixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
 // The formats read, by the name Qt's reader gives the one it found in the
 // bytes.
 const QByteArrayList& ReadFormats() {
-    static const QByteArrayList formats = {"jpeg", "png", "gif", "bmp", "pbm", "pgm", "ppm", "xbm", "xpm"};
+    static const QByteArrayList formats = {"jpeg", "png", "gif", "bmp", "pbm", "pgm", "ppm", "xbm"};
     return formats;
 }
 

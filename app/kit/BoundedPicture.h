@@ -5,9 +5,10 @@
 // on everything the decoder holds, not only on the picture it makes.
 //
 // - Only formats whose costs are known are read: JPEG, PNG, GIF, BMP, the
-//   portable bitmaps, XBM and XPM. Not SVG (its cost grows with the drawing,
-//   not its size) nor icon files (an icon's header need not give the size of
-//   the picture inside).
+//   portable bitmaps and XBM. Not SVG (its cost grows with the drawing, not
+//   its size), XPM (with its colour table: 800,000 colours of a 10 x 10
+//   picture hold 49 MB) nor icon files (an icon's header need not give the
+//   size of the picture inside).
 // - Past MaxNaturalPixels a picture is refused unread.
 // - A picture the decoder holds whole whatever size it is decoded at (a
 //   progressive JPEG's coefficients, an interlaced or 16-bit PNG, the formats

@@ -5,10 +5,10 @@
 // decoder holds them whole however small they are shown (progressive JPEGs,
 // JPEGs of a scan per component, interlaced and 16-bit PNGs: 2.3 MB of
 // progressive JPEG are 20,000 x 20,000 pixels of three components, 2.4 GB of
-// coefficients); an icon whose header hides the size of the picture inside;
-// a drawing of many shapes. Made once per kind and size and kept for the
-// process. Used by the picture tests and benchmarks (link ZLIB::ZLIB and
-// Qt's Gui).
+// coefficients), a GIF whose frame is kept twice; an icon whose header hides
+// the size of the picture inside; a drawing of many shapes; an XPM of a huge
+// colour table. Made once per kind and size and kept for the process. Used by the picture tests and benchmarks (link
+// ZLIB::ZLIB and Qt's Gui).
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -251,6 +252,29 @@ inline std::string IconAroundPng(const std::string& png) {
     icon.append(reinterpret_cast<const char*>(&size), 4);
     icon.append(reinterpret_cast<const char*>(&offset), 4);
     return icon + png;
+}
+
+// An XPM picture of 10 x 10 pixels with a table of Colours colours.
+inline std::string XpmOfColours(int colours) {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
+    const auto name = [](int colour) {
+        std::string chars;
+        for (int place = 0; place < 4; ++place, colour /= 64)
+            chars += kChars[colour % 64];
+        return chars;
+    };
+    std::string xpm = "/* XPM */\nstatic char* picture[] = {\n\"10 10 " + std::to_string(colours) + " 4\",\n";
+    for (int colour = 0; colour < colours; ++colour) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06x", colour & 0xFFFFFF);
+        xpm += "\"" + name(colour) + " c #" + hex + "\",\n";
+    }
+    std::string row;
+    for (int pixel = 0; pixel < 10; ++pixel)
+        row += name(0);
+    for (int line = 0; line < 10; ++line)
+        xpm += "\"" + row + (line < 9 ? "\",\n" : "\"\n");
+    return xpm + "};\n";
 }
 
 // A drawing of Shapes small squares in a 100 x 100 picture.

@@ -129,6 +129,7 @@ TEST(BoundedPictures, PicturesADecoderHoldsWholeAreRefusedPastMaxPixelsAndAnyPas
         // Formats whose cost no header gives.
         {"icon around a PNG", Bytes(test::IconAroundPng(HugePng(2500, 2500)))},
         {"drawing of many shapes", Bytes(test::SvgOfShapes(100'000))},
+        {"XPM of many colours", Bytes(test::XpmOfColours(800'000))},
     };
     const TPictureLimits limits;
     for (const auto& c : cases) {
