@@ -63,6 +63,19 @@ QSize JpegEighthsSize(QSize natural, QSize decoded) {
                  static_cast<int>((natural.height() * eighths + 7) / 8));
 }
 
+// What is handed to a decoder of Bytes: the picture without the parts a
+// decoder would keep however large (see PictureHeaders.h).
+QByteArray DecodedBytes(const QByteArray& bytes) {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string kept;
+    if (bytes.startsWith("\x89PNG"))
+        kept = PngPixelChunks(view);
+    else if (bytes.startsWith("\xFF\xD8"))
+        kept = JpegPixelSegments(view);
+    // Nothing left out: the bytes themselves, not a copy.
+    return kept.empty() || kept.size() == view.size() ? bytes : QByteArray::fromStdString(kept);
+}
+
 // Large blocks (a decoder's coefficients, pictures) in memory of their own,
 // given back to the system when freed: by default the allocator raises the
 // size it maps alone to the largest block freed, and then keeps for each
@@ -119,11 +132,11 @@ std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes
                 cost.Decoding += PixelsOf(natural) * kBytesPerPixel;
         }
     }
-    if (cost.HeldWhole && PixelsOf(natural) > limits.MaxPixels)
-        return std::nullopt;
     // Turned, the picture is copied.
     if (reader.autoTransform())
         cost.Decoding += cost.Picture;
+    if ((cost.HeldWhole && PixelsOf(natural) > limits.MaxPixels) || cost.Decoding > limits.MaxDecodingBytes)
+        return std::nullopt;
     return cost;
 }
 
@@ -160,7 +173,8 @@ bool IsReadPictureSuffix(const QString& suffix) {
     return ReadFormats().contains(format == "jpg" || format == "jpe" ? QByteArray("jpeg") : format);
 }
 
-std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits) {
+std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted, const TPictureLimits& limits) {
+    const QByteArray bytes = DecodedBytes(picture);
     TStoppableBytes device(bytes, {});
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
@@ -212,9 +226,10 @@ qint64 TPictureBudget::PeakBytes() const {
     return peakBytes_;
 }
 
-QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits, TPictureBudget& budget,
-                            const std::stop_token& stop, bool orient) {
+QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPictureLimits& limits,
+                            TPictureBudget& budget, const std::stop_token& stop, bool orient) {
     GiveLargeBlocksBack();
+    const QByteArray bytes = DecodedBytes(picture);
     TStoppableBytes device(bytes, stop);
     if (stop.stop_requested() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};

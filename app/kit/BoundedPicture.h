@@ -16,6 +16,9 @@
 //   MaxPixels.
 // - The others are decoded scaled down to MaxPixels (and the size wanted)
 //   while decoding; the larger picture a scaled decode passes through counts.
+// - A JPEG or PNG is decoded without the parts that do not make its pixels
+//   (comments, texts, profiles), which a decoder would keep however large,
+//   already while it reads the header (PictureHeaders.h).
 // - A stop requested meanwhile ends the decode at the decoder's next read.
 #include <QByteArray>
 #include <QImage>
@@ -61,7 +64,8 @@ struct TPictureCost {
 
 // The cost of decoding Bytes at most as large as Wanted (a side of 0: not
 // given; never enlarged) and MaxPixels; none when the picture is refused
-// unread (no picture, a format not read here, past the limits).
+// unread (no picture, a format not read here, past the limits, its decode
+// alone holding more than MaxDecodingBytes).
 std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits);
 
 // The room of one page's pictures: what the decoded ones keep (at most

@@ -56,6 +56,8 @@ bool ReadFrameSegment(std::string_view segment, unsigned marker, TJpegFrame& fra
     return true;
 }
 
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
 bool IsFrameMarker(unsigned marker) {
     // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic
     // conditioning) share the range.
@@ -106,9 +108,74 @@ std::optional<TJpegFrame> ReadJpegFrame(std::string_view bytes) {
     return std::nullopt;
 }
 
+std::string JpegPixelSegments(std::string_view bytes) {
+    if (bytes.size() < 2 || ByteAt(bytes, 0) != 0xFF || ByteAt(bytes, 1) != 0xD8)
+        return std::string(bytes);
+    std::string kept(bytes.substr(0, 2));
+    bool jfif = false;
+    bool exif = false;
+    bool adobe = false;
+    std::size_t at = 2;
+    while (at < bytes.size()) {
+        if (ByteAt(bytes, at) != 0xFF)
+            break;
+        std::size_t marker = at;
+        // Fill bytes before a marker.
+        while (marker + 1 < bytes.size() && ByteAt(bytes, marker + 1) == 0xFF)
+            ++marker;
+        if (marker + 1 >= bytes.size())
+            break;
+        const unsigned type = ByteAt(bytes, marker + 1);
+        if (type == 0xD9) {
+            kept.append(bytes.substr(marker, 2));
+            return kept;
+        }
+        // Markers without a segment.
+        if (type == 0x01 || (type >= 0xD0 && type <= 0xD7)) {
+            kept.append(bytes.substr(marker, 2));
+            at = marker + 2;
+            continue;
+        }
+        if (marker + 4 > bytes.size())
+            break;
+        const std::size_t end = marker + 2 + BigEndian16(bytes, marker + 2);
+        if (end > bytes.size() || end < marker + 4)
+            break;
+        const std::string_view segment = bytes.substr(marker, end - marker);
+        const std::string_view body = segment.substr(4);
+        const auto firstOf = [&body](bool& seen, std::string_view prefix) {
+            const bool first = !seen && body.substr(0, prefix.size()) == prefix;
+            seen = seen || first;
+            return first;
+        };
+        const bool application = (type >= 0xE0 && type <= 0xEF) || type == 0xFE;
+        if (!application || (type == 0xE0 && firstOf(jfif, std::string_view("JFIF\0", 5))) ||
+            (type == 0xE1 && firstOf(exif, std::string_view("Exif\0\0", 6))) ||
+            (type == 0xEE && firstOf(adobe, "Adobe")))
+            kept.append(segment);
+        at = end;
+        if (type != 0xDA)
+            continue;
+        // A scan's data runs to the next marker: 0xFF before anything but
+        // a stuffed 0 or a restart marker.
+        std::size_t next = at;
+        while ((next = bytes.find('\xFF', next)) != std::string_view::npos && next + 1 < bytes.size()) {
+            const unsigned following = ByteAt(bytes, next + 1);
+            if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7) && following != 0xFF)
+                break;
+            next += following == 0xFF ? 1 : 2;
+        }
+        if (next == std::string_view::npos || next + 1 >= bytes.size())
+            break;
+        kept.append(bytes.substr(at, next - at));
+        at = next;
+    }
+    kept.append(bytes.substr(at));
+    return kept;
+}
+
 std::optional<TPngHeader> ReadPngHeader(std::string_view bytes) {
-    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 8 + 8 + 13 || bytes.substr(0, 8) != kSignature || BigEndian32(bytes, 8) != 13 ||
+    if (bytes.size() < 8 + 8 + 13 || bytes.substr(0, 8) != kPngSignature || BigEndian32(bytes, 8) != 13 ||
         bytes.substr(12, 4) != "IHDR")
         return std::nullopt;
     TPngHeader header;
@@ -123,6 +190,27 @@ std::optional<TPngHeader> ReadPngHeader(std::string_view bytes) {
     header.ColourType = static_cast<int>(ByteAt(bytes, 25));
     header.Interlaced = ByteAt(bytes, 28) != 0;
     return header;
+}
+
+std::string PngPixelChunks(std::string_view bytes) {
+    if (bytes.substr(0, 8) != kPngSignature)
+        return std::string(bytes);
+    std::string kept(kPngSignature);
+    std::size_t at = 8;
+    // Length, type, data, check.
+    while (at + 12 <= bytes.size()) {
+        const std::uint64_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12)
+            break;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IHDR" || type == "PLTE" || type == "tRNS" || type == "IDAT" || type == "IEND")
+            kept.append(bytes.substr(at, 12 + length));
+        at += 12 + length;
+        if (type == "IEND")
+            return kept;
+    }
+    kept.append(bytes.substr(at));
+    return kept;
 }
 
 } // namespace torvane

@@ -8,8 +8,16 @@
 // picture held until its last scan is read, whatever size it is decoded at.
 // A PNG decoder scales only 8-bit colour pictures that are not interlaced
 // row by row; it holds the others whole.
+//
+// What a decoder keeps of a picture's other parts grows with them, not with
+// the picture, and already while its header is read: a JPEG decoder keeps
+// its comments and application segments whole (12 MB of comments hold
+// 60 MB), a PNG decoder inflates compressed texts and profiles (50 texts of
+// 7.7 KB each inflate to 1.9 GB). They are left out before a decoder sees
+// the picture.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace torvane {
@@ -36,6 +44,14 @@ struct TJpegFrame {
 // something of them: count such a picture as held whole).
 std::optional<TJpegFrame> ReadJpegFrame(std::string_view bytes);
 
+// The JPEG in Bytes without its comments and application segments (a
+// decoder keeps every one whole, and copies them again as texts), but for
+// the first of each that tell how to show its pixels: JFIF, EXIF (the
+// orientation) and Adobe's (the colour transform). Bytes past a segment
+// that does not end within them are kept as they are. Bytes that are no
+// JPEG are given back unchanged.
+std::string JpegPixelSegments(std::string_view bytes);
+
 struct TPngHeader {
     int Width = 0;
     int Height = 0;
@@ -52,5 +68,11 @@ struct TPngHeader {
 
 // The header of the PNG in Bytes; none when the bytes do not start as one.
 std::optional<TPngHeader> ReadPngHeader(std::string_view bytes);
+
+// The PNG in Bytes with only the chunks that make its pixels (header,
+// palette, transparency, data, end): no texts, profiles or other chunks a
+// decoder would keep. Bytes past a chunk that does not end within them are
+// kept as they are. Bytes that are no PNG are given back unchanged.
+std::string PngPixelChunks(std::string_view bytes);
 
 } // namespace torvane

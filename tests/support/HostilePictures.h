@@ -254,6 +254,39 @@ inline std::string IconAroundPng(const std::string& png) {
     return icon + png;
 }
 
+// A black PNG of 10 x 10 pixels carrying Texts compressed texts, each of
+// 7.9 MB in 7.7 KB.
+inline std::string PngWithCompressedTexts(int texts) {
+    static const std::string inflated(7'900'000, 'a');
+    static const std::string compressed = [] {
+        uLongf size = compressBound(static_cast<uLong>(inflated.size()));
+        std::string out(size, '\0');
+        if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(inflated.data()),
+                      static_cast<uLong>(inflated.size()), Z_BEST_COMPRESSION) != Z_OK)
+            throw std::runtime_error("compress2");
+        out.resize(size);
+        return out;
+    }();
+    const std::string& png = HugePng(10, 10);
+    // After the header chunk (signature, length, type, 13 bytes, check).
+    std::string out = png.substr(0, 8 + 8 + 13 + 4);
+    for (int text = 0; text < texts; ++text)
+        hostile_detail::PutChunk(out, "zTXt", "Comment" + std::to_string(text) + std::string(2, '\0') + compressed);
+    return out + png.substr(8 + 8 + 13 + 4);
+}
+
+// A grey JPEG of 16 x 16 pixels carrying Bytes of comments, in segments of
+// 64 KB, before its frame or after its scan.
+inline std::string JpegWithComments(long long bytes, bool afterScan = false) {
+    const std::string& jpeg = CraftedJpeg(16, 16, 1, TJpegLayout::Baseline);
+    std::string comments;
+    for (long long written = 0; written < bytes; written += 65533)
+        hostile_detail::PutJpegSegment(comments, 0xFE, std::string(65533, 'a'));
+    // The end marker closes the file.
+    const std::size_t at = afterScan ? jpeg.size() - 2 : 2;
+    return jpeg.substr(0, at) + comments + jpeg.substr(at);
+}
+
 // An XPM picture of 10 x 10 pixels with a table of Colours colours.
 inline std::string XpmOfColours(int colours) {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";

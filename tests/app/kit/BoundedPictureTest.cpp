@@ -36,6 +36,9 @@ constexpr bool kMemoryMeasured = true;
 // What a decode holds beside the counted bytes: the decoders' own
 // structures and tables, the allocator's rounding.
 constexpr long long kUncountedBytes = 4 << 20;
+// What a refusal from the header may take: the reader, its plugin, a copy of
+// the bytes; far from any decode of the pictures refused.
+constexpr long long kRefusalBytes = 16 << 20;
 
 QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 
@@ -90,6 +93,13 @@ TEST(BoundedPictures, WhatTheDecoderHoldsIsCountedBeforeItDecodes) {
         {"16-bit PNG", Bytes(HugePng(1400, 1400, TPngLayout{16, false})), {100, 0}, true},
         {"16-bit PNG at its size", Bytes(HugePng(1400, 1400, TPngLayout{16, false})), {}, true},
         {"BMP", Written({1500, 1500}, "BMP"), {300, 300}, true},
+        // Comments a decoder would keep whole, and again as texts (60 MB),
+        // unless they are left out.
+        {"JPEG of 16 MB of comments", Bytes(test::JpegWithComments(16 << 20)), {}, false},
+        {"JPEG of 16 MB of comments after its scan", Bytes(test::JpegWithComments(16 << 20, true)), {}, false},
+        // 1.9 GB of texts inflated while its header is read, unless they
+        // are left out.
+        {"PNG of compressed texts", Bytes(test::PngWithCompressedTexts(50)), {}, false},
         // Its frame is kept twice.
         {"GIF", Bytes(test::RestoredFrameGif(1800, 1800)), {}, true},
         {"GIF scaled", Bytes(test::RestoredFrameGif(1800, 1800)), {90, 90}, true},
@@ -142,7 +152,7 @@ TEST(BoundedPictures, PicturesADecoderHoldsWholeAreRefusedPastMaxPixelsAndAnyPas
         EXPECT_TRUE(picture.isNull()) << c.Name;
         EXPECT_EQ(budget.PeakBytes(), 0) << c.Name;
         if (kMemoryMeasured && rise) {
-            EXPECT_LT(*rise, kUncountedBytes) << c.Name;
+            EXPECT_LT(*rise, kRefusalBytes) << c.Name;
         }
     }
 }
