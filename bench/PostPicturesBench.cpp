@@ -93,6 +93,16 @@ private:
     int port_ = 0;
 };
 
+// The pictures of Document as a post view has them: from the community's
+// loader, on workers, within the page's bounds.
+TDocumentPictures& ShowPostPictures(QTextDocument& document, const std::shared_ptr<ThvPostImageLoader>& loader) {
+    return TDocumentPictures::Install(document, [loader](const QUrl& address, const std::stop_token& stop) {
+        std::string stream;
+        loader->Load(address.toString().toStdString(), stream, [&stop] { return stop.stop_requested(); });
+        return QByteArray::fromStdString(stream);
+    });
+}
+
 THugePictureServer* Server = nullptr;
 test::TestHome* Home = nullptr;
 
@@ -122,12 +132,7 @@ void BM_HugePicturesPost(benchmark::State& state) {
         auto loader = std::make_shared<ThvPostImageLoader>(*cache);
         QTextBrowser view;
         view.resize(900, 700);
-        TDocumentPictures& shown =
-            TDocumentPictures::Install(*view.document(), [loader](const QUrl& address, const std::stop_token& stop) {
-                std::string stream;
-                loader->Load(address.toString().toStdString(), stream, [&stop] { return stop.stop_requested(); });
-                return QByteArray::fromStdString(stream);
-            });
+        TDocumentPictures& shown = ShowPostPictures(*view.document(), loader);
         view.show();
         const bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread(
             [&] {
@@ -195,12 +200,7 @@ void BM_WorstPicturesPost(benchmark::State& state) {
         const std::optional<long long> rise = test::PeakResidentRise([&] {
             auto view = std::make_unique<QTextBrowser>();
             view->resize(900, 700);
-            TDocumentPictures& shown = TDocumentPictures::Install(
-                *view->document(), [loader](const QUrl& address, const std::stop_token& stop) {
-                    std::string stream;
-                    loader->Load(address.toString().toStdString(), stream, [&stop] { return stop.stop_requested(); });
-                    return QByteArray::fromStdString(stream);
-                });
+            TDocumentPictures& shown = ShowPostPictures(*view->document(), loader);
             view->show();
             if (closedAfterMs == 0) {
                 const bench::TWindowThreadBlocks blocks = bench::MeasureWindowThread(
