@@ -7,8 +7,9 @@
 // progressive JPEG are 20,000 x 20,000 pixels of three components, 2.4 GB of
 // coefficients), a GIF whose frame is kept twice; an icon whose header hides
 // the size of the picture inside; a drawing of many shapes; an XPM of a huge
-// colour table. Made once per kind and size and kept for the process. Used by the picture tests and benchmarks (link
-// ZLIB::ZLIB and Qt's Gui).
+// colour table. Made once per kind and size and kept for the process, from
+// any thread (a test's server answers on several). Used by the picture
+// tests and benchmarks (link ZLIB::ZLIB and Qt's Gui).
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -88,6 +90,8 @@ struct TPngLayout {
 // interlaced or not.
 inline const std::string& HugePng(int width, int height, TPngLayout layout = {}) {
     static std::map<std::tuple<int, int, TPngLayout>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
     std::string& png = made[{width, height, layout}];
     if (!png.empty())
         return png;
@@ -124,6 +128,8 @@ inline const std::string& HugePng(int width, int height, TPngLayout layout = {})
 // A grey JPEG of Width x Height pixels.
 inline const std::string& HugeJpeg(int width, int height) {
     static std::map<std::pair<int, int>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
     std::string& jpeg = made[{width, height}];
     if (!jpeg.empty())
         return jpeg;
@@ -150,6 +156,8 @@ enum class TJpegLayout {
 // one or two bits a block.
 inline const std::string& CraftedJpeg(int width, int height, int components, TJpegLayout layout) {
     static std::map<std::tuple<int, int, int, TJpegLayout>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
     std::string& jpeg = made[{width, height, components, layout}];
     if (!jpeg.empty())
         return jpeg;
@@ -199,6 +207,8 @@ inline const std::string& CraftedJpeg(int width, int height, int components, TJp
 // written one code each (no compression to speak of).
 inline const std::string& RestoredFrameGif(int width, int height) {
     static std::map<std::pair<int, int>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
     std::string& gif = made[{width, height}];
     if (!gif.empty())
         return gif;
