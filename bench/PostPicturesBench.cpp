@@ -242,7 +242,7 @@ void BM_WorstPicturesPost(benchmark::State& state) {
 BENCHMARK(BM_WorstPicturesPost)
     ->Args({0, 0})
     ->Args({1, 0})
-    ->Args({1, 1500})
+    ->Args({1, 300})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
