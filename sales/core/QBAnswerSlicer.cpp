@@ -1,6 +1,6 @@
 #include "QBAnswerSlicer.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBStatusCodes.h"
@@ -21,43 +21,6 @@ std::string_view TagName(std::string_view tag, std::size_t from) {
     while (end < tag.size() && !EndsName(tag[end]))
         ++end;
     return tag.substr(from, end - from);
-}
-
-// Where the first of text's closing ('>') outside quoted values lies, from
-// from; npos when it is still to come.
-std::size_t TagEnd(std::string_view text, std::size_t from) {
-    for (std::size_t at = from; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '>')
-            return at;
-        if (c == '"' || c == '\'') {
-            at = text.find(c, at + 1);
-            if (at == std::string_view::npos)
-                return at;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// The end of a document type declaration from from (its internal subset's
-// brackets and quoted texts skipped); npos when still to come.
-std::size_t DoctypeEnd(std::string_view text, std::size_t from) {
-    int brackets = 0;
-    for (std::size_t at = from; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '"' || c == '\'') {
-            at = text.find(c, at + 1);
-            if (at == std::string_view::npos)
-                return at;
-        } else if (c == '[') {
-            ++brackets;
-        } else if (c == ']') {
-            --brackets;
-        } else if (c == '>' && brackets <= 0) {
-            return at;
-        }
-    }
-    return std::string_view::npos;
 }
 
 [[noreturn]] void RaiseNoXML(const pugi::xml_parse_result& parsed) {
@@ -82,6 +45,60 @@ bool NamesAnotherEncoding(std::string_view declaration) {
 }
 
 } // namespace
+
+std::size_t TQBAnswerSlicer::TagEnd(std::string_view text, std::size_t from, TPartial& partial) {
+    std::size_t at = std::max(from, partial.Read);
+    char quote = partial.Quote;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '>') {
+            return at;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        }
+    }
+    partial = {at, quote, 0};
+    return std::string_view::npos;
+}
+
+std::size_t TQBAnswerSlicer::DeclarationEnd(std::string_view text, std::size_t from, TPartial& partial) {
+    std::size_t at = std::max(from, partial.Read);
+    char quote = partial.Quote;
+    int brackets = partial.Brackets;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            --brackets;
+        } else if (c == '>' && brackets <= 0) {
+            return at;
+        }
+    }
+    partial = {at, quote, brackets};
+    return std::string_view::npos;
+}
+
+std::size_t TQBAnswerSlicer::TextEnd(std::string_view text, std::size_t from, std::string_view close,
+                                     TPartial& partial) {
+    // The close may have begun in the bytes read already.
+    if (partial.Read > from + close.size())
+        from = partial.Read - close.size() + 1;
+    const std::size_t found = text.find(close, from);
+    if (found == std::string_view::npos) {
+        partial = {text.size(), 0, 0};
+        return found;
+    }
+    return found + close.size();
+}
 
 TQBAnswerSlicer::TQBAnswerSlicer(const std::string& requestName, TReadRecords records, std::size_t sliceBytes)
     : responseName_(QBResponseName(requestName)), records_(std::move(records)), sliceBytes_(sliceBytes) {}
@@ -111,6 +128,8 @@ void TQBAnswerSlicer::Write(std::string_view bytes) {
     }
     scan_ -= from_;
     recordsEnd_ -= from_;
+    if (partial_.Read > 0)
+        partial_.Read -= from_;
     from_ = 0;
     data_ = {};
 }
@@ -130,6 +149,7 @@ void TQBAnswerSlicer::Scan() {
         const TConstruct construct = Next(end, name);
         if (construct == TConstruct::Incomplete)
             return;
+        partial_ = {};
         if (inRecords_)
             InRecords(construct, end);
         else
@@ -153,15 +173,16 @@ bool TQBAnswerSlicer::Decide() {
         decided_ = true;
         return true;
     }
-    const std::size_t end = start.find("?>");
+    const std::size_t end = TextEnd(data_, scan_, "?>", partial_);
     if (end == std::string_view::npos)
         return false;
-    whole_ = NamesAnotherEncoding(start.substr(0, end));
+    partial_ = {};
+    whole_ = NamesAnotherEncoding(data_.substr(scan_, end - scan_));
     decided_ = !whole_;
     return decided_;
 }
 
-TQBAnswerSlicer::TConstruct TQBAnswerSlicer::Next(std::size_t& end, std::string_view& name) const {
+TQBAnswerSlicer::TConstruct TQBAnswerSlicer::Next(std::size_t& end, std::string_view& name) {
     const std::string_view text = data_;
     const std::size_t at = scan_;
     if (text[at] != '<') {
@@ -171,31 +192,28 @@ TQBAnswerSlicer::TConstruct TQBAnswerSlicer::Next(std::size_t& end, std::string_
         return TConstruct::Text;
     }
     const std::string_view rest = text.substr(at);
-    const auto after = [&](std::string_view close, std::size_t from) {
-        const std::size_t found = text.find(close, at + from);
-        if (found == std::string_view::npos)
-            return TConstruct::Incomplete;
-        end = found + close.size();
-        return TConstruct::Other;
+    const auto upTo = [&](std::string_view close, std::size_t from) {
+        end = TextEnd(text, at + from, close, partial_);
+        return end == std::string_view::npos ? TConstruct::Incomplete : TConstruct::Other;
     };
     if (rest.size() < 2)
         return TConstruct::Incomplete;
     if (rest[1] == '?')
-        return after("?>", 2);
+        return upTo("?>", 2);
     if (rest[1] == '!') {
         if (rest.starts_with("<!--"))
-            return after("-->", 4);
+            return upTo("-->", 4);
         if (rest.size() < 9)
             return TConstruct::Incomplete;
         if (rest.starts_with("<![CDATA["))
-            return after("]]>", 9);
-        const std::size_t close = DoctypeEnd(text, at + 2);
+            return upTo("]]>", 9);
+        const std::size_t close = DeclarationEnd(text, at + 2, partial_);
         if (close == std::string_view::npos)
             return TConstruct::Incomplete;
         end = close + 1;
         return TConstruct::Other;
     }
-    const std::size_t close = TagEnd(text, at + 1);
+    const std::size_t close = TagEnd(text, at + 1, partial_);
     if (close == std::string_view::npos)
         return TConstruct::Incomplete;
     end = close + 1;

@@ -35,8 +35,7 @@ public:
     // answer's order; what it raises reaches the writer of the bytes.
     using TReadRecords = std::function<void(const pugi::xml_node& parent)>;
 
-    TQBAnswerSlicer(const std::string& requestName, TReadRecords records,
-                    std::size_t sliceBytes = kQBAnswerSliceBytes);
+    TQBAnswerSlicer(const std::string& requestName, TReadRecords records, std::size_t sliceBytes = kQBAnswerSliceBytes);
 
     // The answer's next bytes, in order. Raises EIBizQB: 623 for markup that
     // is no XML, or a status of severity "Error" of QBXMLMsgsRs or a
@@ -50,13 +49,27 @@ public:
 
 private:
     enum class TConstruct { Text, StartTag, EmptyTag, EndTag, Other, Incomplete };
+    // How far the construct at scan_ was read without finding its end (and
+    // inside which quotes and brackets), so that its next bytes are read on
+    // from there, not from its start again.
+    struct TPartial {
+        std::size_t Read = 0;
+        char Quote = 0;
+        int Brackets = 0;
+    };
+    // Where a tag ends ('>' outside quoted values), a declaration ("<!...>",
+    // its brackets and quoted texts skipped) or a construct that ends with
+    // close (the index after it); npos while still to come.
+    static std::size_t TagEnd(std::string_view text, std::size_t from, TPartial& partial);
+    static std::size_t DeclarationEnd(std::string_view text, std::size_t from, TPartial& partial);
+    static std::size_t TextEnd(std::string_view text, std::size_t from, std::string_view close, TPartial& partial);
     // Whether the answer is cut at all (UTF-8 only; false while its start is
     // still to come).
     bool Decide();
     void Scan();
     // The construct at scan_ and where it ends; Incomplete when its end is
     // still to come.
-    TConstruct Next(std::size_t& end, std::string_view& name) const;
+    TConstruct Next(std::size_t& end, std::string_view& name);
     void InEnvelope(TConstruct construct, std::string_view name, std::size_t end);
     void InRecords(TConstruct construct, std::size_t end);
     void RecordEnds(std::size_t end);
@@ -76,6 +89,7 @@ private:
     std::string_view data_;
     std::size_t from_ = 0;
     std::size_t scan_ = 0;
+    TPartial partial_;
     bool decided_ = false;
     bool whole_ = false;
     // The answer without the response element's records.
