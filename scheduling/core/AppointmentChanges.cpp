@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "sales/core/AccountingErrorText.h"
+
 namespace torvane {
 
 bool TAppointmentChanges::Refused(TAppointmentChangeOutcome& outcome) {
@@ -17,10 +19,13 @@ bool TAppointmentChanges::Refused(TAppointmentChangeOutcome& outcome) {
 
 namespace {
 
-// What the user reads of why the memo was not written.
+// Why the memo was not written, as the user reads it: the package's errors
+// in their plain sentence, any other by its message.
 std::string MemoFailureText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const EIBizQB& failure) {
+        return AccountingErrorText(failure).Summary;
     } catch (const std::exception& failure) {
         return failure.what();
     } catch (...) {
@@ -55,9 +60,11 @@ void TAppointmentChanges::FinishMemo(const TAppointmentChange& change, bool clea
     }
     if (step.Failure.empty())
         return;
-    outcome.Notice =
-        cleared ? "The appointment was deleted, but its work order's memo was not cleared (" + step.Failure + ")."
-                : "The appointment was saved, but its work order's memo was not updated (" + step.Failure + ").";
+    outcome.Notice = (cleared ? "The appointment was deleted, but its work order's memo was not cleared: "
+                              : "The appointment was saved, but its work order's memo was not updated: ") +
+                     step.Failure;
+    if (outcome.Notice.back() != '.')
+        outcome.Notice += '.';
 }
 
 TAppointmentChangeOutcome TAppointmentChanges::Store(const TAppointmentChange& change) {

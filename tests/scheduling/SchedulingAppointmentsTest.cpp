@@ -462,8 +462,10 @@ TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
 // the same, nothing raises into the calendar, and the user is told once that
 // the work order's memo was not written.
 TEST_F(SchedulingAppointmentsTest, APackageThatCannotBeReachedHoldsUpNoAppointment) {
-    const std::string notUpdated = "The appointment was saved, but its work order's memo was not updated (620:";
-    const std::string notCleared = "The appointment was deleted, but its work order's memo was not cleared (620:";
+    const std::string notUpdated = "The appointment was saved, but its work order's memo was not updated: The "
+                                   "accounting package could not be reached.";
+    const std::string notCleared = "The appointment was deleted, but its work order's memo was not cleared: The "
+                                   "accounting package could not be reached.";
     const auto starts = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
     // The task dialogs by name, the messages by their text.
     const auto said = [this] {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/ibqErrors.h"
 #include "scheduling/core/AppointmentChanges.h"
 
 namespace torvane::test {
@@ -28,7 +29,7 @@ public:
     bool MemoFollows(bool cleared) override {
         log.push_back(cleared ? "ask memo blank" : "ask memo");
         if (failMemoQuestion)
-            throw Exception("620: The accounting package could not be reached");
+            throw EibqCompany(620, "The accounting package at 127.0.0.1:8472 cannot be reached");
         return memo;
     }
     std::int32_t AddAppointment() override {
@@ -50,7 +51,7 @@ public:
     void WriteWorkOrderMemo(const std::string& workOrderId, bool cleared) override {
         log.push_back((cleared ? "blank memo " : "memo ") + workOrderId);
         if (failMemo)
-            throw Exception("620: The accounting package stopped");
+            throw Exception("The memo could not be sent");
     }
 
     TSchedulingRights rights{true, true, false};
@@ -160,8 +161,9 @@ TEST(AppointmentChanges, AMemoThePackageCannotTakeLeavesTheChangeWrittenAndIsTol
         bool failQuestion; // else the memo's write fails
         const char* reason;
     } failures[] = {
-        {"not asked yet", true, "620: The accounting package could not be reached"},
-        {"gone while writing", false, "620: The accounting package stopped"},
+        // The package's error in its plain sentence, any other as it reads.
+        {"not asked yet", true, "The accounting package could not be reached."},
+        {"gone while writing", false, "The memo could not be sent."},
     };
     const struct {
         const char* name;
@@ -170,9 +172,9 @@ TEST(AppointmentChanges, AMemoThePackageCannotTakeLeavesTheChangeWrittenAndIsTol
         const char* write;
         const char* notice;
     } changes[] = {
-        {"add", 0, false, "add", "The appointment was saved, but its work order's memo was not updated ("},
-        {"move", 12, false, "update 12", "The appointment was saved, but its work order's memo was not updated ("},
-        {"delete", 12, true, "delete 12", "The appointment was deleted, but its work order's memo was not cleared ("},
+        {"add", 0, false, "add", "The appointment was saved, but its work order's memo was not updated: "},
+        {"move", 12, false, "update 12", "The appointment was saved, but its work order's memo was not updated: "},
+        {"delete", 12, true, "delete 12", "The appointment was deleted, but its work order's memo was not cleared: "},
     };
     for (const auto& failure : failures) {
         for (const auto& change : changes) {
@@ -185,7 +187,7 @@ TEST(AppointmentChanges, AMemoThePackageCannotTakeLeavesTheChangeWrittenAndIsTol
                 change.deleting ? gate.Delete(Linked(change.installId)) : gate.Store(Linked(change.installId));
             EXPECT_TRUE(outcome.Written());
             EXPECT_EQ(outcome.AddedInstallId, change.installId == 0 ? 41 : 0);
-            EXPECT_EQ(outcome.Notice, std::string(change.notice) + failure.reason + ").");
+            EXPECT_EQ(outcome.Notice, std::string(change.notice) + failure.reason);
             std::vector<std::string> expected{change.deleting ? "ask delete" : "ask change",
                                               change.deleting ? "ask memo blank" : "ask memo", change.write};
             if (!failure.failQuestion)
