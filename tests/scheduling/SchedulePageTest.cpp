@@ -732,6 +732,24 @@ TEST_F(SchedulePageTest, AnAppointmentOpenedOrDraggedWhileTheServerIsDownIsToldO
     }
     EXPECT_EQ(view->SelectedEvent(), event);
 
+    // The desk's own editor: its job page reads the vehicle's lists while it
+    // opens, and each read meets the stopped server.
+    RegisterSchedulingEventEditor();
+    SchedulingData->GetSchedulerCacher().SetFreshSeconds(60);
+    bool editorShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            editorShown = true;
+            editor->reject();
+        }
+    });
+    errors_.clear();
+    dialogs_->Clear();
+    EXPECT_NO_THROW(gestures[0].gesture());
+    QTest::qWait(50);
+    EXPECT_EQ(errors_.size() + dialogs_->Shown().size(), 1u)
+        << editorShown << testing::PrintToString(errors_) << testing::PrintToString(dialogs_->Contents());
+
     RestartServer();
     RegisterInProcessServer(inProcess);
 }
