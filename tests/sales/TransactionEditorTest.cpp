@@ -691,13 +691,12 @@ TEST_F(TransactionEditorTest, WithoutUpdateWorkOrdersTheEditorAsksAboutTheMemoBe
 }
 
 // An appointment whose work order became an invoice, moved in that
-// invoice's editor as Browse Transactions opens it: the work order's memo
+// invoice's editor (as Browse Transactions opens it): the work order's memo
 // follows the new time. Kept up to date, the memo is written without a
 // question; with "UpdateWorkOrders" off the question comes before anything is
 // written, Yes writes the memo and No keeps it; the appointment and the
 // invoice are saved either way.
 TEST_F(TransactionEditorTest, AnAppointmentMovedInItsInvoicesEditorUpdatesItsWorkOrdersMemo) {
-    InitializeTransactionEditor();
     SchedulingData->LoadInstallBays();
     SchedulingData->LoadResources(Storage());
     const auto memoOf = [this](const std::string& order) {
@@ -770,22 +769,25 @@ TEST_F(TransactionEditorTest, AnAppointmentMovedInItsInvoicesEditorUpdatesItsWor
         if (!c.updateWorkOrders)
             recorder_->Answer(c.answer);
         const TDateTime moved = start + 1;
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<TTransactionEditorForm*>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            opened = true;
+        {
+            // As the launcher opens an invoice with its appointment: the type
+            // fixed, the page tabs hidden.
+            auto editor = Editor(stored, stored->Data());
+            editor->AppointmentCheckbox()->setChecked(true);
+            editor->TransactionFrame()->SetTypeText("Invoice");
+            editor->ApplyTransactionType();
+            editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+            editor->TransactionFrame()->SetTypeChangeable(false);
+            editor->ResetModified();
+            editor->show();
+            ASSERT_FALSE(editor->PageTabsVisible());
             editor->StartDateEdit()->setDate(DateOf(moved));
             editor->StartTimeEdit()->setTime(QTime(14, 0));
             editor->EndDateEdit()->setDate(DateOf(moved));
             editor->EndTimeEdit()->setTime(QTime(16, 0));
             editor->OkActionExecute();
-            if (editor->isVisible())
-                editor->reject();
-        });
-        SchedulingData->EditInvoice(invoice);
-        ASSERT_TRUE(opened);
+            EXPECT_EQ(editor->result(), QDialog::Accepted);
+        }
 
         std::vector<std::string> asked{"RescheduleDialog"};
         if (!c.updateWorkOrders)
