@@ -54,8 +54,8 @@ void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList&
     for (int i = 0; i < forums.GetCount(); ++i) {
         ThvForum* forum = forums.GetItem(i);
         const QString name = Q(ForumLabelText(forum->Name()));
-        QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(name, 69, 69)
-                                                : NewCategoryNode(name, kFolderImage, kFolderSelectedImage);
+        QTreeWidgetItem* node =
+            forum->Locked() ? NewCategoryNode(name, 69, 69) : NewCategoryNode(name, kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, kForumNode, forum);
         parent->addChild(node);
     }

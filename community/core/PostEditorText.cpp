@@ -58,7 +58,8 @@ TPostEditorText QuoteEditorText(const ThvThread& post) {
     TPostEditorText quote;
     quote.Subject = BoundSubject(post.Subject(), quote.Cut).Text;
     const std::string author = ForumLabelText(post.Author());
-    const std::string body = PostBodyToEditText(std::string(PostTextBeginning(post.Body(), kMaxPostBytesRead, quote.Cut)));
+    const std::string body =
+        PostBodyToEditText(std::string(PostTextBeginning(post.Body(), kMaxPostBytesRead, quote.Cut)));
     // Room for the quote's end on the last line and the two lines after it.
     TPlainTextLimits lines;
     lines.MaxLineChars -= static_cast<int>(std::string_view("[/QUOTE]").size());

@@ -214,8 +214,7 @@ TEST_F(LongForumTexts, LongTopicForumAndCategoryTextsAreCutWhereALineShowsThem) 
     const int topicRow = remote->Topics().IndexOfTopicId(5001);
     TTopicsModel* topics = Frame()->TopicsView();
     expectCut(topics->index(topicRow, TTopicsModel::SubjectColumn).data().toString(), "topic grid: subject");
-    expectCut(topics->index(topicRow, TTopicsModel::SubjectColumn).data(kPreviewRole).toString(),
-              "topic grid: author");
+    expectCut(topics->index(topicRow, TTopicsModel::SubjectColumn).data(kPreviewRole).toString(), "topic grid: author");
     for (const char* name : {"SubjectLabel", "FromLabel", "ForumLabel"}) {
         auto* label = Frame()->findChild<QLabel*>(name);
         ASSERT_NE(label, nullptr) << name;

@@ -20,8 +20,7 @@
 namespace torvane::test {
 namespace {
 
-const std::string kAddress =
-    "http://example.com/kits/" + std::string(300, 'k') + "?vehicle=f150&amp;year=2004";
+const std::string kAddress = "http://example.com/kits/" + std::string(300, 'k') + "?vehicle=f150&amp;year=2004";
 const std::string kOrdinaryBody = "See " + kAddress + " for the dash kit.<br>It fits &quot;as is&quot;." +
                                   "<edited><editID>kwells</editID><editDate>42077.5</editDate></edited>";
 

@@ -63,7 +63,11 @@ TEST(PlainTextFit, KeepsTheLongestBeginningQtReadsWithinTheCaps) {
         {"CR alone", "ab\rcd\ref\rgh", small},
         {"LF CR is two", "ab\n\rcd", small},
         {"separators", "ab" + separator + "cd" + separator + "ef" + separator + "gh", small},
-        {"noncharacters that end a block", "ab\xEF\xB7\x90" "cd\xEF\xB7\x91" "ef\xEF\xB7\x91gh", small},
+        {"noncharacters that end a block",
+         "ab\xEF\xB7\x90"
+         "cd\xEF\xB7\x91"
+         "ef\xEF\xB7\x91gh",
+         small},
         {"the longest line", "12345678\nab", small},
         {"a line too long", "123456789\nab", small},
         {"a long last line", "ab\n123456789", small},
