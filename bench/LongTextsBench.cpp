@@ -196,7 +196,7 @@ struct TEditorFill {
 
 const std::vector<TEditorFill>& EditorFills() {
     static const std::vector<TEditorFill> fills = [] {
-        const TPlainTextLimits caps;
+        const TPlainTextLimits caps = PostEditorLines();
         const std::string line = "Keep the bezel clips.";
         // Words of two alphabets in turn at the editor's longest word, on
         // lines at its longest line, as much as is read of a post.

@@ -38,7 +38,7 @@ TEditorBound BoundForEditor(std::string_view text, const TPlainTextLimits& lines
 
 // The subject box is one line.
 TEditorBound BoundSubject(const std::string& stored, bool& cut) {
-    TPlainTextLimits line;
+    TPlainTextLimits line = PostEditorLines();
     line.MaxLines = 1;
     TEditorBound subject =
         BoundForEditor(SubjectToEditText(std::string(PostTextBeginning(stored, kMaxPostBytesRead, cut))), line);
@@ -54,6 +54,12 @@ TRichTextLimits PostEditorLimits() {
     return limits;
 }
 
+TPlainTextLimits PostEditorLines() {
+    TPlainTextLimits lines;
+    lines.MaxLineChars = kMaxEditorLineChars;
+    return lines;
+}
+
 TPostEditorText QuoteEditorText(const ThvThread& post) {
     TPostEditorText quote;
     quote.Subject = BoundSubject(post.Subject(), quote.Cut).Text;
@@ -61,7 +67,7 @@ TPostEditorText QuoteEditorText(const ThvThread& post) {
     const std::string body =
         PostBodyToEditText(std::string(PostTextBeginning(post.Body(), kMaxPostBytesRead, quote.Cut)));
     // Room for the quote's end on the last line and the two lines after it.
-    TPlainTextLimits lines;
+    TPlainTextLimits lines = PostEditorLines();
     lines.MaxLineChars -= static_cast<int>(std::string_view("[/QUOTE]").size());
     lines.MaxLines -= 2;
     TEditorBound quoted = BoundForEditor("[QUOTE=" + author + "]" + body, lines);
@@ -85,7 +91,7 @@ TPostEditorText EditEditorText(const ThvThread& post) {
     edit.Cut = partly || subject.Changed;
     if (edit.Cut)
         return edit;
-    TEditorBound body = BoundForEditor(PostBodyToEditText(std::string(stored)), TPlainTextLimits());
+    TEditorBound body = BoundForEditor(PostBodyToEditText(std::string(stored)), PostEditorLines());
     edit.Cut = body.Changed;
     if (edit.Cut)
         return edit;

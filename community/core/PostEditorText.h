@@ -1,7 +1,7 @@
 #pragma once
 // What the post editor is filled with from a stored post or topic, within
 // what its boxes lay out in time. The body box is a plain text view (its
-// lines and their lengths within TPlainTextLimits, PlainTextFit.h) and the
+// lines and their lengths within PostEditorLines, PlainTextFit.h) and the
 // subject box one line of the same length; both are bounded as the
 // preview page bounds a text file (BoundPlainText: a few marks after a
 // character, long words broken), except that a word keeps up to
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "utils/BoundedRichText.h"
+#include "utils/PlainTextFit.h"
 
 namespace torvane {
 
@@ -35,6 +36,17 @@ inline constexpr const char* kPostTooLongToEdit =
 
 // The marks and words of the editor's texts.
 TRichTextLimits PostEditorLimits();
+
+// Characters of one line of the body box. The box lays out a few lines
+// around what is in sight, each whole, and a line of letters of two
+// alphabets in turn (a run of script each) within words of
+// kMaxEditorWordChars lays out several times slower than the preview's
+// text files, whose words are far shorter: so its lines are held to a
+// quarter of theirs (a paragraph of some 600 words).
+inline constexpr int kMaxEditorLineChars = 4096;
+
+// The lines of the body box.
+TPlainTextLimits PostEditorLines();
 
 struct TPostEditorText {
     // The subject box's text (decoded, SubjectToEditText).

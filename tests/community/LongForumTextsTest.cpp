@@ -57,7 +57,7 @@ std::string LongSqlText(int bytes) {
 // The editor's body box lays out its lines within the caps of a plain text
 // view.
 void ExpectLinesWithinTheCaps(const QPlainTextEdit& memo, const std::string& context) {
-    const TPlainTextLimits caps;
+    const TPlainTextLimits caps = PostEditorLines();
     int longest = 0;
     for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
         longest = std::max(longest, block.length() - 1);

@@ -32,7 +32,7 @@ bool EditorTextEndsWith(const std::string& text, const std::string& end) {
 // lines within the caps.
 void ExpectHeldAsItIs(const std::string& text, const std::string& context) {
     EXPECT_EQ(BoundPlainText(text, PostEditorLimits()), text) << context;
-    EXPECT_TRUE(FitPlainText(text).Fits()) << context;
+    EXPECT_TRUE(FitPlainText(text, PostEditorLines()).Fits()) << context;
 }
 
 std::string TwoAlphabets(int pairs) { return RepeatText("a\xD0\xB6", pairs); }
@@ -80,6 +80,8 @@ TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot)
         {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), "Re: kits", "mallory", true, false},
         {"40,000 short lines", "begin" + RepeatText("<br>a", 40000), "Re: kits", "mallory", true, false},
         {"a line of 20,000 characters", "begin " + std::string(20000, 'w'), "Re: kits", "mallory", true, false},
+        {"a line of 12,000 letters of two alphabets in turn in words of 1,000",
+         "begin " + RepeatText(TwoAlphabets(500) + " ", 12), "Re: kits", "mallory", true, false},
         {"letters of two alphabets in turn (256 KB)", "begin " + TwoAlphabets(85000), "Re: kits", "mallory", true,
          false},
         {"a word of two alphabets past the word cap", "begin " + TwoAlphabets(1000) + " end", "Re: kits", "mallory",
@@ -102,7 +104,7 @@ TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot)
         EXPECT_EQ(quote.Body.rfind("[QUOTE=" + ForumLabelText(c.Author) + "]begin", 0), 0u) << c.Name;
         EXPECT_TRUE(EditorTextEndsWith(quote.Body, "[/QUOTE]\r\n\r\n")) << c.Name;
         ExpectHeldAsItIs(quote.Body, c.Name);
-        TPlainTextLimits line;
+        TPlainTextLimits line = PostEditorLines();
         line.MaxLines = 1;
         EXPECT_TRUE(FitPlainText(quote.Subject, line).Fits()) << c.Name;
         EXPECT_EQ(BoundPlainText(quote.Subject, PostEditorLimits()), quote.Subject) << c.Name;
@@ -119,8 +121,10 @@ TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot)
 // At the caps an edit takes a post whole; one line or one character more
 // and it is refused.
 TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
-    const TPlainTextLimits lines;
+    const TPlainTextLimits lines = PostEditorLines();
     const std::string line = "Keep the bezel clips.";
+    const std::string words = RepeatText("wxyz ", lines.MaxLineChars / 5);
+    const std::string longest = words + std::string(std::size_t(lines.MaxLineChars) - words.size(), 'a');
     const struct {
         const char* Name;
         std::string Body;
@@ -128,8 +132,8 @@ TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
     } cases[] = {
         {"the most lines", RepeatText(line + "<br>", lines.MaxLines - 1) + line, true},
         {"one line more", RepeatText(line + "<br>", lines.MaxLines) + line, false},
-        {"the longest line", RepeatText("wxyz ", lines.MaxLineChars / 5) + "abcd", true},
-        {"one character more", RepeatText("wxyz ", lines.MaxLineChars / 5) + "abcde", false},
+        {"the longest line", longest, true},
+        {"one character more", longest + "a", false},
         {"the longest word", std::string(kMaxEditorWordChars, 'w'), true},
         {"one letter more", std::string(kMaxEditorWordChars + 1, 'w'), false},
     };
