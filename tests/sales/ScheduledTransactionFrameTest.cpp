@@ -536,6 +536,29 @@ TEST_F(ScheduledTransactionFrameTest, ARetypedCustomerBringsAndSavesItsOwnAddres
     EXPECT_EQ(Stored(direct, after), after);
 }
 
+// A new invoice keeps the address of the customer picked as that customer
+// keeps it: its city line goes back as city, state and ZIP code, not as an
+// address line, and read again the invoice shows what the header showed.
+TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZipAsFields) {
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    items_->Subtotal = Currency::FromDouble(25.00);
+    const std::string shown = S(frame->BillingAddressMemo()->toPlainText());
+    ASSERT_EQ(shown, "Grant Hollis\n418 Elm Street\nSpringfield, IL 62702");
+    const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
+    ASSERT_TRUE(saved.Document);
+    const TTransactionDocument stored =
+        ReadTransactionDocument(Connection(), TTransactionKind::Invoice, saved.Document->TxnId);
+    TibqAddress address;
+    address.SetAggregate(stored.BillingAddress);
+    EXPECT_EQ(address.Line3, "");
+    EXPECT_EQ(address.City, "Springfield");
+    EXPECT_EQ(address.State, "IL");
+    EXPECT_EQ(address.PostalCode, "62702");
+    EXPECT_EQ(AddressMemoText(stored.BillingAddress), shown);
+}
+
 TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
     auto frame = NewFrame();
