@@ -9,14 +9,15 @@
 // cells of its tables' grids (rows times widest row) must stay within the
 // cap and equal the grids the bound counted; tables nest no deeper, lists
 // hold no more items, the text no more pictures, font families and marks
-// after a character than allowed; the floor of the layout work (characters,
-// grid cells, pictures, weighted by the tables around them) stays within the
-// budget unless the bound said the text is over it; no script, linked sheet,
-// handler, address in a style or at-rule is left. Qt's layout of the output
-// (read, laid out at a page's width) must take no more than the view's
-// budget of thread time, the least of a few runs so that a busy machine
-// makes no finding. Anything else (a crash, a sanitizer report, a time-out)
-// is a finding too.
+// after a character than allowed, no block is longer than the paragraph cap;
+// the floor of the layout work (characters, blocks, grid cells, pictures,
+// weighted by the tables around them) stays within the budget, also for a
+// text over it, which is cut at it; no script, linked sheet, handler,
+// address in a style or at-rule is left. Qt's layout of the output (read,
+// laid out at a page's width) must take no more than the view's budget of
+// thread time, the least of a few runs so that a busy machine makes no
+// finding. Anything else (a crash, a sanitizer report, a time-out) is a
+// finding too.
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextDocument>
@@ -48,6 +49,7 @@ TRichTextLimits SmallLimits() {
     limits.MaxImages = 5;
     limits.MaxSpan = 8;
     limits.MaxWordChars = 16;
+    limits.MaxParagraphChars = 256;
     limits.MaxLayoutWork = 6000;
     limits.MaxMarksPerBase = 2;
     limits.Style.MaxFontFamilies = 3;
@@ -135,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string html(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const TBoundedRichText bounded = BoundRichText(html, limits);
-    if (bounded.LayoutWork > limits.MaxLayoutWork && !bounded.OverBudget)
+    // Over the budget even as plain text, the text is cut at it.
+    if (bounded.LayoutWork > limits.MaxLayoutWork)
         Finding("estimated work over the budget", bounded.LayoutWork, limits.MaxLayoutWork);
     // Text and style sheets never hold a "<" of their own, so every one
     // starts a tag, written as <name attribute="value" ...> with no '"'
@@ -173,20 +176,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Finding("pictures", measure.Images, limits.MaxImages);
     if (measure.LongestList > limits.MaxListItems)
         Finding("list items", measure.LongestList, limits.MaxListItems);
-    if (measure.WorkFloor > limits.MaxLayoutWork && !bounded.OverBudget)
+    if (measure.WorkFloor > limits.MaxLayoutWork)
         Finding("work of the document", measure.WorkFloor, limits.MaxLayoutWork);
+    if (limits.MaxParagraphChars > 0 && measure.LongestBlock > limits.MaxParagraphChars)
+        Finding("characters of a block", measure.LongestBlock, limits.MaxParagraphChars);
     if (measure.FontFamilies > limits.Style.MaxFontFamilies)
         Finding("font families", measure.FontFamilies, limits.Style.MaxFontFamilies);
     if (measure.LongestMarkRun > limits.MaxMarksPerBase)
         Finding("marks after a character", measure.LongestMarkRun, limits.MaxMarksPerBase);
-    // A text over the budget even as plain text is refused, never laid out.
-    if (!bounded.OverBudget) {
-        double fastest = LayoutMilliseconds(output);
-        for (int run = 1; run < kLayoutRuns && fastest > kLayoutBudgetMs; ++run)
-            fastest = std::min(fastest, LayoutMilliseconds(output));
-        if (fastest > kLayoutBudgetMs)
-            Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
-                    static_cast<unsigned long long>(kLayoutBudgetMs));
-    }
+    double fastest = LayoutMilliseconds(output);
+    for (int run = 1; run < kLayoutRuns && fastest > kLayoutBudgetMs; ++run)
+        fastest = std::min(fastest, LayoutMilliseconds(output));
+    if (fastest > kLayoutBudgetMs)
+        Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
+                static_cast<unsigned long long>(kLayoutBudgetMs));
     return 0;
 }

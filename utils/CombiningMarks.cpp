@@ -84,6 +84,9 @@ constexpr TCodeRange kJoining[] = {
 } // namespace
 
 bool JoinsAdjacentCharacter(char32_t code) {
+    // Below the first range (most text): nothing joins.
+    if (code < kJoining[0].First)
+        return false;
     const auto* after = std::upper_bound(std::begin(kJoining), std::end(kJoining), code,
                                          [](char32_t value, const TCodeRange& range) { return value < range.First; });
     return after != std::begin(kJoining) && code <= std::prev(after)->Last;
