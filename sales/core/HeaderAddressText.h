@@ -38,8 +38,8 @@ public:
     // The memo's text for it.
     std::string MemoText() const;
     // The document's address aggregate: a memo that still shows the lines
-    // filled gives the address as read (a stored document stays as it is),
-    // any other its lines read back into their fields.
+    // it was filled with gives the address as read (a stored document stays
+    // as it is), any other its lines read back into their fields.
     std::string DocumentAddress(const std::string& memoText) const;
     // The aggregate the customer is to keep: the memo's lines read back into
     // their fields also when nobody edited them, since a document's address
