@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -20,6 +19,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/BackgroundWork.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
@@ -119,7 +119,8 @@ TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
         return TPreviewKind::Html;
     if (suffix == "txt" || suffix == "text" || suffix == "log" || suffix == "csv")
         return TPreviewKind::Text;
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) && suffix != "pdf" && suffix != "svg")
+    // Only pictures whose cost is known are shown in the page.
+    if (IsReadPictureSuffix(suffix))
         return TPreviewKind::Image;
     return TPreviewKind::External;
 }
@@ -242,12 +243,12 @@ void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
     // Read and decoded on a worker, scaled down past the limits: the page
     // never waits for a large picture.
     pictureWork_->Start(
-        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures] {
+        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures](const std::stop_token& stop) {
             QByteArray bytes;
             if (!ReadBoundedFile(path, maxBytes, bytes))
                 return QImage();
-            return DecodeBoundedPicture(bytes, QSize(), limits.MaxPixels,
-                                        [&limits](qint64 size) { return size <= limits.MaxPageBytes; });
+            TPictureBudget budget(limits);
+            return DecodeBoundedPicture(bytes, QSize(), limits, budget, stop);
         },
         [label = QPointer<QLabel>(label), name = QFileInfo(path).fileName()](const QImage& picture) {
             if (!label)

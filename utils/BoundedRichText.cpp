@@ -394,6 +394,15 @@ void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
             length = nameEnd + 1 - at;
         } else if (lead >= 0x80) {
             length = Utf8CharacterLength(in, at);
+            if (!IsWholeUtf8Character(in.substr(at, length))) {
+                // Written as the replacement character the reader shows for
+                // it: its bytes could otherwise join the bytes after a tag
+                // dropped between them into another character, a mark the
+                // cap never counted.
+                TextUnit("\xEF\xBF\xBD");
+                at += length;
+                continue;
+            }
         }
         TextUnit(in.substr(at, length));
         at += length;

@@ -102,6 +102,22 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+bool IsWholeUtf8Character(std::string_view unit) {
+    if (unit.empty())
+        return false;
+    const auto lead = static_cast<unsigned char>(unit[0]);
+    if (lead < 0x80)
+        return unit.size() == 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return false;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (unit.size() != length)
+        return false;
+    const char32_t code = CodePointOfTextUnit(unit);
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    return code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+}
+
 char32_t CodePointOfTextUnit(std::string_view unit) {
     if (unit.size() > 3 && unit[0] == '&' && unit[1] == '#') {
         const bool hex = unit[2] == 'x' || unit[2] == 'X';

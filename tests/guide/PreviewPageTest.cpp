@@ -116,9 +116,16 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     page_.Navigate("http://127.0.0.1:1/page");
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].toString(), "http://127.0.0.1:1/page");
+    // Pictures of a format the page does not read (an icon's header need not
+    // give the size of the picture inside) go to the desktop too.
+    const std::string icon = home_.Path() + "bezel.ico";
+    StringToFile(icon, test::IconAroundPng(test::HugePng(64, 64)));
+    page_.Navigate(icon);
+    ASSERT_EQ(opened_.size(), 3u);
+    EXPECT_EQ(opened_[2], QUrl::fromLocalFile(QString::fromStdString(icon)));
     // A file that does not exist is not handed on.
     page_.Navigate(home_.Path() + "missing.ods");
-    EXPECT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_.size(), 3u);
 }
 
 // A downloaded file no desktop program opens: the page says where it was
@@ -280,6 +287,15 @@ TEST_F(PreviewPageTest, HugePicturesAreDecodedOnWorkersWithinTheLimits) {
     wide.fill(0);
     ASSERT_TRUE(wide.save(QString::fromStdString(folder + "wide.bmp"), "BMP"));
     page_.Navigate(folder + "wide.bmp");
+    WaitForBackgroundWork();
+    image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
+    // Nor one whose decoder would hold it whole, however small it is shown
+    // (216 MB of coefficients in 400 KB).
+    StringToFile(folder + "progressive.jpg", test::CraftedJpeg(6000, 6000, 3, test::TJpegLayout::Progressive));
+    page_.Navigate(folder + "progressive.jpg");
     WaitForBackgroundWork();
     image = page_.Browser()->findChild<QLabel*>("ImageLabel");
     ASSERT_NE(image, nullptr);

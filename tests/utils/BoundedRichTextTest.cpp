@@ -646,6 +646,8 @@ TEST(BoundedRichText, MarksAfterACharacterAreCapped) {
         {"marks across elements", "a" + Repeat("<b>" + acute + "</b>", 5000), limits.MaxMarksPerBase},
         {"marks without a letter", "<td>" + Repeat(acute, 5000), limits.MaxMarksPerBase},
         {"joiners", "x" + Repeat("\xE2\x80\x8D", 5000), limits.MaxMarksPerBase},
+        // Broken sequences that a dropped tag would join into marks.
+        {"halves of marks around tags", "a" + acute + Repeat("\xCC<g>\x81", 5000), 1},
         {"accented words", vietnamese + " " + devanagari, 1},
     };
     for (const auto& c : cases) {
@@ -657,6 +659,10 @@ TEST(BoundedRichText, MarksAfterACharacterAreCapped) {
         EXPECT_EQ(marks, c.Kept) << c.Name;
         EXPECT_EQ(bounded.StyleCut, c.Kept == limits.MaxMarksPerBase) << c.Name;
     }
+    // A broken sequence is written as the replacement character the reader
+    // shows, so that no dropped tag joins its bytes with later ones.
+    EXPECT_EQ(BoundRichText("\xD7<g>\x81" + acute + " \xE2\x82<g>\xAC \xC0\xAF").Html,
+              "\xEF\xBF\xBD\xEF\xBF\xBD" + acute + " \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD");
     // Ordinary accented text is kept as it is, with no break inside a letter.
     const std::string accented = "<p>" + Repeat(vietnamese + " " + devanagari + " ", 50) + "</p>";
     EXPECT_EQ(BoundRichText(accented).Html, accented);
