@@ -559,6 +559,43 @@ TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZi
     EXPECT_EQ(AddressMemoText(stored.BillingAddress), shown);
 }
 
+// A new invoice's address edited and offered for its customer: agreed, the
+// customer keeps the city, state, ZIP code and country the header showed or
+// that the user typed in the shape shown, and "US" typed after the city line
+// stays the country, never an address line.
+TEST_F(ScheduledTransactionFrameTest, ANewInvoicesAddressUpdateKeepsTheCustomersCityStateZipAndCountry) {
+    const struct {
+        const char* Name;
+        const char* Typed;
+        TibqAddress Kept;
+    } cases[] = {
+        {"the street changed",
+         "Grant Hollis\n12 Oak Street\nSpringfield, IL 62702",
+         {"Grant Hollis", "12 Oak Street", "", "", "Springfield", "IL", "62702", "US"}},
+        {"a new city line and a country",
+         "Grant Hollis\n12 Oak Street\nChatham, IL 62629-1234\nUS",
+         {"Grant Hollis", "12 Oak Street", "", "", "Chatham", "IL", "62629-1234", "US"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto frame = NewFrame();
+        frame->SetTypeText("Invoice");
+        ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+        ASSERT_NE(S(frame->BillingAddressMemo()->toPlainText()).find("\nSpringfield, IL 62702"), std::string::npos);
+        items_->Subtotal = Currency::FromDouble(25.00);
+        TypeAddress(*frame, c.Typed);
+        Dialogs().Answer(100); // Update Customer Information
+        const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
+        ASSERT_TRUE(saved.Saved()) << saved.Message;
+        TibqCustomer customer;
+        customer.QBConnectionString = Connection();
+        customer.GetByListId(kHollis);
+        TibqAddress kept;
+        kept.SetAggregate(customer.BillingAddress);
+        EXPECT_EQ(kept.Aggregate(), c.Kept.Aggregate());
+    }
+}
+
 TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
     auto frame = NewFrame();
