@@ -1,5 +1,7 @@
 #include "HeaderTransactionSaving.h"
 
+#include "sales/core/AddressMemo.h"
+#include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqQBObject.h"
@@ -169,7 +171,16 @@ void StoreCustomerBillingAddress(const std::string& connectionString, const std:
     TibqCustomer customer;
     customer.QBConnectionString = connectionString;
     customer.GetByListId(customerId);
-    customer.BillingAddress = addressAggregate;
+    TibqAddress kept;
+    kept.SetAggregate(customer.BillingAddress);
+    TibqAddress address;
+    address.SetAggregate(addressAggregate);
+    // The header shows a customer's address without its country.
+    if (address.Country.empty())
+        address.Country = kept.Country;
+    if (AddressMemoText(address) == AddressMemoText(kept))
+        return;
+    customer.BillingAddress = address.Aggregate();
     customer.Update();
     if (!cache)
         return;

@@ -72,6 +72,25 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         ExpectWithinLimits(BoundRichText(c.Html), c.Name);
 }
 
+// The reader drops a table that gets no cell, so the text before and after
+// it make one block: the paragraph cap counts them together.
+TEST(BoundedRichTextLayout, TextAroundATableWithoutCellsIsOneParagraph) {
+    const std::string half = Repeat("word ", 3000); // 15,000 characters, under the cap
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"a blank table", half + "<table> </table>" + half},
+        {"a table of empty rows", half + "<table><tr></tr><tr></tr></table>" + half},
+        {"a word across the table", Repeat("x", 70) + "<table></table>" + Repeat("y", 70)},
+        {"many of them", Repeat(Repeat("word ", 600) + "<table> </table>", 40)},
+    };
+    for (const auto& c : cases) {
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(BoundRichText(c.Html), c.Name);
+        EXPECT_GT(measure.LongestBlock, 0) << c.Name;
+    }
+}
+
 // Qt splits a font shorthand's families at every comma of the value, also
 // before the size and in the line height: each of those words names a
 // family too.
