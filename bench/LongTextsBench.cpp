@@ -60,6 +60,15 @@ void Report(benchmark::State& state, const bench::TWindowThreadBlocks& blocks) {
     bench::AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
 }
 
+// Words of both directions of writing in turn, "begin" first, of about
+// Bytes.
+std::string BothDirections(std::size_t bytes) {
+    std::string text = "begin ";
+    while (text.size() < bytes)
+        text += "ab \xD8\xB9\xD8\xB1 cd ";
+    return text;
+}
+
 struct TLongPost {
     const char* Name;
     std::string Body;
@@ -73,13 +82,7 @@ const std::vector<TLongPost>& LongPosts() {
             {"one paragraph of 4 MB", test::OneParagraph(4000000)},
             {"one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20)},
             {"one paragraph within the budget", test::OneParagraph(limits.MaxLayoutWork - 4000)},
-            {"one paragraph of mixed writing (1 MB)",
-             [] {
-                 std::string text = "begin ";
-                 while (text.size() < 1000000)
-                     text += "ab \xD8\xB9\xD8\xB1 cd ";
-                 return text;
-             }()},
+            {"one paragraph of mixed writing (1 MB)", BothDirections(1000000)},
             {"letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
             {"paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9")},
             {"short lines kept by a style (256 KB)",
@@ -274,13 +277,7 @@ const std::vector<TTopicRow>& TopicRows() {
     static const std::vector<TTopicRow> rows{
         {"texts of one paragraph of 1 MB", test::OneParagraph(1000000)},
         {"texts of letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
-        {"texts of both directions of writing (1 MB)",
-         [] {
-             std::string text = "begin ";
-             while (text.size() < 1000000)
-                 text += "ab \xD8\xB9\xD8\xB1 cd ";
-             return text;
-         }()},
+        {"texts of both directions of writing (1 MB)", BothDirections(1000000)},
         {"texts of one letter under marks (1 MB)", "begin a" + test::RepeatText("\xCC\x81", 500000)},
     };
     return rows;
