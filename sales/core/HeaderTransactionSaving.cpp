@@ -173,9 +173,11 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
 
 void THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
     // This editor's add keeps its id until answered, so sending it again
-    // (changed or not) never makes a second document.
+    // (changed or not) never makes a second document. An id the caller
+    // chose goes with the add (and only with it).
+    const std::optional<std::string> chosen = TakeChosenQBMessageSetID();
     if (pendingAddId_.empty())
-        pendingAddId_ = ChosenQBMessageSetID().value_or(NewQBMessageSetID());
+        pendingAddId_ = chosen.value_or(NewQBMessageSetID());
     try {
         const TQBMessageSetIdScope messageSet(pendingAddId_);
         add();

@@ -580,7 +580,7 @@ TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(Ch
 
 TQBMessageSetIdScope::~TQBMessageSetIdScope() { ChosenMessageSetID() = std::move(outer_); }
 
-std::optional<std::string> ChosenQBMessageSetID() { return ChosenMessageSetID(); }
+std::optional<std::string> TakeChosenQBMessageSetID() { return std::exchange(ChosenMessageSetID(), std::nullopt); }
 
 void SetQBSettleQuestion(TQBSettleQuestion question) {
     const std::lock_guard lock(Hooks().Mutex);

@@ -106,7 +106,9 @@ private:
     std::optional<std::string> outer_;
 };
 
-// The id a TQBMessageSetIdScope of this thread gave the next write; none.
-std::optional<std::string> ChosenQBMessageSetID();
+// Takes the id a TQBMessageSetIdScope of this thread gave the next write
+// (none), as that write would: a caller that sends the write under a scope
+// of its own takes it first.
+std::optional<std::string> TakeChosenQBMessageSetID();
 
 } // namespace torvane
