@@ -213,6 +213,16 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     set.Why.clear();
     set.Candidates.clear();
     set.SealedRequest.clear();
+    // Answered, it is found by what it added: its content goes.
+    const TQBWriteKey key = set.Key;
+    set.Key = {};
+    set.Key.Request = key.Request;
+    set.Key.Change = key.Change;
+    set.Key.Version = key.Version;
+    set.Key.CustomerListID = key.CustomerListID;
+    set.Key.CustomerFullName = key.CustomerFullName;
+    set.Key.TxnDate = key.TxnDate;
+    set.Key.Amount = key.Amount;
     ReadAdded(answer, set);
     journal.Put(set);
 }
