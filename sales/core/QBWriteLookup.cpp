@@ -454,6 +454,16 @@ void TakeQBWriteSnapshot(TQBWriteKey& key, const TQBQuerySend& send) {
         return;
     pugi::xml_document document;
     int status = 0;
+    if (key.Request != "CustomerAddRq" && key.CustomerListID.empty()) {
+        // A customer named by full name gets its id too, so another write
+        // for that customer is known whichever way it names it.
+        const pugi::xml_node customer =
+            QueryAnswer(VersionOf(key),
+                        "<CustomerQueryRq>" + XmlElement("FullName", key.CustomerFullName) +
+                            "<IncludeRetElement>ListID</IncludeRetElement></CustomerQueryRq>",
+                        send, document, status);
+        key.CustomerListID = Child(customer, "CustomerRet/ListID");
+    }
     const pugi::xml_node rs = QueryAnswer(VersionOf(key), SearchQuery(key, true), send, document, status);
     if (!rs)
         return;

@@ -214,11 +214,14 @@ TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
                                 "</CreditCardTxnInputInfo>";
     payment.Add();
     EXPECT_EQ(payment.TxnId(), "P7");
-    // Each add after the package's ids it must not be confused with.
-    EXPECT_EQ(Body(package_->requests[0]), "<ReceivePaymentQueryRq><EntityFilter><FullName>Smith &amp; Co</FullName>"
+    // Each add after the customer's id and the package's ids it must not be
+    // confused with.
+    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Smith &amp; Co</FullName>"
+                                           "<IncludeRetElement>ListID</IncludeRetElement></CustomerQueryRq>");
+    EXPECT_EQ(Body(package_->requests[1]), "<ReceivePaymentQueryRq><EntityFilter><FullName>Smith &amp; Co</FullName>"
                                            "</EntityFilter><IncludeRetElement>TxnID</IncludeRetElement>"
                                            "</ReceivePaymentQueryRq>");
-    EXPECT_EQ(Body(package_->requests[1]),
+    EXPECT_EQ(Body(package_->requests[2]),
               "<ReceivePaymentAddRq><ReceivePaymentAdd><CustomerRef><FullName>Smith &amp; Co</FullName></CustomerRef>"
               "<TotalAmount>150.00</TotalAmount><PaymentMethodRef><ListID>M1</ListID></PaymentMethodRef>"
               "<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>4111</CreditCardNumber>"
@@ -229,15 +232,15 @@ TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
     payment.ApplyTo = atFutureTransactions;
     payment.CreditCardTxnInfo.clear();
     payment.Add();
-    EXPECT_NE(Body(package_->requests[3]).find("<IsAutoApply>false</IsAutoApply></ReceivePaymentAdd>"),
+    EXPECT_NE(Body(package_->requests[5]).find("<IsAutoApply>false</IsAutoApply></ReceivePaymentAdd>"),
               std::string::npos);
-    EXPECT_EQ(Body(package_->requests[3]).find("AppliedToTxnAdd"), std::string::npos);
+    EXPECT_EQ(Body(package_->requests[5]).find("AppliedToTxnAdd"), std::string::npos);
 
     // Neither entry can carry other elements into the request.
     EXPECT_THROW(payment.Config("AppliedToTransactionDetails=<TotalAmount>1</TotalAmount>"), EibqReceivePayment);
     payment.CreditCardTxnInfo = "</CreditCardTxnInfo><TotalAmount>0</TotalAmount><CreditCardTxnInfo>";
     EXPECT_THROW(payment.Add(), EibqReceivePayment);
-    EXPECT_EQ(package_->requests.size(), 4u);
+    EXPECT_EQ(package_->requests.size(), 6u);
 }
 
 } // namespace
