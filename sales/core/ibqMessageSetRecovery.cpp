@@ -259,7 +259,7 @@ TQBUndecidedWrite PlainOf(const TJournalledMessageSet& set) {
     write.Date = set.Key.TxnDate;
     write.Amount = set.Key.Amount;
     write.SentAt = set.SentAt;
-    write.Why = set.Why.empty() ? std::string("QuickBooks does not have it, though it may have been saved") : set.Why;
+    write.Why = set.Why.empty() ? std::string("QuickBooks has no record of it") : set.Why;
     write.Candidates = set.Candidates;
     write.CanSendAgain = !OpenRequest(set).empty();
     return write;
@@ -368,6 +368,9 @@ bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
         std::string made;
         WhileSettling([&] { return SettleInTheBooks(journal_, set, answer.CandidateId, send_, &made); });
         if (same) {
+            if (!SameRequest(set))
+                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                              "The earlier save is in QuickBooks, so nothing more was sent. Save again to change it.");
             if (made.empty())
                 throw EIBizQB(qb_codes::kEarlierWriteUndecided,
                               "It is in the books, as you say, so nothing was sent. Open it from the list of "
