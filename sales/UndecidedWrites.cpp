@@ -14,6 +14,7 @@
 #include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "scheduling/core/SchedulingModule.h"
+#include "scheduling/core/SchedulingRights.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane {
@@ -66,10 +67,12 @@ TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
     return options;
 }
 
-// The desk's package, when QuickBooks is set up.
-bool QuickBooksSetUp() {
+// The desk's package is set up, and the signed-in login may write to it:
+// settling an earlier write is a decision about the books (and may send it
+// again), which a login that may write nothing leaves to one that may.
+bool MaySettle() {
     ISchedulingModule* scheduling = SchedulingModule();
-    return scheduling && scheduling->IsQuickBooksConfigured();
+    return scheduling && scheduling->IsQuickBooksConfigured() && SchedulingRights().MayChangeAppointments();
 }
 
 constexpr int kUndecidedPollMilliseconds = 500;
@@ -114,7 +117,7 @@ void AskAboutUndecidedWrites() {
         ~TRoundEnd() { RoundAhead() = false; }
     } end;
     RoundAhead() = true;
-    if (!QuickBooksSetUp())
+    if (!MaySettle())
         return;
     QWidget* parent = QApplication::activeWindow();
     try {

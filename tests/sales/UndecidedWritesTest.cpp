@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/kit/TaskDialog.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
 #include "sales/UndecidedWrites.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/MessageSetJournal.h"
@@ -143,6 +145,13 @@ TEST_F(UndecidedWritesTest, TheStartRoundAsksAboutWhatThePackageCannotTell) {
     });
     scripted_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>", Invoices({"T-1", "T-2"}),
                          Invoices({"T-1"})};
+    // A login that may write nothing is not asked: the next one that may is.
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    login->CanEdit = false;
+    AskAboutUndecidedWrites();
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    EXPECT_EQ(scripted_->script.size(), 3u) << "nothing asked of the package";
+    login->CanEdit = true;
     AskAboutUndecidedWrites();
     ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(shown);
     EXPECT_EQ(shown[0].rfind("UndecidedWriteDialog: An invoice for Harbor Fleet", 0), 0u) << shown[0];
