@@ -655,24 +655,28 @@ std::int32_t RunProcess(const std::string& fileName, const std::vector<std::stri
         return kStillActive;
     }
 
+    // Look every 5 ms; let the windows work once 100 ms of wall time passed,
+    // counted by the clock since a loaded machine oversleeps every slice.
+    auto lastPump = std::chrono::steady_clock::now();
     for (;;) {
-        // Wait up to 100 ms, looking every 5 ms, then let the windows work.
-        for (int slice = 0; slice < 20; ++slice) {
-            int status = 0;
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid) {
-                if (WIFEXITED(status))
-                    return WEXITSTATUS(status);
-                if (WIFSIGNALED(status))
-                    return 128 + WTERMSIG(status);
-                return 0;
-            }
-            if (done < 0 && errno != EINTR)
-                RaiseLastOSError(errno);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFEXITED(status))
+                return WEXITSTATUS(status);
+            if (WIFSIGNALED(status))
+                return 128 + WTERMSIG(status);
+            return 0;
         }
-        if (const auto& hook = MessagesHook())
-            hook();
+        if (done < 0 && errno != EINTR)
+            RaiseLastOSError(errno);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPump >= std::chrono::milliseconds(100)) {
+            lastPump = now;
+            if (const auto& hook = MessagesHook())
+                hook();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
