@@ -10,6 +10,7 @@
 #include "sales/core/JournalFile.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBValues.h"
+#include "sales/core/QBVersions.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 // The first field of a key's journal text: its form.
 constexpr const char* kKeyForm = "k2";
+// The candidates a look-up names at most.
+constexpr std::size_t kMaxCandidates = 20;
 
 bool IsDocumentAdd(const std::string& request) {
     return request == "InvoiceAddRq" || request == "SalesOrderAddRq" || request == "EstimateAddRq";
@@ -213,19 +216,28 @@ TQBLookup Decide(const std::string& request, const std::vector<pugi::xml_node>& 
 
 std::string VersionOf(const TQBWriteKey& key) { return key.Version.empty() ? "2.1" : key.Version; }
 
+// The element list that keeps a query's answer to one id: a query of a
+// version before element lists (4.0) goes without, so the package takes it.
+std::string OnlyElement(const TQBWriteKey& key, const char* element) {
+    const std::optional<TQBXMLVersion> version = ParseQBXMLVersion(VersionOf(key));
+    if (!version || *version < kQBElementListsSince)
+        return {};
+    return std::string("<IncludeRetElement>") + element + "</IncludeRetElement>";
+}
+
 // The query of the objects the key's add may have made; only their ids
 // when idsOnly.
 std::string SearchQuery(const TQBWriteKey& key, bool idsOnly) {
     if (key.Request == "CustomerAddRq")
-        return "<CustomerQueryRq>" + XmlElement("FullName", key.Name) +
-               (idsOnly ? "<IncludeRetElement>ListID</IncludeRetElement>" : "") + "</CustomerQueryRq>";
+        return "<CustomerQueryRq>" + XmlElement("FullName", key.Name) + (idsOnly ? OnlyElement(key, "ListID") : "") +
+               "</CustomerQueryRq>";
     if (IsPaymentAdd(key.Request))
         return "<ReceivePaymentQueryRq>" + DateFilter(key) + CustomerFilter(key) +
-               (idsOnly ? "<IncludeRetElement>TxnID</IncludeRetElement>" : "") + "</ReceivePaymentQueryRq>";
+               (idsOnly ? OnlyElement(key, "TxnID") : "") + "</ReceivePaymentQueryRq>";
     const std::string kind = KindOf(key.Request);
     std::string query = "<" + kind + "QueryRq>" + DateFilter(key) + CustomerFilter(key);
     if (idsOnly)
-        query += "<IncludeRetElement>TxnID</IncludeRetElement>";
+        query += OnlyElement(key, "TxnID");
     else
         query += std::string("<IncludeLineItems>true</IncludeLineItems>") +
                  (key.LinkToTxnID.empty() ? "" : "<IncludeLinkedTxns>true</IncludeLinkedTxns>");
@@ -236,12 +248,17 @@ bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void ReadDocumentAdd(const pugi::xml_node& body, TQBWriteKey& key) {
+// What a document add and a payment add both name.
+void ReadTxnAdd(const pugi::xml_node& body, TQBWriteKey& key) {
     key.CustomerListID = Child(body, "CustomerRef/ListID");
     key.CustomerFullName = Child(body, "CustomerRef/FullName");
     key.RefNumber = Child(body, "RefNumber");
     key.TxnDate = Child(body, "TxnDate");
     key.Memo = Child(body, "Memo");
+}
+
+void ReadDocumentAdd(const pugi::xml_node& body, TQBWriteKey& key) {
+    ReadTxnAdd(body, key);
     key.LinkToTxnID = Child(body, "LinkToTxnID");
     TCents sum = 0;
     bool summed = true;
@@ -265,11 +282,7 @@ void ReadDocumentAdd(const pugi::xml_node& body, TQBWriteKey& key) {
 }
 
 void ReadPaymentAdd(const pugi::xml_node& body, TQBWriteKey& key) {
-    key.CustomerListID = Child(body, "CustomerRef/ListID");
-    key.CustomerFullName = Child(body, "CustomerRef/FullName");
-    key.RefNumber = Child(body, "RefNumber");
-    key.TxnDate = Child(body, "TxnDate");
-    key.Memo = Child(body, "Memo");
+    ReadTxnAdd(body, key);
     key.Amount = Child(body, "TotalAmount");
     key.PaymentMethod = RefOf(body, "PaymentMethodRef");
     key.CardTransId = Child(body, "CreditCardTxnInfo/CreditCardTxnResultInfo/CreditCardTransID");
@@ -457,11 +470,10 @@ void TakeQBWriteSnapshot(TQBWriteKey& key, const TQBQuerySend& send) {
     if (key.Request != "CustomerAddRq" && key.CustomerListID.empty()) {
         // A customer named by full name gets its id too, so another write
         // for that customer is known whichever way it names it.
-        const pugi::xml_node customer =
-            QueryAnswer(VersionOf(key),
-                        "<CustomerQueryRq>" + XmlElement("FullName", key.CustomerFullName) +
-                            "<IncludeRetElement>ListID</IncludeRetElement></CustomerQueryRq>",
-                        send, document, status);
+        const pugi::xml_node customer = QueryAnswer(VersionOf(key),
+                                                    "<CustomerQueryRq>" + XmlElement("FullName", key.CustomerFullName) +
+                                                        OnlyElement(key, "ListID") + "</CustomerQueryRq>",
+                                                    send, document, status);
         key.CustomerListID = Child(customer, "CustomerRet/ListID");
     }
     const pugi::xml_node rs = QueryAnswer(VersionOf(key), SearchQuery(key, true), send, document, status);
@@ -509,8 +521,10 @@ TQBLookup LookUpQBWrite(const TQBWriteKey& key, const TQBQuerySend& send) {
         lookup.Why = std::to_string(found.size()) + " like it were found";
     else
         lookup.Why = "one like it was found, which may be older than it";
+    // As many as a user can tell apart; the journal keeps them.
     for (const pugi::xml_node& ret : found)
-        lookup.Candidates.push_back(CandidateOf(key, ret));
+        if (lookup.Candidates.size() < kMaxCandidates)
+            lookup.Candidates.push_back(CandidateOf(key, ret));
     return lookup;
 }
 

@@ -102,6 +102,15 @@ TResolution Undecided(std::string why, std::vector<TQBCandidate> candidates = {}
     return {TOutcome::Undecided, {}, std::move(why), qb_codes::kEarlierWriteUndecided, std::move(candidates)};
 }
 
+// A set the package has no record of, after its caller was told it may
+// have been saved: the user is told so, and settles it. (A change is only
+// safe to send again: the package refuses it when the object changed since.)
+TResolution NotThere(const TJournalledMessageSet& set) {
+    return Undecided(set.Key.GuardedChange ? "QuickBooks keeps no answer of it; sent again, it is refused when "
+                                             "anything changed the object since"
+                                           : std::string());
+}
+
 std::string SetStatusWhy(int status) {
     switch (status) {
     case kQBMessageSetChecksumFailed:
@@ -424,8 +433,9 @@ std::string TRecovery::Exchange() {
         TResolution resolution = Resolve(open, send_);
         if (resolution.Outcome == TOutcome::Absent && !same)
             // Not there after the user was told it may be: the user is told
-            // it is not, and settles it.
-            resolution = Undecided({});
+            // it is not, and settles it. (A change is only safe to send
+            // again: the package refuses it when the object changed since.)
+            resolution = NotThere(open);
         switch (resolution.Outcome) {
         case TOutcome::Answered:
             Settle(journal_, open, resolution.Answer, "in the books: QuickBooks answered it");
@@ -681,7 +691,7 @@ std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, c
             Settle(journal, open, resolution.Answer, "in the books: QuickBooks answered it");
             break;
         case TOutcome::Absent:
-            undecided.push_back(PlainOf(MarkUndecided(journal, open, Undecided({}))));
+            undecided.push_back(PlainOf(MarkUndecided(journal, open, NotThere(open))));
             break;
         case TOutcome::Undecided:
             undecided.push_back(PlainOf(MarkUndecided(journal, open, resolution)));

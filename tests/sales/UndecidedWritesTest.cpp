@@ -4,10 +4,8 @@
 // user's answer.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,24 +20,10 @@
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqTransport.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/core/ScriptedPackage.h"
 
 namespace torvane::test {
 namespace {
-
-// Answers each request with the next scripted answer; an empty one is lost.
-class TScriptedAnswers : public IQBLocalPackage {
-public:
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string&) override {
-        if (script.empty())
-            throw std::runtime_error("no answer scripted");
-        const std::string answer = script.front();
-        script.pop_front();
-        if (answer.empty())
-            throw std::runtime_error("the answer was lost");
-        return answer;
-    }
-    std::deque<std::string> script;
-};
 
 std::string Invoices(const std::vector<std::string>& ids) {
     std::string rets;
@@ -82,7 +66,7 @@ protected:
         EXPECT_THROW(ExchangeQBXML(AccountingSession().GetConnectionString(), add), EIBizQB);
     }
 
-    std::shared_ptr<TScriptedAnswers> scripted_ = std::make_shared<TScriptedAnswers>();
+    std::shared_ptr<TScriptedPackage> scripted_ = std::make_shared<TScriptedPackage>();
 };
 
 TEST_F(UndecidedWritesTest, TheQuestionNamesTheWriteAndEachCandidateAndAnswersTheChoice) {

@@ -61,8 +61,8 @@ TEST_F(KitDocuments, ACustomerAddSendsItsFieldsAndConfigurationEscaped) {
     // The package's customer of that name is asked for first (the add's
     // recovery leaves it out), then the add goes.
     ASSERT_EQ(package_->requests.size(), 2u);
-    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Jones &amp; Jones</FullName>"
-                                           "<IncludeRetElement>ListID</IncludeRetElement></CustomerQueryRq>");
+    // A 2.1 query knows no element list: the whole customer is answered.
+    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Jones &amp; Jones</FullName></CustomerQueryRq>");
     EXPECT_EQ(Body(package_->requests[1]),
               "<CustomerAddRq><CustomerAdd><Name>Jones &amp; Jones</Name><FirstName>Jill</FirstName>"
               "<Contact>Jill &quot;JJ&quot; Jones</Contact><TermsRef><ListID>T1</ListID></TermsRef>"
@@ -216,11 +216,9 @@ TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
     EXPECT_EQ(payment.TxnId(), "P7");
     // Each add after the customer's id and the package's ids it must not be
     // confused with.
-    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Smith &amp; Co</FullName>"
-                                           "<IncludeRetElement>ListID</IncludeRetElement></CustomerQueryRq>");
+    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Smith &amp; Co</FullName></CustomerQueryRq>");
     EXPECT_EQ(Body(package_->requests[1]), "<ReceivePaymentQueryRq><EntityFilter><FullName>Smith &amp; Co</FullName>"
-                                           "</EntityFilter><IncludeRetElement>TxnID</IncludeRetElement>"
-                                           "</ReceivePaymentQueryRq>");
+                                           "</EntityFilter></ReceivePaymentQueryRq>");
     EXPECT_EQ(Body(package_->requests[2]),
               "<ReceivePaymentAddRq><ReceivePaymentAdd><CustomerRef><FullName>Smith &amp; Co</FullName></CustomerRef>"
               "<TotalAmount>150.00</TotalAmount><PaymentMethodRef><ListID>M1</ListID></PaymentMethodRef>"

@@ -10,13 +10,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqTransport.h"
 #include "tests/sales/core/RecordingPackage.h"
+#include "tests/sales/core/ScriptedPackage.h"
 
 namespace torvane {
 namespace {
@@ -95,23 +94,7 @@ std::string SetStatus(const std::string& code) {
     return "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"" + code + "\"/></QBXML>";
 }
 
-// Answers each request with the next scripted answer; kLost raises, as a
-// package whose answer never came.
-class TScriptedPackage : public IQBLocalPackage {
-public:
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
-        requests.push_back(request);
-        if (script.empty())
-            throw std::runtime_error("no answer scripted");
-        const std::string answer = script.front();
-        script.pop_front();
-        if (answer.empty())
-            throw std::runtime_error("the answer was lost");
-        return answer;
-    }
-    std::deque<std::string> script;
-    std::vector<std::string> requests;
-};
+using test::TScriptedPackage;
 
 std::string IdIn(const std::string& request, const char* attribute) {
     const std::string open = std::string(attribute) + "=\"";
