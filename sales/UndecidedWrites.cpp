@@ -45,6 +45,7 @@ TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
     options.CommandLinks = true;
     options.CommonButtons = tcbNone;
     options.TopMost = true;
+    options.Width = 480;
     for (std::size_t i = 0; i < write.Candidates.size(); ++i)
         options.Buttons.push_back(
             {kQBSettleInTheBooks, QBCandidateText(write.Candidates[i]), kFirstCandidate + static_cast<int>(i)});

@@ -42,8 +42,13 @@ std::string QBCandidateText(const TQBCandidate& candidate) {
             text += (text.empty() ? "" : ", ") + part;
     if (!candidate.Memo.empty())
         text += ", memo \"" + candidate.Memo + "\"";
-    if (!candidate.TimeCreated.empty())
-        text += ", entered " + candidate.TimeCreated;
+    if (!candidate.TimeCreated.empty()) {
+        // "2031-05-06T14:02:10" as people write it.
+        std::string entered = candidate.TimeCreated.substr(0, 19);
+        if (entered.size() > 10 && entered[10] == 'T')
+            entered[10] = ' ';
+        text += ", entered " + entered;
+    }
     return text;
 }
 
