@@ -2,11 +2,13 @@
 // command makes it, against the stand-in server on loopback holding 600
 // appointments in each of this month and its neighbours, with an accounting
 // company file configured (the search bar then searches by customer): timed
-// from the
-// command until the month's appointments are in the calendar and the day
-// view has painted them. The iteration's time is the window thread's blocks
-// together (what the user waits on); longest_ms, wall_ms and blocks are
-// counters. Each iteration starts a new main window (a new month cache).
+// from the command until the month's appointments are in the calendar, the
+// day view has painted them and the window's thread has settled (what the
+// open set off after that paint is part of the wait). The iteration's time
+// is the window thread's blocks together (what the user waits on);
+// longest_ms, wall_ms (until the last block) and blocks are counters
+// averaged over the iterations. Each iteration starts a new main window (a
+// new month cache).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,7 +74,8 @@ void BM_ScheduleFirstOpen(benchmark::State& state) {
                               [&]() -> QWidget* {
                                   TSchedulePage* page = SchedulePage(*form);
                                   return page ? page->Scheduler() : nullptr;
-                              });
+                              },
+                              std::chrono::minutes(5), TUntil::Settled);
         ReportUntilShown(state, blocks);
         events = SchedulingData->SchedulerStorage().EventCount();
         form.reset();

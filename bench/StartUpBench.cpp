@@ -16,7 +16,9 @@
 // pause itself costs. Counters longest_ms and longest_max_ms: the window
 // thread's longest block from its first look at its events (the splash is
 // up) to the end of the main window's first paint, averaged over the launches and the
-// largest of them (TWindowThreadProbe). Offscreen.
+// largest of them (TWindowThreadProbe); after_ms and after_max_ms: the same
+// for the 3 s after that paint (what the start left for later: the first
+// activation's checks, the home page, the desk's session). Offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -67,9 +70,13 @@ std::int64_t Nanoseconds(clockid_t clock) {
 
 // ---- the launched process ------------------------------------------------------
 
+// How long after the main window's first paint its blocks are still timed.
+constexpr int kAfterShownMs = 3000;
+
 // Writes the moment of the first paint of a window of the watched class, the
-// processor time so far and the window thread's longest block until that
-// paint is done, then ends the message loop.
+// processor time so far, the window thread's longest block until that paint
+// is done and its longest block in the kAfterShownMs after, then ends the
+// message loop.
 class TShownProbe : public QObject {
 public:
     TShownProbe(const char* className, int fd) : className_(className), fd_(fd) {}
@@ -80,13 +87,19 @@ protected:
             reported_ = true;
             const std::string shown = std::to_string(Nanoseconds(CLOCK_MONOTONIC)) + " " +
                                       std::to_string(Nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
-            // The block that paints the window counts too: the report waits
-            // for its end.
+            // The block that paints the window counts too: the first probe
+            // ends after it, where the second starts.
             QTimer::singleShot(0, qApp, [this, shown] {
                 blocks_.Stop();
-                const std::string line = shown + " " + std::to_string(blocks_.LongestMs()) + "\n";
-                [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
-                QCoreApplication::exit(0);
+                const double untilShown = blocks_.LongestMs();
+                after_ = std::make_unique<bench::TWindowThreadProbe>();
+                QTimer::singleShot(kAfterShownMs, qApp, [this, shown, untilShown] {
+                    after_->Stop();
+                    const std::string line =
+                        shown + " " + std::to_string(untilShown) + " " + std::to_string(after_->LongestMs()) + "\n";
+                    [[maybe_unused]] const ssize_t written = write(fd_, line.data(), line.size());
+                    QCoreApplication::exit(0);
+                });
             });
         }
         return false;
@@ -97,6 +110,7 @@ private:
     int fd_;
     bool reported_ = false;
     bench::TWindowThreadProbe blocks_;
+    std::unique_ptr<bench::TWindowThreadProbe> after_;
 };
 
 int RunChild(const std::string& mode, int fd, int argc, char** argv) {
@@ -136,6 +150,7 @@ struct TLaunch {
     double Seconds = 0;
     double CpuSeconds = 0;
     double LongestBlockMs = 0;
+    double LongestAfterMs = 0;
 };
 
 // Launches this program in a child mode and waits for its report.
@@ -167,12 +182,13 @@ bool Launch(const std::string& mode, TLaunch& result) {
     int status = 0;
     waitpid(child, &status, 0);
     long long shown = 0, cpu = 0;
-    double longest = 0;
-    if (std::sscanf(report.c_str(), "%lld %lld %lf", &shown, &cpu, &longest) != 3)
+    double longest = 0, after = 0;
+    if (std::sscanf(report.c_str(), "%lld %lld %lf %lf", &shown, &cpu, &longest, &after) != 4)
         return false;
     result.Seconds = static_cast<double>(shown - start) / 1e9;
     result.CpuSeconds = static_cast<double>(cpu) / 1e9;
     result.LongestBlockMs = longest;
+    result.LongestAfterMs = after;
     return true;
 }
 
@@ -187,6 +203,8 @@ void RunLaunches(benchmark::State& state, const std::string& mode) {
     double cpu = 0;
     double longest = 0;
     double longestMax = 0;
+    double after = 0;
+    double afterMax = 0;
     for (auto _ : state) {
         TLaunch launch;
         if (!Launch(mode, launch)) {
@@ -197,11 +215,15 @@ void RunLaunches(benchmark::State& state, const std::string& mode) {
         cpu += launch.CpuSeconds;
         longest += launch.LongestBlockMs;
         longestMax = std::max(longestMax, launch.LongestBlockMs);
+        after += launch.LongestAfterMs;
+        afterMax = std::max(afterMax, launch.LongestAfterMs);
     }
     const auto launches = static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpu * 1000.0 / launches;
     state.counters["longest_ms"] = longest / launches;
     state.counters["longest_max_ms"] = longestMax;
+    state.counters["after_ms"] = after / launches;
+    state.counters["after_max_ms"] = afterMax;
 }
 
 void BM_LaunchToShownWindow(benchmark::State& state) { RunLaunches(state, "app"); }

@@ -28,6 +28,14 @@ std::string IdOf(const pugi::xml_node& messages, const char* name) {
     return value;
 }
 
+// An answer past the kept bound is not kept, so the set that made it cannot
+// commit: an owner's newest answer counts toward the owner's bytes as well.
+void CheckKeptAnswerSize(const std::string& answer) {
+    if (answer.size() > TBooksMessageSets::kMaxKeptAnswerSize)
+        throw EBooksStatus(qb_codes::kAnswerTooLarge,
+                           "The answer of the message set is larger than the package keeps.");
+}
+
 } // namespace
 
 TMessageSetIds TBooksMessageSets::Read(const pugi::xml_node& messages) {
@@ -63,6 +71,7 @@ std::optional<std::string> TBooksMessageSets::Answer(server::TServerDatabase& co
 
 void TBooksMessageSets::Keep(server::TServerDatabase& company, const std::string& owner, const std::string& id,
                              const std::string& answer) {
+    CheckKeptAnswerSize(answer);
     Prepare(company);
     company
         .Prepare("INSERT INTO message_sets (owner, id, answer, kept) VALUES (?1, ?2, ?3, "

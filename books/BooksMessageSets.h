@@ -76,6 +76,8 @@ public:
                                                   const std::string& id, const std::string& checksum);
     // Keeps the answer in the caller's open transaction and drops the owner's
     // oldest beyond kKeptPerOwner or kKeptBytesPerOwner (never the newest).
+    // Raises EBooksStatus (3010) for an answer past kMaxKeptAnswerSize: it
+    // is not kept, and the caller's set must not commit.
     static void Keep(server::TServerDatabase& company, const std::string& owner, const std::string& id,
                      const std::string& answer);
 };

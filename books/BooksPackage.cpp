@@ -1,6 +1,7 @@
 #include "BooksPackage.h"
 
 #include <pugixml.hpp>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include "books/BooksQueries.h"
 #include "books/BooksRequest.h"
 #include "books/BooksResponse.h"
+#include "books/BooksSetBounds.h"
 #include "books/BooksStatus.h"
+#include "books/BooksWorkBudget.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
 #include "sales/core/QBVersions.h"
@@ -44,9 +47,21 @@ bool ParseVersion(const std::string& text, std::pair<int, int>& version) {
 }
 
 void SetStatus(TBooksResponse& rs, int code, const char* severity, const std::string& message) {
-    rs.SetAttribute("statusCode", std::to_string(code));
-    rs.SetAttribute("statusSeverity", severity);
-    rs.SetAttribute("statusMessage", message);
+    rs.SetStatus(code, severity, message);
+}
+
+constexpr const char* kStatusOK = "Status OK";
+constexpr const char* kNoMatchMessage = "A query request did not find a matching object in the company file.";
+
+// The bytes an answered query's status adds to its response, at most, with
+// an iterator's id and count (set once its page is known to fit).
+std::size_t AnsweredStatusSize() {
+    TBooksResponse probe("Rs");
+    const std::size_t bare = probe.WrittenSize();
+    probe.SetAttribute("iteratorRemainingCount", std::string(20, '9'));
+    probe.SetAttribute("iteratorID", std::string(38, 'F'));
+    probe.SetStatus(qb_codes::kNoMatch, "Info", kNoMatchMessage);
+    return probe.WrittenSize() - bare;
 }
 
 // The answer as the package sends it: declaration first, no indentation.
@@ -88,6 +103,8 @@ std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request,
                                    const std::string& owner) {
+    // Taken before the text is parsed: the parse is the set's memory too.
+    const TBooksWorkSlots::TSlot slot = slots_.Take();
     TBooksLogEntry entry;
     auto answer = [&](const std::string& response) {
         Log(std::move(entry));
@@ -109,16 +126,24 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             throw EBooksAnswerLost("The answer was lost on its way (test hook).");
         return text;
     };
+    // The text the log keeps is a copy: made only while the log is on.
+    const bool logging = Logging();
     if (request.size() > kMaxRequestSize) {
         // Its beginning, without the digits the cut may have split.
         const std::size_t cut = request.find_last_not_of("0123456789 -", 255);
         entry.Text = LoggedRequest(request.substr(0, cut == std::string::npos ? 0 : cut + 1), nullptr);
         return refuse(qb_codes::kNotQBXML, "The request is larger than the package accepts.");
     }
+    if (const std::string fault = RequestMarkupFault(request); !fault.empty()) {
+        if (logging)
+            entry.Text = LoggedRequest(request, nullptr);
+        return refuse(qb_codes::kNotQBXML, fault);
+    }
     pugi::xml_document input;
     const pugi::xml_parse_result parsed =
         input.load_buffer(request.data(), request.size(), pugi::parse_default | pugi::parse_pi);
-    entry.Text = LoggedRequest(request, parsed ? &input : nullptr);
+    if (logging)
+        entry.Text = LoggedRequest(request, parsed ? &input : nullptr);
     if (!parsed)
         return refuse(qb_codes::kNotQBXML, Format("The request is not valid XML (%s at offset %lld).",
                                                   parsed.description(), static_cast<long long>(parsed.offset)));
@@ -137,8 +162,10 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     const bool continueOnError = onError == "continueOnError";
     recoverable = messages.attribute(kQBOldMessageSetID) || QBMessageSetWrites(messages);
     TMessageSetIds ids;
+    TSetRequests set;
     try {
         ids = TBooksMessageSets::Read(messages);
+        set = CheckSetRequests(messages);
     } catch (const EBooksStatus& status) {
         if (status.Code() != kQBMessageSetIdTooLong)
             return refuse(status.Code(), status.what());
@@ -171,22 +198,32 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     bool accepted = version == std::pair<int, int>{2, 1};
     std::string highestText;
     std::size_t maxAnswerSize = 0;
+    std::optional<std::chrono::milliseconds> workTime;
+    std::int64_t workSteps = 0;
     {
         std::lock_guard lock(mutex_);
         accepted = accepted || version <= highest_;
         highestText = Format("%d.%d", highest_.first, highest_.second);
         maxAnswerSize = maxAnswerSize_;
+        workTime = workTime_;
+        workSteps = workSteps_;
     }
+    // A kept answer stays below its bound with the refusals of the whole set.
     if (writeSet)
-        maxAnswerSize = std::min(maxAnswerSize, TBooksMessageSets::kMaxKeptAnswerSize);
+        maxAnswerSize = std::min(maxAnswerSize, TBooksMessageSets::kMaxKeptAnswerSize - set.RefusedAnswerSize);
+    // Every response counts, a status alone too; past the bound only
+    // refusals are made, and they fit in the set's RefusedAnswerSize.
     std::size_t answerSize = 0;
-    bool overSize = false;
-    const auto refuseSize = [&](TBooksResponse& rs) {
-        rs.ClearResults();
-        SetStatus(rs, qb_codes::kAnswerTooLarge, "Error",
-                  "The answer would be larger than the package sends; ask for fewer objects (MaxReturned, a "
-                  "filter, fewer requests).");
-        overSize = true;
+    static const std::size_t answeredStatusSize = AnsweredStatusSize();
+    // The set's work is bounded as its answer is: the request past either
+    // bound is refused (3010), and every one after it the same way.
+    std::optional<TBooksWorkBudget> budget(
+        std::in_place, company.Handle(),
+        workTime.value_or(writeSet ? TBooksWorkBudget::kWriteSetTime : TBooksWorkBudget::kSetTime), workSteps);
+    void (*refuseRest)(TBooksResponse&) = nullptr;
+    const auto refuse3010 = [&](TBooksResponse& rs, void (*refusal)(TBooksResponse&)) {
+        refusal(rs);
+        refuseRest = refusal;
         return qb_codes::kAnswerTooLarge;
     };
 
@@ -206,35 +243,41 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         if (const pugi::xml_attribute id = rq.attribute("requestID"))
             rs.SetAttribute("requestID", id.value());
         int code = 0;
+        // What an iterator start keeps beside its page counts as answered.
+        std::size_t kept = 0;
         TInjected injected;
         if (!accepted) {
             code = qb_codes::kVersionNotSupported;
             SetStatus(rs, code, "Error",
                       "The qbXML version " + entry.Version + " is not supported; the highest is " + highestText + ".");
-        } else if (overSize) {
-            // Past the bound every answer would be cut: none is made.
-            code = refuseSize(rs);
+        } else if (refuseRest) {
+            // Past a bound every answer would be cut: none is made.
+            code = refuse3010(rs, refuseRest);
+        } else if (budget->Spent()) {
+            code = refuse3010(rs, TooMuchWorkStatus);
         } else if (TakeInjected(name, injected)) {
             code = injected.Code;
             SetStatus(rs, code, "Error", injected.Message);
         } else if (const TBooksHandler handler = FindBooksHandler(name)) {
             try {
-                std::size_t work = 0;
+                bool fits = true;
                 if (rq.attribute("iterator")) {
-                    paging.Room = maxAnswerSize - answerSize;
-                    work = AnswerPaged(handler, company, rq, rs, paging);
+                    // The room for the page and what it keeps, its status to come.
+                    const std::size_t used = answerSize + answeredStatusSize;
+                    paging.Room = maxAnswerSize > used ? maxAnswerSize - used : 0;
+                    const std::optional<std::size_t> keeps = AnswerPaged(handler, company, rq, rs, paging);
+                    fits = keeps.has_value();
+                    kept = keeps.value_or(0);
                 } else {
                     handler(company, rq, rs);
-                    work = rs.WrittenSize();
                 }
                 added = added || name.ends_with("AddRq");
-                if (answerSize += work; answerSize > maxAnswerSize)
-                    code = refuseSize(rs);
+                if (!fits)
+                    code = refuse3010(rs, TooLargeStatus);
                 else if (rs.ResultCount() > 0)
-                    SetStatus(rs, 0, "Info", "Status OK");
+                    SetStatus(rs, 0, "Info", kStatusOK);
                 else
-                    SetStatus(rs, code = qb_codes::kNoMatch, "Info",
-                              "A query request did not find a matching object in the company file.");
+                    SetStatus(rs, code = qb_codes::kNoMatch, "Info", kNoMatchMessage);
             } catch (const EBooksStatus& status) {
                 rs.ClearResults();
                 code = status.Code();
@@ -245,16 +288,37 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
                 code = qb_codes::kCompanyFileFailed;
                 SetStatus(rs, code, "Error", "The company file could not be used to answer the request.");
             }
+            // A statement of it was interrupted: its savepoint undid its writes.
+            if (budget->Interrupted())
+                code = refuse3010(rs, TooMuchWorkStatus);
         } else {
             code = qb_codes::kRequestNotSupported;
             SetStatus(rs, code, "Error", "The request " + name + " is not supported by this package.");
         }
+        // A refusal always fits: the room left holds the refusals of the rest.
+        if (!refuseRest && answerSize + rs.WrittenSize() + kept > maxAnswerSize) {
+            code = refuse3010(rs, TooLargeStatus);
+            kept = 0;
+        }
+        answerSize += rs.WrittenSize() + kept;
         entry.Statuses += (entry.Statuses.empty() ? "" : ",") + std::to_string(code);
         if (code > qb_codes::kNoMatch && !continueOnError)
             stopped = true;
     }
+    const bool interrupted = budget->Interrupted();
+    budget.reset();
     if (entry.Requests.empty())
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
+    // SQLite rolls the whole transaction back when a write fails for want
+    // of memory or room, or is interrupted: nothing of the set is kept then,
+    // its answer neither.
+    if (writeSet && sqlite3_get_autocommit(company.Handle()))
+        return interrupted
+                   ? refuse(qb_codes::kAnswerTooLarge, "The message set asks more work of the company file than "
+                                                       "one set may, and nothing of it was saved; send fewer or "
+                                                       "narrower requests.")
+                   : refuse(qb_codes::kCompanyFileFailed,
+                            "The company file failed while answering the message set; nothing of it was saved.");
     std::string text = MessageText(responses, nullptr, ids.New);
     if (writeSet) {
         try {
@@ -271,8 +335,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     return deliver(text);
 }
 
-std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerDatabase& company, const pugi::xml_node& rq,
-                                       TBooksResponse& rs, TPaging& paging) {
+std::optional<std::size_t> TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerDatabase& company,
+                                                      const pugi::xml_node& rq, TBooksResponse& rs, TPaging& paging) {
     const std::string name = rq.name();
     const std::string iterator = rq.attribute("iterator").value();
     if (name.size() < 7 || name.compare(name.size() - 7, 7, "QueryRq") != 0)
@@ -284,7 +348,7 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerData
     if (iterator == "Stop") {
         if (!iterators_.Stop(paging.Owner, rq.attribute("iteratorID").value()))
             throw unknown();
-        return rs.WrittenSize();
+        return 0;
     }
     const pugi::xml_node max = rq.child("MaxReturned");
     if (!max)
@@ -307,9 +371,10 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerData
         // Only this page's rows are written; one too large for the answer
         // stays for a Continue with a smaller MaxReturned.
         AnswerKeyedRows(*keyed, company, next->Request->first_child(), next->Keys, rs);
-        if (rs.WrittenSize() <= paging.Room)
-            iterators_.Advance(paging.Owner, id, *next, rs);
-        return rs.WrittenSize();
+        if (rs.WrittenSize() > paging.Room)
+            return std::nullopt;
+        iterators_.Advance(paging.Owner, id, *next, rs);
+        return 0;
     }
     if (iterator != "Start")
         Invalid("iterator", name);
@@ -332,10 +397,10 @@ std::size_t TBooksPackage::AnswerPaged(const TBooksHandler&, server::TServerData
     AnswerKeyedRows(*keyed, company, rq, {keys.begin(), keys.begin() + first}, rs);
     keys.erase(keys.begin(), keys.begin() + first);
     const std::size_t kept = TBooksIterators::KeptBytes(requestSize, keys.size());
-    if (const std::size_t size = rs.WrittenSize() + kept; size > paging.Room)
-        return size;
+    if (rs.WrittenSize() + kept > paging.Room)
+        return std::nullopt;
     iterators_.Start(paging.Owner, std::move(request), requestSize, std::move(keys), rs);
-    return rs.WrittenSize() + kept;
+    return kept;
 }
 
 bool TBooksPackage::TakeLostAnswer(const std::string& requestNames, bool recoverable) {
@@ -386,6 +451,11 @@ void TBooksPackage::Log(TBooksLogEntry entry) {
     log_.push_back(std::move(entry));
 }
 
+bool TBooksPackage::Logging() const {
+    std::lock_guard lock(mutex_);
+    return logging_;
+}
+
 void TBooksPackage::EnableRequestLog() {
     std::lock_guard lock(mutex_);
     logging_ = true;
@@ -417,6 +487,12 @@ void TBooksPackage::SetHighestVersion(const std::string& version) {
 void TBooksPackage::SetMaxAnswerSize(std::size_t bytes) {
     std::lock_guard lock(mutex_);
     maxAnswerSize_ = bytes;
+}
+
+void TBooksPackage::SetWorkBudget(std::optional<std::chrono::milliseconds> time, std::int64_t steps) {
+    std::lock_guard lock(mutex_);
+    workTime_ = time;
+    workSteps_ = steps;
 }
 
 std::string TBooksPackage::HighestVersion() const {

@@ -15,15 +15,19 @@
 // a log of the requests, an error injected for the next request of a kind,
 // answers lost after their sets were committed, and the highest accepted
 // version.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "books/BooksIterators.h"
 #include "books/BooksQueries.h"
+#include "books/BooksWorkBudget.h"
+#include "books/BooksWorkSlots.h"
 #include "server/ServerDatabase.h"
 
 namespace torvane::books {
@@ -55,6 +59,10 @@ public:
     // would pass it, and every one after it, is answered with the status
     // kAnswerTooLarge instead.
     static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
+    // Message sets answered at once; more wait their turn. Each takes at
+    // most its text twice (as received and as parsed), its parse (bounded by
+    // kMaxRequestMarkup) and its answer twice (as responses, then as text).
+    static constexpr std::size_t kSetsAtOnce = 4;
 
     // The response text to one request over the company file. Owner is who
     // asks: the signed-in remote user ("user:<name>") or the program of a
@@ -78,6 +86,10 @@ public:
     void SetHighestVersion(const std::string& version);
     std::string HighestVersion() const;
     void SetMaxAnswerSize(std::size_t bytes);
+    // What a message set's requests may take (TBooksWorkBudget): this time
+    // for every set (none: the set's own by its kind) and these SQLite steps
+    // (0: no count).
+    void SetWorkBudget(std::optional<std::chrono::milliseconds> time, std::int64_t steps = 0);
 
 private:
     struct TInjected {
@@ -93,16 +105,18 @@ private:
         int ContinuesLeft = TBooksIterators::kMaxContinuesPerRequest;
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
-    // A query with an iterator attribute, answered a page at a time; returns
-    // the bytes that count against the answer's bound: the page written and,
-    // for a start, what it keeps (the request and its rows' keys). A start
-    // past Room keeps nothing; a Continue past it stays where it was. Starts
-    // and Continues past their counts per request are refused (3010).
-    std::size_t AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company, const pugi::xml_node& rq,
-                            TBooksResponse& rs, TPaging& paging);
+    // A query with an iterator attribute, answered a page at a time into Rs;
+    // returns what counts against the answer's bound beside Rs: for a start,
+    // what it keeps (the request and its rows' keys). Nothing when Rs and
+    // what it would keep pass Room: a start then keeps nothing, and a
+    // Continue stays where it was. Starts and Continues past their counts
+    // per request are refused (3010).
+    std::optional<std::size_t> AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
+                                           const pugi::xml_node& rq, TBooksResponse& rs, TPaging& paging);
     // requestNames joined by ",".
     bool TakeLostAnswer(const std::string& requestNames, bool recoverable);
     void Log(TBooksLogEntry entry);
+    bool Logging() const;
 
     mutable std::mutex mutex_;
     bool logging_ = false;
@@ -112,7 +126,10 @@ private:
     std::map<std::string, int> lost_;
     std::pair<int, int> highest_{6, 0};
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
+    std::optional<std::chrono::milliseconds> workTime_;
+    std::int64_t workSteps_ = 0;
     TBooksIterators iterators_;
+    TBooksWorkSlots slots_{kSetsAtOnce};
 };
 
 } // namespace torvane::books

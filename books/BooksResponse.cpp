@@ -5,7 +5,18 @@
 namespace torvane::books {
 
 void TBooksResponse::SetAttribute(std::string name, std::string value) {
+    for (auto& attribute : attributes_)
+        if (attribute.first == name) {
+            attribute.second = std::move(value);
+            return;
+        }
     attributes_.emplace_back(std::move(name), std::move(value));
+}
+
+void TBooksResponse::SetStatus(int code, const std::string& severity, const std::string& message) {
+    SetAttribute("statusCode", std::to_string(code));
+    SetAttribute("statusSeverity", severity);
+    SetAttribute("statusMessage", message);
 }
 
 void TBooksResponse::AppendResult(std::string_view markup) {

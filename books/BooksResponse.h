@@ -22,7 +22,10 @@ public:
     TBooksResponse& operator=(const TBooksResponse&) = delete;
 
     const std::string& Name() const { return name_; }
+    // Sets the attribute, in place of its earlier value when it has one.
     void SetAttribute(std::string name, std::string value);
+    // The status attributes (statusCode, statusSeverity, statusMessage).
+    void SetStatus(int code, const std::string& severity, const std::string& message);
 
     // Writes the results: each element started at the writer's outermost
     // level is one result.

@@ -27,29 +27,49 @@ int Lock(int fd, int operation) {
     return result;
 }
 
+[[noreturn]] void RefuseLockFile(const std::string& path, const char* problem) {
+    throw Exception("The lock file of the company file (" + path + ") " + problem +
+                    "; remove it and open the company file again.");
+}
+
+// Why what stands at the lock file's path cannot be the user's lock, or
+// nullptr when it can.
+const char* LockFileProblem(const struct stat& info) {
+    if (S_ISLNK(info.st_mode))
+        return "is a link";
+    if (!S_ISREG(info.st_mode))
+        return "is no plain file";
+    if (info.st_uid != ::geteuid())
+        return "belongs to another user";
+    return nullptr;
+}
+
 // The lock file's descriptor, -1 when the folder cannot take one. A link,
 // another kind of file or another user's file is refused: the lock of such a
-// file is not the user's to take, and a link could name any file.
+// file is not the user's to take, and a link could name any file. Only a
+// path where nothing stands lets the opener go on without a lock: whatever
+// stands there and cannot be opened (a folder, a socket, another user's
+// file) is refused as well.
 int OpenLockFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         if (errno == ELOOP)
-            throw Exception("The lock file of the company file (" + path +
-                            ") is a link; remove it and open the company file again.");
+            RefuseLockFile(path, "is a link");
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) == 0)
+            if (const char* problem = LockFileProblem(there))
+                RefuseLockFile(path, problem);
         return -1;
     }
     struct stat info {};
     const char* problem = nullptr;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd, &info) != 0)
         problem = "is no plain file";
-    else if (info.st_uid != ::geteuid())
-        problem = "belongs to another user";
-    else if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+    else if ((problem = LockFileProblem(info)) == nullptr && (info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
         problem = "is open to other users and cannot be made private";
     if (problem) {
         ::close(fd);
-        throw Exception("The lock file of the company file (" + path + ") " + problem +
-                        "; remove it and open the company file again.");
+        RefuseLockFile(path, problem);
     }
     // Blocking again: only the lock waits, and flock does not look at this flag.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -9,6 +9,7 @@
 #include "server/DailyAdditions.h"
 #include "server/EmployeeRows.h"
 #include "server/SchedulingBounds.h"
+#include "server/StoredSizes.h"
 
 namespace torvane::server {
 
@@ -192,6 +193,11 @@ std::string AsciiLower(std::string text) {
                            kMaxSearchResults, kMaxSearchAnswerBytes / (1024 * 1024)));
 }
 
+[[noreturn]] void TooMuchWork() {
+    throw Exception("The search would read more of the appointments' texts than one search may; search for fewer "
+                    "words.");
+}
+
 // Counts what a search has found against the answer's bounds.
 class TSearchAnswerBudget {
 public:
@@ -310,6 +316,11 @@ std::vector<int32_t> TScheduledInstalls::IdsHoldingAnyText(const std::vector<std
     std::vector<int32_t> ids;
     if (lowered.empty())
         return ids;
+    // The texts' sizes, as the rows keep them, refuse a search past its work
+    // before any text is read; counting as the read goes still holds the
+    // bound when appointments are added meanwhile.
+    if (TextBytesPast(kMaxSearchWorkBytes / lowered.size()))
+        TooMuchWork();
     // Each appointment's texts are read and lower-cased once for all terms
     // (as SQLite's lower(), ASCII letters only); a term is matched as it stands.
     auto q = database_.Prepare("SELECT install_id, subject, description, notes FROM scheduled_installs "
@@ -321,8 +332,7 @@ std::vector<int32_t> TScheduledInstalls::IdsHoldingAnyText(const std::vector<std
         const std::string texts = AsciiLower(q.Text(1) + '\n' + q.Text(2) + '\n' + q.Text(3));
         work += texts.size() * lowered.size();
         if (work > kMaxSearchWorkBytes)
-            throw Exception("The search would read more of the appointments' texts than one search may; search for "
-                            "fewer words.");
+            TooMuchWork();
         const bool holds = std::any_of(lowered.begin(), lowered.end(),
                                        [&](const std::string& term) { return texts.find(term) != std::string::npos; });
         if (holds) {
@@ -331,6 +341,20 @@ std::vector<int32_t> TScheduledInstalls::IdsHoldingAnyText(const std::vector<std
         }
     }
     return ids;
+}
+
+bool TScheduledInstalls::TextBytesPast(std::size_t most) {
+    auto rows = database_.Prepare("SELECT install_id FROM scheduled_installs WHERE company_id = ?1");
+    rows.Bind(1, companyId_);
+    TStoredSizes texts(database_, "scheduled_installs", {"subject", "description", "notes"});
+    std::size_t bytes = 0;
+    while (rows.Step()) {
+        // With the two line breaks the search puts between them.
+        bytes += texts.Of(rows.Int64(0)) + 2;
+        if (bytes > most)
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<hvScheduledVehicle3> TScheduledInstalls::CustomerVehicle(const std::string& customerId) {

@@ -6,6 +6,7 @@
 //
 // Accounting ids (work orders, customers, transactions) and VINs are compared
 // without regard to ASCII letter case.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ private:
     std::unique_ptr<hvScheduledInstall5Array> LoadAll(TSqlStatement& ids);
     // The ids, by start time, of the appointments whose texts hold any term.
     std::vector<int32_t> IdsHoldingAnyText(const std::vector<std::string>& terms);
+    // Whether the company's appointment texts (subject, description and
+    // notes, as a text search reads them) pass most bytes; reads their sizes
+    // only.
+    bool TextBytesPast(std::size_t most);
     void WriteDetails(int32_t installId, hvScheduledInstall5& install);
     [[noreturn]] static void NotFound(int32_t installId);
 

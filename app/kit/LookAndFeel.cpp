@@ -341,12 +341,26 @@ void TLookAndFeelController::Apply() const {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
+    // Each of the three re-polishes or repaints every widget there is, even
+    // when it sets what is set already: only a change is made.
     const bool native = !CurrentSkin() && nativeStyle_ && kind_ != lfOffice11;
     const QString styleName = native && !nativeStyleName_.isEmpty() ? nativeStyleName_ : QStringLiteral("Fusion");
-    if (QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) != 0)
+    // Under a style sheet the application's style is the sheet's, which has
+    // no name: the style this controller set is still the one in use while
+    // the application's style is the one it left.
+    const bool styleInUse = QApplication::style() == appliedStyle_
+                                ? appliedStyleName_.compare(styleName, Qt::CaseInsensitive) == 0
+                                : QApplication::style()->name().compare(styleName, Qt::CaseInsensitive) == 0;
+    if (!styleInUse)
         QApplication::setStyle(styleName);
-    QApplication::setPalette(CurrentPalette());
-    app->setStyleSheet(CurrentStyleSheet());
+    const QPalette palette = CurrentPalette();
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const QString sheet = CurrentStyleSheet();
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+    appliedStyle_ = QApplication::style();
+    appliedStyleName_ = styleName;
 }
 
 QColor TLookAndFeelController::LinkColor() const {
@@ -364,6 +378,34 @@ QColor TLookAndFeelController::GridLineColor() const {
 TLookAndFeelController& RootLookAndFeel() {
     static TLookAndFeelController controller;
     return controller;
+}
+
+void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller) {
+    TkbxSettings settings;
+    settings.SetRootKey(HKEY_CURRENT_USER);
+    settings.SetPath(settingsPath);
+    const std::string skin = settings.ReadString("InterfaceSkin", "iMaginary");
+    const int style = settings.ReadInteger("InterfaceStyle", TLookAndFeel::kStyleStandard);
+    // Only read: the defaults read are not written back.
+    settings.SetPath(std::string());
+    if (!skin.empty()) {
+        if (!controller.IsRegistered(skin))
+            return;
+        for (const std::string& registered : controller.RegisteredSkinNames())
+            if (SameTextAscii(registered, skin))
+                controller.SetSkinName(registered);
+        controller.SetNativeStyle(false);
+    } else {
+        // As TLookAndFeel::RestoreLookAndFeel reads the stored style.
+        const bool office = style == TLookAndFeel::kStyle2003 || style == TLookAndFeel::kStyle2007;
+        controller.SetSkinName(std::string());
+        controller.SetKind(office ? lfOffice11 : style == TLookAndFeel::kStyleOfficeXP ? lfUltraFlat : lfStandard);
+        if (office)
+            controller.SetColouring(style == TLookAndFeel::kStyle2007 ? TOffice11Colouring::Office2007
+                                                                      : TOffice11Colouring::Office2003);
+        controller.SetNativeStyle(controller.Kind() == lfStandard);
+    }
+    controller.Apply();
 }
 
 void ColourLinkButton(QAbstractButton& button) {

@@ -28,6 +28,7 @@
 
 class QAbstractButton;
 class QAction;
+class QStyle;
 class QMenu;
 class QPainter;
 class QRect;
@@ -108,6 +109,9 @@ private:
 
     TLookAndFeelKind kind_ = lfStandard;
     bool nativeStyle_ = true;
+    // The application's style as Apply left it and the name it was made by.
+    mutable QPointer<QStyle> appliedStyle_;
+    mutable QString appliedStyleName_;
     TOffice11Colouring colouring_ = TOffice11Colouring::Office2003;
     std::string skinName_;
     std::map<std::string, TSkin> registered_; // by lower-case name
@@ -118,6 +122,14 @@ private:
 
 // The program's one global look.
 TLookAndFeelController& RootLookAndFeel();
+
+// Applies the look the stored choice gives (the settings "InterfaceSkin" and
+// "InterfaceStyle" under the current user's settingsPath, only read) to the
+// application before any window is built, while a style, a palette and a
+// style sheet cost nothing to set: the main window's restore of the look
+// then finds them in place. A skin of a file is left to the restore, and so
+// is a seasonal skin due today.
+void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel());
 
 // Colours a link-like button's text in the root look's link colour while it
 // is enabled; disabled, it keeps the current palette's disabled text, so a

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
+#include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fSplash.h"
@@ -49,6 +51,10 @@ std::unique_ptr<TMainForm> StartApplication() {
     SplashForm->show();
     Splash() = SplashForm;
     QApplication::processEvents();
+    // The stored look goes on once the splash is up and before the main
+    // window is made: set under the built main window, the style sheet and
+    // the style re-polished every widget of it while the splash waited.
+    ApplyStoredLook(kApplicationKey);
     // The envelope key's derivation runs while the windows are built; even
     // its set-up waits until the splash is up, inside the splash's pause.
     PrepareROMessageKey();

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -150,9 +151,19 @@ struct TWindowThreadBlocks {
     double TotalMs = 0;
     double WallMs = 0;
     int Count = 0;
+    // The window thread's processor time meanwhile: the blocks less what
+    // they waited for a processor on a loaded machine (and less its sleeps).
+    double CpuMs = 0;
 };
 
 namespace detail {
+
+// The calling thread's processor time so far.
+inline double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 inline void RequireTimedApplication() {
     if (!dynamic_cast<TTimedApplication*>(QCoreApplication::instance()))
@@ -242,13 +253,27 @@ private:
     std::function<void()> painted_;
 };
 
+// How long the window's thread stays without a block of a millisecond or
+// more before an action counts as settled: the first response as
+// tools/shop-year-xvfb-check cuts it in the real program.
+inline constexpr std::chrono::milliseconds kSettledGap{150};
+
+// Where MeasureUntilShown stops: at the paint of the result, or once the
+// window's thread has settled after it (what the result set off, a second
+// paint, a deferred layout, a following read's rows, counts too).
+enum class TUntil { Painted, Settled };
+
 // What the user waits for after an action: calls start (one block), then
 // runs the event loop until done() holds and shown() (the widget that shows
 // the result) has been painted in the event that made done() hold or in a
-// later one, timing every event the window's thread handles meanwhile.
+// later one, timing every event the window's thread handles meanwhile and
+// what that paint left pending (a posted layout, a second paint); with
+// TUntil::Settled, also until kSettledGap passes without a block of a
+// millisecond or more. WallMs ends with the last such block.
 inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start, const std::function<bool()>& done,
                                              const std::function<QWidget*()>& shown,
-                                             std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
+                                             std::chrono::milliseconds timeout = std::chrono::minutes(5),
+                                             TUntil until = TUntil::Painted) {
     detail::RequireTimedApplication();
     TWindowThreadBlocks blocks;
     // The block under way (start is the first) and where done() first held
@@ -257,20 +282,37 @@ inline TWindowThreadBlocks MeasureUntilShown(const std::function<void()>& start,
     std::optional<std::uint64_t> doneAt;
     std::optional<std::uint64_t> paintedAt;
     const TPaintWatch watch(shown, [&] { paintedAt = block; });
+    QElapsedTimer wall;
+    // When the last block of a millisecond or more ended.
+    qint64 busyUntilNs = 0;
     const auto add = [&](double ms) {
         blocks.LongestMs = std::max(blocks.LongestMs, ms);
         blocks.TotalMs += ms;
         ++blocks.Count;
+        if (ms >= 1.0)
+            busyUntilNs = wall.nsecsElapsed();
         if (!doneAt && done())
             doneAt = block;
         ++block;
     };
     const auto finished = [&] { return doneAt && paintedAt && *paintedAt >= *doneAt; };
-    QElapsedTimer wall;
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        // The loop's own slow tick wakes it to see the gap.
+        const qint64 gapNs = std::chrono::nanoseconds(kSettledGap).count();
+        while (until == TUntil::Settled && wall.nsecsElapsed() - busyUntilNs < gapNs) {
+            if (wall.elapsed() > timeout.count())
+                throw std::runtime_error("the window's thread did not settle");
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    };
     wall.start();
-    detail::RunTimedUntil(wall, start, add, finished, timeout,
-                          [&] { return doneAt ? "the result was never painted" : "the action did not finish"; });
-    blocks.WallMs = static_cast<double>(wall.nsecsElapsed()) / 1e6;
+    const double cpuStart = detail::ThreadCpuMs();
+    detail::RunTimedUntil(
+        wall, start, add, finished, timeout,
+        [&] { return doneAt ? "the result was never painted" : "the action did not finish"; }, settle);
+    blocks.CpuMs = detail::ThreadCpuMs() - cpuStart;
+    blocks.WallMs = static_cast<double>(until == TUntil::Settled ? busyUntilNs : wall.nsecsElapsed()) / 1e6;
     return blocks;
 }
 
@@ -283,13 +325,15 @@ inline void AddAveragedCounter(benchmark::State& state, const char* name, double
 }
 
 // Reports one run of MeasureUntilShown: the blocks together as the
-// iteration's time (UseManualTime), the longest block, the wall time and the
-// count as counters (averaged over the iterations).
+// iteration's time (UseManualTime), the longest block, the wall time, the
+// count and the window thread's processor time as counters (averaged over
+// the iterations).
 inline void ReportUntilShown(benchmark::State& state, const TWindowThreadBlocks& blocks) {
     state.SetIterationTime(blocks.TotalMs / 1000.0);
     AddAveragedCounter(state, "longest_ms", blocks.LongestMs);
     AddAveragedCounter(state, "wall_ms", blocks.WallMs);
     AddAveragedCounter(state, "blocks", blocks.Count);
+    AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
 }
 
 // Reports one run: the longest block as the iteration's time (the benchmark

@@ -148,22 +148,28 @@ TEST_F(BooksIteratorBounds, ARequestOfManyContinuesIsAnsweredOnlyUpToItsCount) {
 TEST_F(BooksIteratorBounds, AnIteratorKeepsOnlyASmallQuery) {
     const auto start = [&](const std::string& requestId) {
         return Ask("user:Admin", "<CustomerQueryRq requestID=\"" + requestId +
-                                     "\" iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>")
-            .at(0);
+                                     "\" iterator=\"Start\"><MaxReturned>1</MaxReturned></CustomerQueryRq>");
     };
     const struct {
         const char* Case;
         std::size_t Padding;
-        int Code;
+        int Code; // kNotQBXML: the whole set is refused, unrun
     } cases[] = {
         {"a query of its usual size", 40, qb_codes::kNone},
         {"a query just within the bound", TBooksIterators::kMaxKeptRequestSize - 200, qb_codes::kNone},
         {"a query past the bound", TBooksIterators::kMaxKeptRequestSize + 1, qb_codes::kAnswerTooLarge},
-        {"megabytes of padding", std::size_t(8) << 20, qb_codes::kAnswerTooLarge},
+        // Its answer would echo the padding even refused (BooksSetBounds.h).
+        {"megabytes of padding", std::size_t(8) << 20, qb_codes::kNotQBXML},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        const TIteratorResponse started = start(std::string(c.Padding, 'p'));
+        const std::vector<TIteratorResponse> responses = start(std::string(c.Padding, 'p'));
+        if (c.Code == qb_codes::kNotQBXML) {
+            EXPECT_TRUE(responses.empty());
+            continue;
+        }
+        ASSERT_EQ(responses.size(), 1u);
+        const TIteratorResponse& started = responses.front();
         EXPECT_EQ(started.Code, c.Code);
         EXPECT_EQ(started.IteratorId.empty(), c.Code != qb_codes::kNone);
         if (c.Code == qb_codes::kNone) {

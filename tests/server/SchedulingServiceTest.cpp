@@ -131,6 +131,36 @@ protected:
         q.Bind(1, companyId).Execute();
     }
 
+    // Appointments of company 1 from `first`, an hour apart, subjects
+    // "<subject> <n>" and these notes; added as over many days, past the
+    // day's caps.
+    void AddAppointments(TDateTime first, std::size_t count, const std::string& subject, const std::string& notes) {
+        server::TScheduledInstalls installs(*server_.Dispatcher().Database(), 1);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 250 == 0)
+                CountedYesterday(1);
+            auto appointment = Appointment(first + static_cast<double>(i) / 24, "");
+            appointment->Subject = subject + " " + std::to_string(i);
+            appointment->Notes = notes;
+            installs.Add(*appointment);
+        }
+    }
+
+    // What a search of the shop's appointment texts answers: "<n> found", or
+    // the fault's message.
+    std::string SearchTexts(const std::vector<std::string>& words) {
+        hvStringArray terms;
+        for (const std::string& word : words)
+            terms.Add(word);
+        std::unique_ptr<hvScheduledInstall5Array> results;
+        try {
+            svc_->SearchForScheduledInstalls5(shopSession_, sbAppointmentText, &terms, results);
+        } catch (const EROException& e) {
+            return e.Message();
+        }
+        return std::to_string(results ? results->Count() : -1) + " found";
+    }
+
     int CountRows(const std::string& sql, int32_t companyId) {
         auto q = server_.Dispatcher().Database()->Prepare(sql);
         q.Bind(1, companyId);
@@ -381,31 +411,10 @@ TEST_F(SchedulingService, SearchesAreBoundedInTermsAndTermLengthWhateverTheKind)
 // than its budget allows is refused the same way; within the bounds the same
 // appointments search as before.
 TEST_F(SchedulingService, ASearchsAnswerAndWorkAreBoundedWhateverTheNotesHold) {
-    server::TServerDatabase& db = *server_.Dispatcher().Database();
-    // Appointments added past the day's cap, as over many days.
     auto addMany = [&](std::size_t count, const std::string& notes) {
-        server::TScheduledInstalls installs(db, 1);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i % 250 == 0)
-                CountedYesterday(1);
-            auto appointment = Appointment(At(2031, 3, 1, 8) + static_cast<double>(i) / 24, "");
-            appointment->Subject = "Bulk " + std::to_string(i);
-            appointment->Notes = notes;
-            installs.Add(*appointment);
-        }
+        AddAppointments(At(2031, 3, 1, 8), count, "Bulk", notes);
     };
-    auto search = [&](const std::vector<std::string>& words) {
-        hvStringArray terms;
-        for (const std::string& word : words)
-            terms.Add(word);
-        std::unique_ptr<hvScheduledInstall5Array> results;
-        try {
-            svc_->SearchForScheduledInstalls5(shopSession_, sbAppointmentText, &terms, results);
-        } catch (const EROException& e) {
-            return e.Message();
-        }
-        return std::to_string(results ? results->Count() : -1) + " found";
-    };
+    auto search = [&](const std::vector<std::string>& words) { return SearchTexts(words); };
     const std::string filler(server::kMaxSchedulingNoteBytes - 16, 'n');
 
     // 70 notes of 64 KB that hold the term: few appointments, too much text.
@@ -429,6 +438,25 @@ TEST_F(SchedulingService, ASearchsAnswerAndWorkAreBoundedWhateverTheNotesHold) {
     addMany(server::kMaxSearchResults, "short");
     EXPECT_NE(search({"bulk"}).find("more than 500 appointments"), std::string::npos) << search({"bulk"});
     EXPECT_EQ(search({"SUBWOOFER"}), "2 found");
+}
+
+// A text search past its work is refused before it reads the texts: their
+// sizes, as the rows keep them, tell it first. Read in order, the earliest
+// appointments here would end the search for finding too many long before
+// the large notes after them were reached; the sizes refuse it for its work.
+TEST_F(SchedulingService, ASearchPastItsWorkIsRefusedBeforeItReadsTheTexts) {
+    const std::size_t words = server::kMaxSearchTerms;
+    std::vector<std::string> terms = {"needle"};
+    for (std::size_t i = 1; i < words; ++i)
+        terms.push_back("absent" + std::to_string(i));
+    AddAppointments(At(2031, 1, 1, 8), server::kMaxSearchResults + 1, "Early", "needle");
+    EXPECT_NE(SearchTexts(terms).find("more than 500 appointments"), std::string::npos) << SearchTexts(terms);
+
+    const std::string filler(server::kMaxSchedulingNoteBytes - 16, 'n');
+    const std::size_t past = server::kMaxSearchWorkBytes / words / filler.size() + 1;
+    AddAppointments(At(2031, 9, 1, 8), past, "Late", filler);
+    EXPECT_NE(SearchTexts(terms).find("search for fewer words"), std::string::npos) << SearchTexts(terms);
+    EXPECT_EQ(SearchTexts({"Late " + std::to_string(past - 1)}), "1 found") << "one word reads them within its work";
 }
 
 TEST_F(SchedulingService, ACustomersVehicleIsThatOfTheLatestAppointmentNamingAMake) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <filesystem>
@@ -190,6 +191,78 @@ TEST_F(LookFixture, RestoresTheDefaultSkinAndTheStoredStyles) {
     look->SetSkin("Black");
     for (int style = 0; style < 4; ++style)
         EXPECT_FALSE(look->IsStyleCommandChecked(style));
+}
+
+// Counts the events by which a widget is re-polished or repainted for a new
+// look.
+class TLookChanges : public QObject {
+public:
+    explicit TLookChanges(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
+    ~TLookChanges() override { widget_.removeEventFilter(this); }
+    TLookChanges(const TLookChanges&) = delete;
+    TLookChanges& operator=(const TLookChanges&) = delete;
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::ApplicationPaletteChange)
+            ++Count;
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
+
+// The program applies the stored look before its first window is built; the
+// main window's restore then finds it in place and sets nothing again (a
+// style, palette or style sheet set again re-polishes or repaints every
+// widget there is). The early look only reads the settings.
+TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace) {
+    struct TCase {
+        const char* Skin; // null: nothing stored
+        int Style;
+    };
+    for (const TCase& c :
+         {TCase{nullptr, 0}, TCase{"Black", 0}, TCase{"", 0}, TCase{"", 1}, TCase{"", 2}, TCase{"", 3}}) {
+        const std::string name = c.Skin ? std::string(c.Skin) + "/" + std::to_string(c.Style) : "nothing stored";
+        if (c.Skin) {
+            settings->WriteString("InterfaceSkin", c.Skin);
+            settings->WriteInteger("InterfaceStyle", c.Style);
+        }
+        // A new run: the application starts in the plain look.
+        controller = std::make_unique<TLookAndFeelController>();
+        TLookAndFeelController().Apply();
+        Restart();
+
+        ApplyStoredLook(kAppKey, *controller);
+        if (!c.Skin) {
+            TkbxSettings stored;
+            stored.SetPath(kAppKey);
+            EXPECT_EQ(stored.ReadString("InterfaceSkin", "unset"), "unset");
+            stored.SetPath(std::string());
+        }
+        QStyle* const style = QApplication::style();
+        const QPalette palette = QApplication::palette();
+        const QString sheet = qApp->styleSheet();
+        const TLookChanges changes(*window);
+        look->SetToday([] { return QDate(2015, 5, 5); });
+        look->RestoreLookAndFeel();
+        EXPECT_EQ(QApplication::style(), style) << name;
+        EXPECT_TRUE(QApplication::palette() == palette) << name;
+        EXPECT_EQ(qApp->styleSheet(), sheet) << name;
+        EXPECT_EQ(changes.Count, 0) << name;
+        // And it is the look the restore asks for.
+        EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette()) << name;
+        EXPECT_EQ(qApp->styleSheet(), controller->CurrentStyleSheet()) << name;
+    }
+    // Another skin of the same style sheet: the palette changes, the style
+    // stays.
+    QStyle* const style = QApplication::style();
+    look->SetSkin("Blue");
+    EXPECT_EQ(QApplication::style(), style);
+    EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette());
 }
 
 TEST_F(LookFixture, SkinFilesLoadAsTheUserSkinProgramFolderFirst) {
