@@ -208,7 +208,8 @@ void THeaderTransactionSaver::TakeEarlierAdd(TTransactionKind kind) {
     switch (answer.Choice) {
     case TQBSettleChoice::InTheBooks: {
         std::string made;
-        SettleQBSetInTheBooks(target, earlier.Write, answer.CandidateId, QBTransportSend(connectionString), &made);
+        SettleQBSetInTheBooks(target, earlier.Write, answer.CandidateId, QBTransportSend(connectionString), &made,
+                              true);
         if (made.empty())
             throw EHeaderSaveRefused("The " + LowerCaseAscii(TransactionTypeText(kind)) +
                                      " is in the books, as you say, so nothing was saved. Open it from the list of "

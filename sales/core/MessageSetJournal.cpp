@@ -70,25 +70,25 @@ bool ReadCandidates(const std::string& text, std::vector<TQBCandidate>& candidat
 std::string LineCheck(std::string_view text) { return JournalKey(std::string(text)); }
 
 std::string Line(const TJournalledMessageSet& entry) {
-    const std::vector<std::string> fields = {entry.Id,
-                                             entry.Target,
-                                             entry.RequestDigest,
-                                             entry.RequestName,
-                                             entry.Answered    ? "answered"
-                                             : entry.Undecided ? "undecided"
-                                                               : "open",
-                                             entry.Chosen ? "chosen" : "fresh",
-                                             entry.AddedKind,
-                                             entry.AddedTxnId,
-                                             entry.SentAt,
-                                             entry.Why,
-                                             CandidatesText(entry.Candidates),
-                                             entry.SealedRequest,
-                                             entry.CustomerName,
-                                             QBWriteKeyText(entry.Key),
-                                             std::string(entry.UserSaysAbsent ? "absent " : "") +
-                                                 (entry.IdRefused ? "refused " : "") +
-                                                 (entry.PlainDigest ? "plain" : "")};
+    const std::vector<std::string> fields = {
+        entry.Id,
+        entry.Target,
+        entry.RequestDigest,
+        entry.RequestName,
+        entry.Answered    ? "answered"
+        : entry.Undecided ? "undecided"
+                          : "open",
+        entry.Chosen ? "chosen" : "fresh",
+        entry.AddedKind,
+        entry.AddedTxnId,
+        entry.SentAt,
+        entry.Why,
+        CandidatesText(entry.Candidates),
+        entry.SealedRequest,
+        entry.CustomerName,
+        QBWriteKeyText(entry.Key),
+        std::string(entry.UserSaysAbsent ? "absent " : "") + (entry.IdRefused ? "refused " : "") +
+            (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : "")};
     std::string line(kLineForm);
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i == 0 ? "" : "\t") + Field(fields[i]);
@@ -169,6 +169,7 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
     entry.UserSaysAbsent = fields[14].find("absent") != std::string::npos;
     entry.IdRefused = fields[14].find("refused") != std::string::npos;
     entry.PlainDigest = fields[14].find("plain") != std::string::npos;
+    entry.Claimed = fields[14].find("claimed") != std::string::npos;
     if (entry.Id.empty() || entry.Target.empty() || !ReadCandidates(fields[10], entry.Candidates) ||
         !ReadQBWriteKeyText(fields[13], entry.Key))
         return std::nullopt;
@@ -289,14 +290,19 @@ void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
         *same = entry;
     else
         entries.push_back(entry);
-    // Answered sets stay only as many as kAnsweredKept, the oldest leaving.
+    // Answered sets stay only as many as kAnsweredKept, the oldest leaving:
+    // those whose caller has had the answer first, the others only past
+    // kUnclaimedKept (a caller may still ask for what another write learnt).
     std::size_t answered = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Answered; });
-    for (auto it = entries.begin(); answered > kAnsweredKept && it != entries.end();) {
-        if (it->Answered) {
-            it = entries.erase(it);
-            --answered;
-        } else {
-            ++it;
+    for (const bool claimedOnly : {true, false}) {
+        const std::size_t bound = claimedOnly ? kAnsweredKept : kUnclaimedKept;
+        for (auto it = entries.begin(); answered > bound && it != entries.end();) {
+            if (it->Answered && (it->Claimed || !claimedOnly)) {
+                it = entries.erase(it);
+                --answered;
+            } else {
+                ++it;
+            }
         }
     }
     Write(contents);

@@ -65,12 +65,19 @@ struct TJournalledMessageSet {
     // The package refused its id for good (9001, 9002 on sending): it goes
     // again only under a fresh one.
     bool IdRefused = false;
+    // Of an answered set whose id its caller chose: the answer reached that
+    // caller (or the caller read it since). One another write learnt stays
+    // until its caller asks for it.
+    bool Claimed = false;
     TQBWriteKey Key;
 };
 
 class TMessageSetJournal {
 public:
+    // Answered sets kept: the oldest claimed ones leave first; unclaimed
+    // ones only past kUnclaimedKept.
     static constexpr std::size_t kAnsweredKept = 256;
+    static constexpr std::size_t kUnclaimedKept = 4096;
     // A request larger than this is not kept for sending again.
     static constexpr std::size_t kMaxKeptRequest = std::size_t(256) << 10;
 

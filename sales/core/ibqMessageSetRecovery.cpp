@@ -205,9 +205,10 @@ void ReadAdded(const std::string& answer, TJournalledMessageSet& set) {
 }
 
 // The set's answer came: it leaves the journal (its outcome logged when it
-// was learnt later), unless its caller chose its id and may ask for it later.
+// was learnt later), unless its caller chose its id and may ask for it later
+// (claimed: the answer goes to that caller now).
 void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::string& answer,
-            const std::string& outcome = {}) {
+            const std::string& outcome = {}, bool claimed = false) {
     if (!set.Chosen) {
         if (outcome.empty())
             journal.Remove(set.Target, set.Id);
@@ -218,6 +219,7 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     if (!outcome.empty())
         journal.LogOutcome(set, outcome);
     set.Answered = true;
+    set.Claimed = claimed;
     set.Undecided = false;
     set.Why.clear();
     set.Candidates.clear();
@@ -301,11 +303,11 @@ std::string MadeTheAnswerOf(const TJournalledMessageSet& set, const std::string&
 }
 
 std::string SettleInTheBooks(TMessageSetJournal& journal, const TJournalledMessageSet& set,
-                             const std::string& candidateId, const TQBSend& send, std::string* answer) {
+                             const std::string& candidateId, const TQBSend& send, std::string* answer, bool claimed) {
     const std::string made = MadeTheAnswerOf(set, candidateId, send);
     const std::string outcome = candidateId.empty() ? std::string("in the books, as the user says")
                                                     : "in the books, as the user says: " + candidateId;
-    Settle(journal, set, made, outcome);
+    Settle(journal, set, made, outcome, claimed);
     if (answer)
         *answer = made;
     return outcome;
@@ -375,7 +377,7 @@ bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
     switch (answer.Choice) {
     case TQBSettleChoice::InTheBooks: {
         std::string made;
-        WhileSettling([&] { return SettleInTheBooks(journal_, set, answer.CandidateId, send_, &made); });
+        WhileSettling([&] { return SettleInTheBooks(journal_, set, answer.CandidateId, send_, &made, same); });
         if (same) {
             if (!SameRequest(set))
                 throw EIBizQB(qb_codes::kEarlierWriteUndecided,
@@ -438,7 +440,7 @@ std::string TRecovery::Exchange() {
             resolution = NotThere(open);
         switch (resolution.Outcome) {
         case TOutcome::Answered:
-            Settle(journal_, open, resolution.Answer, "in the books: QuickBooks answered it");
+            Settle(journal_, open, resolution.Answer, "in the books: QuickBooks answered it", same);
             if (same) {
                 if (!SameRequest(open))
                     throw EIBizQB(qb_codes::kEarlierWriteUndecided,
@@ -533,7 +535,7 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
             const TResolution resolution = Resolve(set, send_);
             if (resolution.Outcome == TOutcome::Answered) {
                 Settle(journal_, set, resolution.Answer,
-                       "in the books: QuickBooks answered it after it went unanswered");
+                       "in the books: QuickBooks answered it after it went unanswered", true);
                 return resolution.Answer;
             }
             if (resolution.Outcome == TOutcome::Undecided) {
@@ -580,7 +582,7 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
             const TResolution resolution =
                 status == kQBMessageSetNoStoredResponse ? ByContent(set, send_) : ByStatus(set, status, send_);
             if (resolution.Outcome == TOutcome::Answered) {
-                Settle(journal_, set, resolution.Answer, "in the books: found by its content");
+                Settle(journal_, set, resolution.Answer, "in the books: found by its content", true);
                 return resolution.Answer;
             }
             MarkUndecided(journal_, set,
@@ -590,7 +592,7 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
                                                                 SetStatusWhy(status) +
                                                                 "): you are asked to settle it.");
         }
-        Settle(journal_, set, answer, known ? "in the books: QuickBooks answered it when sent again" : "");
+        Settle(journal_, set, answer, known ? "in the books: QuickBooks answered it when sent again" : "", true);
         return answer;
     }
 }
@@ -633,7 +635,8 @@ std::string ExchangeWithRecovery(const std::string& target, const std::string& r
 }
 
 std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedWrite& write,
-                                  const std::string& candidateId, const TQBSend& send, std::string* answer) {
+                                  const std::string& candidateId, const TQBSend& send, std::string* answer,
+                                  bool claim) {
     TMessageSetJournal journal;
     if (!write.Readable) {
         journal.SettleSetAside(write.Id, "in the books, as the user says");
@@ -642,7 +645,7 @@ std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedW
     const std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), write.Id);
     if (!set || set->Answered)
         return {};
-    return SettleInTheBooks(journal, *set, candidateId, send, answer);
+    return SettleInTheBooks(journal, *set, candidateId, send, answer, claim);
 }
 
 std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecidedWrite& write, bool sendAgain,
@@ -711,6 +714,12 @@ TQBEarlierSet EarlierMessageSet(const std::string& target, const std::string& id
     if (!set)
         return earlier;
     if (set->Answered) {
+        if (!set->Claimed) {
+            // Its caller has it now.
+            TJournalledMessageSet claimed = *set;
+            claimed.Claimed = true;
+            journal.Put(claimed);
+        }
         if (set->AddedTxnId.empty())
             return earlier;
         const TQBLookup added = LookUpQBAddedTxn(set->AddedKind, set->AddedTxnId, send);
@@ -723,7 +732,7 @@ TQBEarlierSet EarlierMessageSet(const std::string& target, const std::string& id
     const TResolution resolution = Resolve(*set, send);
     switch (resolution.Outcome) {
     case TOutcome::Answered:
-        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it");
+        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it", true);
         earlier.State = TQBEarlierSet::Answered;
         earlier.Answer = resolution.Answer;
         break;
@@ -761,8 +770,14 @@ std::optional<std::string> KeptMessageSetAnswer(const std::string& target, const
             journal.Settle(*set, "not in the books: QuickBooks has no answer of it and nothing like it");
             return std::nullopt;
         }
-        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it");
+        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it", true);
         return resolution.Answer;
+    }
+    if (set && set->Answered && !set->Claimed) {
+        // Its caller has it now.
+        TJournalledMessageSet claimed = *set;
+        claimed.Claimed = true;
+        journal.Put(claimed);
     }
     // Every package that keeps message sets reads the check in the kit's
     // first version.

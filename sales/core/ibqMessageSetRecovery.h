@@ -76,8 +76,11 @@ bool OpenMessageSet(const std::string& target, const std::string& id);
 // under a fresh one; none sent when the caller sends its own write under the
 // id, sendAgain false). Each returns the outcome as it is logged; InTheBooks
 // and SendAgain return the write's answer in answer when there is one.
+// claim: the caller that chose the set's id takes the answer (the editor's
+// save); otherwise the set stays answered for that caller to ask.
 std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedWrite& write,
-                                  const std::string& candidateId, const TQBSend& send, std::string* answer = nullptr);
+                                  const std::string& candidateId, const TQBSend& send, std::string* answer = nullptr,
+                                  bool claim = false);
 std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecidedWrite& write, bool sendAgain,
                                      const TQBSend& send, std::string* answer = nullptr);
 

@@ -217,6 +217,37 @@ TEST_F(BooksUndecidedWrites, AnUndecidedAddHoldsBackOnlyTheCustomersAddsUntilThe
     EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van C", "Van C, changed", "Van D"}));
 }
 
+// An editor's add whose answer another write learnt stays in the journal for
+// the editor, however many answered writes follow: the editor's next save
+// takes that invoice, never a second one.
+TEST_F(BooksUndecidedWrites, AnAnswerAnotherWriteLearntWaitsForTheEditorThatSentIt) {
+    auto editor = NewSaver();
+    values_.Memo = "Van G";
+    local_->Package().LoseAnswers("InvoiceAddRq");
+    line_->Drop(kQBOldMessageSetID);
+    EXPECT_THROW(editor->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+    // Another invoice for the customer learns what became of it.
+    THeaderDocumentValues other = values_;
+    other.Memo = "Van H";
+    NewSaver()->Save(TTransactionKind::Invoice, other, OneLine(1000));
+    // Many answered writes of chosen ids follow.
+    TMessageSetJournal journal;
+    const std::string target = MessageSetTargetDigest(QBMessageSetTarget(LocalConnection()));
+    for (std::size_t i = 0; i < TMessageSetJournal::kAnsweredKept + 20; ++i) {
+        TJournalledMessageSet answered;
+        answered.Id = "later" + std::to_string(i);
+        answered.Target = target;
+        answered.Answered = answered.Chosen = answered.Claimed = true;
+        journal.Put(answered);
+    }
+    // And the package no longer keeps the answers of those sets.
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
+    values_.Memo = "Van G, changed";
+    editor->Save(TTransactionKind::Invoice, values_, OneLine(1000));
+    EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van G, changed", "Van H"}));
+    EXPECT_NE(editor->TakeNotice().find("saved earlier is in QuickBooks"), std::string::npos);
+}
+
 // "It is not: send it again" sends the kept request under its own id (a set
 // the package runs late is answered from what it kept, never run twice);
 // only an id the package refused (9002: it ran, its answer unreadable) is
