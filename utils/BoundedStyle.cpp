@@ -295,6 +295,11 @@ std::string TStyleBounder::Declarations(std::string_view declarations) {
 
 std::string TStyleBounder::Block(std::string_view block) { return Declarations(block); }
 
+bool TStyleBounder::KeepsLineBreaks(std::string_view kept) {
+    // Kept as "white-space: pre-wrap" or "pre-line", the value in any case.
+    return LowerCaseAscii(std::string(kept)).find("white-space: pre") != std::string::npos;
+}
+
 std::string TStyleBounder::Selector(std::string_view selector, int& parts) const {
     parts = 0;
     selector = CssTrimmed(selector);

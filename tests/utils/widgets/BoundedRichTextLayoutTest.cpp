@@ -34,9 +34,9 @@ test::TRichTextDocumentMeasure ExpectWithinLimits(const TBoundedRichText& bounde
     EXPECT_LE(measure.DeepestTables, limits.MaxTableNesting) << context;
     EXPECT_LE(measure.Images, limits.MaxImages) << context;
     EXPECT_LE(measure.LongestList, limits.MaxListItems) << context;
-    if (!bounded.OverBudget) {
-        EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
-    }
+    // A text over the budget even as plain text is cut at it.
+    EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
+    EXPECT_LE(measure.LongestBlock, limits.MaxParagraphChars) << context;
     return measure;
 }
 
@@ -94,6 +94,65 @@ TEST(BoundedRichTextLayout, HostileLooksBuildWithinTheLimits) {
         document.setHtml(QString::fromStdString(bounded.Html));
         EXPECT_TRUE(document.toPlainText().contains("end")) << page.Name;
     }
+}
+
+// Long texts: one paragraph of megabytes, and short lines the reader makes
+// a block of each (preformatted, kept by a style or by a style sheet that
+// comes after them, written as references, parted by paragraph separators).
+// Qt's document of what is kept is within the budget (its blocks counted),
+// no block is longer than the paragraph cap, and the text's beginning stays.
+TEST(BoundedRichTextLayout, LongTextsBuildWithinTheBudgetAndTheParagraphCap) {
+    for (const test::THostileRichText& page : test::HostileLongTexts()) {
+        const TBoundedRichText bounded = BoundRichText(page.Html);
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(bounded, page.Name);
+        EXPECT_GT(measure.Blocks, 1) << page.Name;
+        QTextDocument document;
+        document.setHtml(QString::fromStdString(bounded.Html));
+        EXPECT_TRUE(document.toPlainText().startsWith("begin")) << page.Name;
+    }
+    // Within the budget, a long paragraph is kept whole but in blocks.
+    TRichTextLimits limits;
+    limits.MaxLayoutWork = 10'000'000;
+    const std::string paragraph = test::OneParagraph(200000);
+    const TBoundedRichText bounded = BoundRichText("<p>" + paragraph + "</p>", limits);
+    EXPECT_FALSE(bounded.OverBudget);
+    const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(QString::fromStdString(bounded.Html));
+    EXPECT_LE(measure.LongestBlock, limits.MaxParagraphChars);
+    EXPECT_GE(measure.Blocks, int(paragraph.size()) / limits.MaxParagraphChars);
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(bounded.Html));
+    EXPECT_EQ(document.toPlainText().remove(QChar(0x200B)).replace('\n', ' ').simplified(),
+              QString::fromStdString(paragraph).simplified());
+}
+
+// Marks written as references, the last without its ";" (Qt reads one at
+// the end of a text all the same), or made by text that dropped markup
+// joins to a "&": no more marks after a character than allowed.
+TEST(BoundedRichTextLayout, MarksWrittenAsReferencesAreCappedWithOrWithoutTheirSemicolon) {
+    const TRichTextLimits limits;
+    const std::string acute = "&#769;";
+    const std::string kept = "a" + test::RepeatText(acute, limits.MaxMarksPerBase);
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"a last reference without its ';'", kept + "&#769"},
+        {"a last hexadecimal reference without its ';'", kept + "&#x301"},
+        {"references without their ';'", "a" + test::RepeatText("&#769", 40)},
+        {"a reference joined across a comment", kept + "&<!-- -->#769;"},
+        {"a reference joined across a script", kept + "&#7<script></script>69;"},
+    };
+    for (const auto& c : cases) {
+        const test::TRichTextDocumentMeasure measure =
+            test::MeasureRichTextDocument(QString::fromStdString(BoundRichText(c.Html).Html));
+        EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << c.Name;
+    }
+    // The fuzzer's finding, with its small limits.
+    TRichTextLimits small;
+    small.MaxMarksPerBase = 2;
+    EXPECT_LE(test::MeasureRichTextDocument(QString::fromStdString(BoundRichText("1&#769;&#769;&#769", small).Html))
+                  .LongestMarkRun,
+              2);
 }
 
 } // namespace
