@@ -161,14 +161,24 @@ struct TTableGrid {
     }
 };
 
+// Where the reader's current block stands: what text after an element the
+// reader drops (a table without a cell) goes on from.
+struct TBlockState {
+    std::uint64_t ParagraphChars = 0;
+    TScriptRuns Runs;
+    int WordChars = 0;
+    bool AtLineStart = true;
+};
+
 struct TOpenElement {
     std::string Name;
     TKind Kind = TKind::Unknown;
     bool Kept = false;
     // Its style keeps the text's line breaks (white-space: pre-wrap).
     bool KeepsLineBreaks = false;
-    int Items = 0; // list items so far, for a list
-    int Grid = -1; // for a kept table, its grid in grids_
+    int Items = 0;        // list items so far, for a list
+    int Grid = -1;        // for a kept table, its grid in grids_
+    TBlockState Before{}; // for a kept table, the block it began after
 };
 
 // How much of the text's look a pass keeps.
@@ -845,6 +855,8 @@ void TRichTextBounder::Keep(const TRichTextTag& tag, TKind kind, std::string_vie
                                     [](const TRichTextAttribute& attribute) { return attribute.Name == "style"; });
     const bool keepsLineBreaks = style != tag.Attributes.end() && TStyleBounder::KeepsLineBreaks(style->Value);
     open_.push_back({tag.Name, kind, true, keepsLineBreaks});
+    if (kind == TKind::Table)
+        open_.back().Before = {paragraphChars_, runs_, wordChars_, atLineStart_};
     kept_.push_back(open_.size() - 1);
     elementDepths_ += kept_.size();
     keptTables_ += kind == TKind::Table;
@@ -917,9 +929,17 @@ void TRichTextBounder::Forget(TOpenElement& element) {
     keptLists_ -= element.Kind == TKind::List;
     keptPreformatted_ -= element.Name == "pre";
     keptLineBreaks_ -= element.KeepsLineBreaks;
-    // Text after a block's end begins a block of its own.
-    if (StartsBlock(element.Kind))
+    // Text after a block's end begins a block of its own; the reader drops
+    // a table without a cell, so the text after it goes on the block
+    // before it.
+    if (element.Kind == TKind::Table && element.Grid >= 0 && grids_[element.Grid].Cells() == 0) {
+        paragraphChars_ = element.Before.ParagraphChars;
+        runs_ = element.Before.Runs;
+        wordChars_ = element.Before.WordChars;
+        atLineStart_ = element.Before.AtLineStart;
+    } else if (StartsBlock(element.Kind)) {
         BlockBegins();
+    }
     element.Kept = false;
     kept_.pop_back();
 }

@@ -72,6 +72,45 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         ExpectWithinLimits(BoundRichText(c.Html), c.Name);
 }
 
+// The reader drops a table that gets no cell, so the text before and after
+// it make one block: the paragraph cap counts them together.
+TEST(BoundedRichTextLayout, TextAroundATableWithoutCellsIsOneParagraph) {
+    const std::string half = Repeat("word ", 3000); // 15,000 characters, under the cap
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"a blank table", half + "<table> </table>" + half},
+        {"a table of empty rows", half + "<table><tr></tr><tr></tr></table>" + half},
+        {"a word across the table", Repeat("x", 70) + "<table></table>" + Repeat("y", 70)},
+        {"many of them", Repeat(Repeat("word ", 600) + "<table> </table>", 40)},
+    };
+    for (const auto& c : cases) {
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(BoundRichText(c.Html), c.Name);
+        EXPECT_GT(measure.LongestBlock, 0) << c.Name;
+    }
+}
+
+// Qt splits a font shorthand's families at every comma of the value, also
+// before the size and in the line height: each of those words names a
+// family too.
+TEST(BoundedRichTextLayout, FamiliesHiddenAroundAFontShorthandsSizeAreCounted) {
+    std::string beforeTheSize;
+    std::string inTheLineHeight;
+    for (int face = 0; face < 40; ++face) {
+        const std::string name = "Face" + std::to_string(face);
+        beforeTheSize += "<span style=\"font: bo," + name + " 12px Verdana\">w</span> ";
+        inTheLineHeight += "<span style=\"font: bold 12px/1," + name + " Verdana\">w</span> ";
+    }
+    ExpectWithinLimits(BoundRichText(beforeTheSize), "words before the size");
+    ExpectWithinLimits(BoundRichText(inTheLineHeight), "in the line height");
+    // A shorthand as people write it keeps its style, weight and families.
+    const TBoundedRichText ordinary =
+        BoundRichText("<p style=\"font: italic small-caps bold 12px/1.4 Verdana, serif\">w</p>");
+    EXPECT_NE(ordinary.Html.find("font: italic small-caps bold 12px/1.4 Verdana, serif"), std::string::npos)
+        << ordinary.Html;
+}
+
 TEST(BoundedRichTextLayout, AnyMarkupBuildsWithinTheLimits) {
     for (std::uint32_t round = 0; round < 60; ++round) {
         const std::size_t size = std::size_t(1) << (8 + round % 7); // 256 bytes to 16 KB
