@@ -2,16 +2,17 @@
 
 #include <pugixml.hpp>
 
+#include "sales/core/AddressMemo.h"
 #include "sales/core/QBEnvelope.h"
-#include "sales/core/ibqXml.h"
-
 #include "sales/core/QBMessageSets.h"
+#include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqSalesTxn.h"
 #include "sales/core/ibqTransport.h"
+#include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -270,7 +271,16 @@ void StoreCustomerBillingAddress(const std::string& connectionString, const std:
     TibqCustomer customer;
     customer.QBConnectionString = connectionString;
     customer.GetByListId(customerId);
-    customer.BillingAddress = addressAggregate;
+    TibqAddress kept;
+    kept.SetAggregate(customer.BillingAddress);
+    TibqAddress address;
+    address.SetAggregate(addressAggregate);
+    // The header shows a customer's address without its country.
+    if (address.Country.empty())
+        address.Country = kept.Country;
+    if (AddressMemoText(address) == AddressMemoText(kept))
+        return;
+    customer.BillingAddress = address.Aggregate();
     customer.Update();
     if (!cache)
         return;

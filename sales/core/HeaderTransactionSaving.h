@@ -164,6 +164,8 @@ private:
 
 // Stores a billing address with the customer and refreshes the cached
 // customer of that id from the package's answer when the cache holds one.
+// An address without a country keeps the customer's country; nothing is
+// written when the customer's address already shows the same lines.
 void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
                                  const std::string& addressAggregate, TQBCustomerCacheList* cache);
 
