@@ -968,6 +968,7 @@ TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event,
 void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool reload) {
     if (!outcome.Document)
         return;
+    TellTakenEarlierSave();
     const TTransactionDocument& saved = *outcome.Document;
     if (saved.Kind == TTransactionKind::WorkOrder)
         lastWorkOrder_ = saved;
@@ -980,6 +981,13 @@ void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool
         // without it.
         refNumberEdit_->setText(Q(saved.RefNumber));
     SetTypeChangeable(false);
+}
+
+void TScheduledTransactionFrame::TellTakenEarlierSave() {
+    // The save took the document an earlier save added without an answer.
+    const std::string notice = saver_->TakeNotice();
+    if (!notice.empty())
+        ShowInformation(notice, this);
 }
 
 void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind) {

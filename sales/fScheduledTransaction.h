@@ -252,6 +252,8 @@ private:
     THeaderCustomer ShownCustomer() const;
     void Convert(TTransactionKind sourceKind, TTransactionKind newKind);
     void SetShipDate(const std::string& isoDate);
+    // Tells that the save changed the document an earlier save added.
+    void TellTakenEarlierSave();
 
     // State.
     Currency appliedAmount_;

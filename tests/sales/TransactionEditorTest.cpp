@@ -38,10 +38,12 @@
 #include "sales/core/HeaderTransactionSaving.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqAddress.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/core/ibqObjSearch.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
@@ -1444,6 +1446,54 @@ TEST_F(TransactionEditorTest, OkOnAnUntouchedNewAppointmentGoesThroughTheSave) {
             EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
         }
     }
+}
+
+// The first save's invoice reached the package but neither its answer nor
+// the question about it came back; the user changes the memo and saves
+// again: the editor takes the invoice the first save added (its number
+// shows), sends the edit as a change of it and says so. One invoice.
+TEST_F(TransactionEditorTest, AnEditedSaveAfterALostAnswerChangesTheInvoiceTheFirstSaveAdded) {
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->ApplyTransactionType();
+    Type(editor->TransactionFrame()->CustomerPopupEdit()->Edit(), "Hollis, Grant");
+    Type(editor->TransactionFrame()->MemoEdit(), "Van A");
+    editor->OnChanged();
+    const auto invoices = [this] {
+        TibqObjSearch search;
+        search.QBConnectionString = Connection();
+        search.QueryType = 4;
+        search.EntityName = "Hollis, Grant";
+        search.Search();
+        return search.ResultCount();
+    };
+    const int before = invoices();
+    books_->Package().LoseAnswers("*", 2);
+    try {
+        editor->SaveAll();
+        ADD_FAILURE() << "reported saved";
+    } catch (const EIBizQB& error) {
+        EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(invoices(), before + 1) << "the package added it";
+    EXPECT_TRUE(editor->TransactionFrame()->RefNumberEdit()->text().isEmpty());
+
+    editor->TransactionFrame()->MemoEdit()->clear();
+    Type(editor->TransactionFrame()->MemoEdit(), "Van B");
+    editor->OnChanged();
+    ClearRequests();
+    recorder_->Clear();
+    ASSERT_TRUE(editor->SaveAll());
+    EXPECT_EQ(invoices(), before + 1) << "no second invoice";
+    EXPECT_TRUE(RequestTexts("InvoiceAddRq").empty());
+    ASSERT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
+    EXPECT_NE(RequestTexts("InvoiceModRq")[0].find("<Memo>Van B</Memo>"), std::string::npos);
+    const std::string number = S(editor->TransactionFrame()->RefNumberEdit()->text());
+    EXPECT_FALSE(number.empty()) << "its number shows";
+    ASSERT_EQ(recorder_->Shown().size(), 1u);
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("invoice No. " + number + " saved earlier is in QuickBooks"),
+              std::string::npos)
+        << recorder_->Shown()[0].Options.Content;
 }
 
 // A name typed in the header that no customer has is refused before
