@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -91,6 +92,22 @@ public:
 };
 
 TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
+
+// Takes a group's page out of the navigation bar. The bar shows each page in
+// a scroll area of its own and deletes that area only once the event loop
+// next runs; until then the old area still watches the page and sizes it to
+// its own, never laid out, viewport whenever the page is resized, while the
+// page's new area sizes it back: the two resized the page in turn until the
+// stack overflowed (a group moved or shown again before the loop ran, then
+// opened). The old area goes now, so only the page's current area sizes it.
+void RemoveNavigationBarItem(QToolBox& bar, int index) {
+    QWidget* page = bar.widget(index);
+    QWidget* viewport = page ? page->parentWidget() : nullptr;
+    auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    bar.removeItem(index);
+    if (area && area->parentWidget() == &bar && page->parentWidget() != viewport)
+        delete area;
+}
 
 constexpr int kLogPanelHeight = 207;
 constexpr int kTranslatePanelWidth = 204;
@@ -646,7 +663,7 @@ void TMainForm::SetNavigationGroupPresent(const std::string& name, bool present)
     }
     const int index = FNavigationBar->indexOf(found->Page);
     if (index >= 0)
-        FNavigationBar->removeItem(index);
+        RemoveNavigationBarItem(*FNavigationBar, index);
     found->Page->deleteLater();
     found->Page = nullptr;
     found->Frame = nullptr;
@@ -1174,7 +1191,7 @@ void TMainForm::SetNavigationGroupVisible(const std::string& name, bool visible)
         if (visible && index < 0) {
             FNavigationBar->insertItem(position, group.Page, ImageIcon(group.ImageIndex), group.Caption);
         } else if (!visible && index >= 0) {
-            FNavigationBar->removeItem(index);
+            RemoveNavigationBarItem(*FNavigationBar, index);
             group.Page->hide();
         }
         return;
@@ -1193,7 +1210,7 @@ void TMainForm::MoveNavigationGroup(const std::string& name, int position) {
     TGroup group = *found;
     FGroups.erase(found);
     FGroups.insert(FGroups.begin() + std::clamp(position, 0, static_cast<int>(FGroups.size())), group);
-    FNavigationBar->removeItem(index);
+    RemoveNavigationBarItem(*FNavigationBar, index);
     FNavigationBar->insertItem(std::clamp(position, 0, FNavigationBar->count()), group.Page,
                                ImageIcon(group.ImageIndex), group.Caption);
     if (current)
