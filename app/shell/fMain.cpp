@@ -61,6 +61,7 @@
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/ImageListIcon.h"
 #include "utils/widgets/QtText.h"
+#include "utils/widgets/SettleLayouts.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
 namespace torvane {
@@ -732,6 +733,11 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The show's polish gave the widgets their final fonts and sizes: laid
+    // out now, the first paint shows the settled window, rather than the
+    // ribbon and the panels laid out and painted again level by level after
+    // it (under the user's first command, when it comes at once).
+    SettleLayouts();
     if (SplashForm) {
         SplashForm->deleteLater();
         SplashForm = nullptr;
