@@ -41,6 +41,7 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
+#include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/ShellApplicationUi.h"
@@ -756,7 +757,9 @@ bool TMainForm::event(QEvent* event) {
         RunGuarded([this] { ApplyLookAndFeelToAll(); });
     if (event->type() == QEvent::WindowActivate && FFirstActivation && FStartupComplete) {
         FFirstActivation = false;
-        PostMessage(WM_POSTSTART);
+        // The checks after the start wait until the window's thread is idle:
+        // a command given as soon as the window shows has it to itself.
+        RunWhenIdle(*this, [this] { PostMessage(WM_POSTSTART); });
     }
     return QMainWindow::event(event);
 }
