@@ -8,9 +8,10 @@
 // breaks, list items and pictures, up to the largest post (64 KB) and page
 // (1 MiB). Each case must lay out within 200 ms; "work" is the bound's
 // estimate, "grid" the cells of its tables' grids, "as_text" says whether
-// the page went over the budget and was shown as its text, and "refused"
-// whether even its text was over it (not laid out: the preview page offers
-// such a file to be saved).
+// the page went over the budget and was shown as its text, and "cut"
+// whether even its text was over it (cut where the budget ends: the post
+// view shows that beginning, the preview page offers such a file to be
+// saved).
 //
 // The hostile looks (tests/support/HostileRichText.h: thousands of distinct
 // font faces and families, a letter under 32,000 marks, style sheets at and
@@ -127,10 +128,6 @@ void BM_BoundAndLayOut(benchmark::State& state) {
     TBoundedRichText bounded;
     for (auto _ : state) {
         bounded = BoundRichText(html);
-        // A text over the budget even as plain text is refused, not laid out
-        // (the preview page offers it as a file).
-        if (bounded.OverBudget)
-            continue;
         QTextDocument document;
         document.setHtml(QString::fromStdString(bounded.Html));
         document.setTextWidth(600);
@@ -140,7 +137,7 @@ void BM_BoundAndLayOut(benchmark::State& state) {
     state.counters["work"] = static_cast<double>(bounded.LayoutWork);
     state.counters["grid"] = static_cast<double>(bounded.GridCells);
     state.counters["as_text"] = bounded.AsText ? 1 : 0;
-    state.counters["refused"] = bounded.OverBudget ? 1 : 0;
+    state.counters["cut"] = bounded.OverBudget ? 1 : 0;
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_BoundAndLayOut)->DenseRange(0, std::size(kPages) - 1)->Unit(benchmark::kMillisecond);

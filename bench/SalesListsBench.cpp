@@ -6,7 +6,8 @@
 // window's thread; its time is the window thread's longest block from the
 // search's start to the last row shown. Then each page sorted by its date
 // column the other way round at 5,000 and 50,000 rows (and a year's
-// transactions by date, and by Total as the first click after a search),
+// transactions by date, and by Total as the first click after a search; a
+// year's payments by date and by Total, each the first click after one),
 // timed as the user waits: the click's blocks together until the sorted
 // rows are painted. And 5,000 transactions exported to each format of the grid export; time,
 // rows per second, fitted complexity. And the worker's share of a year's fill
@@ -196,11 +197,15 @@ void TimeSorts(benchmark::State& state, const char* queryName, std::string answe
     Qt::SortOrder order = header->sortIndicatorSection() == column ? header->sortIndicatorOrder() : Qt::DescendingOrder;
     for (auto _ : state) {
         if (clicks == TClicks::FirstAfterAFill) {
-            // A search's rows come in the page's own order, by its keys.
+            // A search's rows come in the page's own order, by its keys;
+            // a click on the column they are sorted by sorts it the other
+            // way round, on another column up.
             const std::vector<TGridSortKey> keys = grid->SortKeys();
             grid->SetSortKeys(keys);
             fill();
-            order = Qt::AscendingOrder;
+            order = header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
+                        ? Qt::DescendingOrder
+                        : Qt::AscendingOrder;
         } else {
             order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         }
@@ -324,6 +329,18 @@ void BM_PreparePaymentsYear(benchmark::State& state) {
                                                &TPaymentsPage::PaymentView, TPaymentModel::MethodColumn);
 }
 
+// The first click on the date column's header after a Find (the rows the
+// other way round: the first row, focused, goes to the other end of the
+// year) or on Total, each after the year is filled again.
+void BM_SortPaymentsYear(benchmark::State& state) {
+    const bool total = state.range(1) == 1;
+    TimeSorts<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentYearAnswer(static_cast<int>(state.range(0))),
+                             ReadPayments, &TPaymentsPage::PaymentView,
+                             total ? TPaymentModel::AmountColumn : TPaymentModel::TransactionDateColumn,
+                             TClicks::FirstAfterAFill);
+    state.SetLabel(total ? "Total, first click" : "date, first click");
+}
+
 void BM_FillPaymentsYear(benchmark::State& state) {
     TimeFills<TPaymentsPage>(state, "ReceivePaymentQuery", PaymentYearAnswer(static_cast<int>(state.range(0))),
                              ReadPayments);
@@ -393,6 +410,13 @@ BENCHMARK(BM_LayOutTransactionsYear)->Apply([](benchmark::internal::Benchmark* b
     YearSize(b, kYearTransactions, 10);
 });
 BENCHMARK(BM_FillPaymentsYear)->Apply([](benchmark::internal::Benchmark* b) { YearSize(b, kYearPayments, 3); });
+// Each run fills the year again before its click.
+BENCHMARK(BM_SortPaymentsYear)
+    ->Args({kYearPayments, 0})
+    ->Args({kYearPayments, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrepareTransactionsYear)->Apply([](benchmark::internal::Benchmark* b) {
     YearSize(b, kYearTransactions, 10);
 });

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,7 +26,10 @@ struct TSql {
     std::string Text;
     std::vector<TParameter> Parameters;
     void Where(const std::string& condition) { Text += " AND " + condition; }
-    void Add(TParameter value) { Parameters.push_back(std::move(value)); }
+    // Each made in place: moving a whole variant into the vector made GCC 12
+    // at -O2 warn that its number may be uninitialised.
+    void Add(std::string value) { Parameters.emplace_back(std::in_place_type<std::string>, std::move(value)); }
+    void Add(std::int64_t value) { Parameters.emplace_back(std::in_place_type<std::int64_t>, value); }
 };
 
 server::TSqlStatement Prepare(server::TServerDatabase& company, const TSql& sql);

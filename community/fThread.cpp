@@ -17,14 +17,13 @@
 #include "app/shell/fMainCommands.h"
 #include "community/core/ForumRights.h"
 #include "community/core/ForumStamps.h"
+#include "community/core/PostPage.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/hvPostImages.h"
-#include "community/core/uThreadFormatting.h"
 #include "community/fForumTopics.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
-#include "utils/BoundedRichText.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/widgets/QtText.h"
 
@@ -182,10 +181,12 @@ TThreadFrame::~TThreadFrame() = default;
 
 void TThreadFrame::ShowThread(ThvThread* Thread) {
     FThread = Thread;
-    AuthorLabel->setText(Q(Thread->Author()));
-    PostedLabel->setText(Q("Posted on " + ForumStampText(Thread->CreateDate())));
-    // A post is anyone's text: bounded before the view lays it out.
-    ThreadViewer->LoadFromString(BoundRichText(FormatThreadHtml(*Thread, FSearchText)).Html);
+    // A post is anyone's text, as long as a content server makes it: its
+    // header lines are cut short, and its page is bounded (cut where the
+    // layout budget ends, with a notice) before the view lays it out.
+    AuthorLabel->setText(Q(PostHeaderText(Thread->Author())));
+    PostedLabel->setText(Q("Posted on " + ForumStampText(PostHeaderText(Thread->CreateDate()))));
+    ThreadViewer->LoadFromString(BoundPostPage(*Thread, FSearchText).Html);
     ThvSessionManager* session = AppSessionManager();
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
     EditButton->setVisible(own);

@@ -1,7 +1,8 @@
 #pragma once
 // TThreadFrame: one forum post in a topic frame's stack of posts: a header
 // with the expand button, the author and the posting date, the post as HTML
-// (FormatThreadHtml) and Edit, Quote and Reply buttons (Edit only on the
+// (FormatThreadHtml, bounded for layout and cut with a notice past the
+// budget: BoundPostPage) and Edit, Quote and Reply buttons (Edit only on the
 // user's own posts). The frame sizes itself to its content: expanded, the
 // laid-out page plus header, footer and 20 pixels; collapsed, the header plus
 // 9. A change of width lays the page out again through a queued call.

@@ -1,16 +1,21 @@
 #include "content/PictureView.h"
 
-#include <QImageReader>
 #include <QPainter>
 
+#include "app/kit/BoundedPicture.h"
+
 namespace torvane {
+
+namespace {
+// A catalogue's picture files come from the content server.
+constexpr qint64 kMaxPictureFileBytes = qint64(32) << 20;
+} // namespace
 
 TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
 
 bool TPictureView::LoadFromFile(const QString& fileName) {
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // Within the bounds of every picture from outside, turned as it says.
+    const QImage image = ReadBoundedPictureFile(fileName, kMaxPictureFileBytes, QSize(), TPictureLimits(), true);
     picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
     update();
     return HasPicture();

@@ -8,8 +8,10 @@
 //         aggregate of the kit's customer, employee and documents and as a
 //         customer record; the whole text as a transaction and a
 //         received-payment query's answer, and as the accounting lists'
-//         entries and item and item-group answers. A kit error, a reader error or a
-//         conversion error is an answer; anything else is a finding.
+//         entries and item and item-group answers; and as a query's answer
+//         read in slices as it arrives, which must read as the whole does.
+//         A kit error, a reader error or a conversion error is an answer;
+//         anything else is a finding.
 //   odd:  the rest is a request text for the package over a copy of the
 //         sample company file (built once per process in a temporary
 //         folder). Every request must be answered with a qbXML response that
@@ -30,9 +32,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksPackage.h"
+#include "sales/core/QBAnswerSlicer.h"
+#include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqEmployee.h"
@@ -42,6 +47,7 @@
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/ibqTransport.h"
+#include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBEntities.h"
@@ -254,6 +260,45 @@ void ReadDocuments(const std::string& text) {
     ReadAsListAnswer<TQBReceivedPaymentList>(text);
 }
 
+// The query's records and error as the kit reads the whole answer, and as
+// read in slices while it arrives (cut at every 7th byte): they must agree.
+void ReadSlicedAsWhole(const std::string& text) {
+    const std::string request = "TransactionQueryRq";
+    const auto records = [](const pugi::xml_node& parent, std::string& into) {
+        for (const pugi::xml_node& record : parent.children())
+            if (record.type() == pugi::node_element) {
+                std::ostringstream out;
+                record.print(out, "", pugi::format_raw);
+                into += out.str() + "\n";
+            }
+    };
+    std::string whole;
+    int wholeCode = 0;
+    try {
+        pugi::xml_document document;
+        const pugi::xml_node messages = ParseQBXMLResponse(text, document);
+        CheckQBXMLStatus(messages);
+        records(ChildNoCase(messages, QBResponseName(request)), whole);
+    } catch (const EIBizQB& error) {
+        wholeCode = error.Code();
+        whole.clear();
+    }
+    std::string sliced;
+    int slicedCode = 0;
+    try {
+        TQBAnswerSlicer slicer(
+            request, [&](const pugi::xml_node& parent) { records(parent, sliced); }, 16);
+        for (std::size_t at = 0; at < text.size(); at += 7)
+            slicer.Write(std::string_view(text).substr(at, 7));
+        slicer.Finish();
+    } catch (const EIBizQB& error) {
+        slicedCode = error.Code();
+        sliced.clear();
+    }
+    if (wholeCode != slicedCode || whole != sliced)
+        std::abort();
+}
+
 // The accounting lists: every Ret as each list's entry through the generic
 // object, the whole text as an item and an item-group answer.
 void ReadLists(const std::string& text) {
@@ -303,6 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReadResponse(text);
         ReadDocuments(text);
         ReadLists(text);
+        ReadSlicedAsWhole(text);
     } else
         AnswerRequest(text);
     return 0;

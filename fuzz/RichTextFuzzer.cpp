@@ -9,14 +9,17 @@
 // cells of its tables' grids (rows times widest row) must stay within the
 // cap and equal the grids the bound counted; tables nest no deeper, lists
 // hold no more items, the text no more pictures, font families and marks
-// after a character than allowed; the floor of the layout work (characters,
-// grid cells, pictures, weighted by the tables around them) stays within the
-// budget unless the bound said the text is over it; no script, linked sheet,
-// handler, address in a style or at-rule is left. Qt's layout of the output
-// (read, laid out at a page's width) must take no more than the view's
-// budget of thread time, the least of a few runs so that a busy machine
-// makes no finding. Anything else (a crash, a sanitizer report, a time-out)
-// is a finding too.
+// after a character than allowed, no block is longer than the paragraph cap;
+// the floor of the layout work (characters, blocks, grid cells, pictures,
+// weighted by the tables around them) stays within the budget, also for a
+// text over it, which is cut at it; no script, linked sheet, handler,
+// address in a style or at-rule is left. Qt's layout of the output (read,
+// laid out at a page's width) must take no more than the view's budget of
+// thread time (or a few times what a page of ordinary paragraphs at the
+// work budget takes in the same process, where that is more: an instrumented
+// build is slower at everything), the least of a few runs so that a busy
+// machine makes no finding. Anything else (a crash, a sanitizer report, a time-out) is a
+// finding too.
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextDocument>
@@ -48,6 +51,7 @@ TRichTextLimits SmallLimits() {
     limits.MaxImages = 5;
     limits.MaxSpan = 8;
     limits.MaxWordChars = 16;
+    limits.MaxParagraphChars = 256;
     limits.MaxLayoutWork = 6000;
     limits.MaxMarksPerBase = 2;
     limits.Style.MaxFontFamilies = 3;
@@ -62,6 +66,11 @@ TRichTextLimits SmallLimits() {
 
 // What the post view and the preview page may block the window for.
 constexpr double kLayoutBudgetMs = 200;
+// An instrumented build or a loaded machine lays everything out several
+// times slower: an output may also take this many times what a page of
+// ordinary paragraphs at the whole work budget takes in the same process.
+// A fault of the bound costs tens of times that page.
+constexpr double kTimesTheBudgetPage = 3;
 // Runs of a layout over the budget before it counts: the least of them is
 // taken, as another process on the machine only ever adds time.
 constexpr int kLayoutRuns = 3;
@@ -105,6 +114,33 @@ double LayoutMilliseconds(const QString& html) {
     return ThreadMilliseconds() - start;
 }
 
+// Ordinary paragraphs of words, as long as the program's work budget lets a
+// page be.
+QString BudgetPage(std::uint64_t work) {
+    QString page;
+    const QString paragraph = QStringLiteral("<p>") +
+                              QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(20) +
+                              QStringLiteral("</p>");
+    const auto paragraphs = static_cast<int>(work / std::uint64_t(paragraph.size()));
+    page.reserve(paragraph.size() * paragraphs);
+    for (int i = 0; i < paragraphs; ++i)
+        page += paragraph;
+    return page;
+}
+
+// What an output may take: the view's budget, or a few times the budget
+// page's layout in this process where that is more.
+double LayoutAllowanceMs() {
+    static const double allowance = [] {
+        const QString page = BudgetPage(TRichTextLimits{}.MaxLayoutWork);
+        double fastest = LayoutMilliseconds(page);
+        for (int run = 1; run < kLayoutRuns; ++run)
+            fastest = std::min(fastest, LayoutMilliseconds(page));
+        return std::max(kLayoutBudgetMs, kTimesTheBudgetPage * fastest);
+    }();
+    return allowance;
+}
+
 bool HasAny(const std::string& text, std::initializer_list<const char*> needles) {
     return std::any_of(needles.begin(), needles.end(),
                        [&](const char* needle) { return text.find(needle) != std::string::npos; });
@@ -123,6 +159,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QGuiApplication application(*argc, *argv);
     // The first layout reads the font database: not part of any input's time.
     LayoutMilliseconds(QStringLiteral("<p>warm <b>up</b> \u00e9\u0301</p>"));
+    std::fprintf(stderr, "layout allowance: %.0f ms\n", LayoutAllowanceMs());
     return 0;
 }
 
@@ -135,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string html(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const TBoundedRichText bounded = BoundRichText(html, limits);
-    if (bounded.LayoutWork > limits.MaxLayoutWork && !bounded.OverBudget)
+    // Over the budget even as plain text, the text is cut at it.
+    if (bounded.LayoutWork > limits.MaxLayoutWork)
         Finding("estimated work over the budget", bounded.LayoutWork, limits.MaxLayoutWork);
     // Text and style sheets never hold a "<" of their own, so every one
     // starts a tag, written as <name attribute="value" ...> with no '"'
@@ -173,20 +211,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Finding("pictures", measure.Images, limits.MaxImages);
     if (measure.LongestList > limits.MaxListItems)
         Finding("list items", measure.LongestList, limits.MaxListItems);
-    if (measure.WorkFloor > limits.MaxLayoutWork && !bounded.OverBudget)
+    if (measure.WorkFloor > limits.MaxLayoutWork)
         Finding("work of the document", measure.WorkFloor, limits.MaxLayoutWork);
+    if (limits.MaxParagraphChars > 0 && measure.LongestBlock > limits.MaxParagraphChars)
+        Finding("characters of a block", measure.LongestBlock, limits.MaxParagraphChars);
     if (measure.FontFamilies > limits.Style.MaxFontFamilies)
         Finding("font families", measure.FontFamilies, limits.Style.MaxFontFamilies);
     if (measure.LongestMarkRun > limits.MaxMarksPerBase)
         Finding("marks after a character", measure.LongestMarkRun, limits.MaxMarksPerBase);
-    // A text over the budget even as plain text is refused, never laid out.
-    if (!bounded.OverBudget) {
-        double fastest = LayoutMilliseconds(output);
-        for (int run = 1; run < kLayoutRuns && fastest > kLayoutBudgetMs; ++run)
-            fastest = std::min(fastest, LayoutMilliseconds(output));
-        if (fastest > kLayoutBudgetMs)
-            Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
-                    static_cast<unsigned long long>(kLayoutBudgetMs));
-    }
+    const double allowed = LayoutAllowanceMs();
+    double fastest = LayoutMilliseconds(output);
+    for (int run = 1; run < kLayoutRuns && fastest > allowed; ++run)
+        fastest = std::min(fastest, LayoutMilliseconds(output));
+    if (fastest > allowed)
+        Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
+                static_cast<unsigned long long>(allowed));
     return 0;
 }

@@ -71,15 +71,27 @@ QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& 
 }
 
 QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits) {
+    const QString tooMany = QString("it has more than %1 lines").arg(limits.MaxLines);
     qsizetype lineStart = 0;
-    while (lineStart <= text.size()) {
-        qsizetype lineEnd = text.indexOf('\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = text.size();
-        if (lineEnd - lineStart > limits.MaxParagraphChars)
+    qsizetype lines = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        // What the plain text reader begins a block at; "\r\n" is one.
+        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator && c != 0xFDD0 && c != 0xFDD1)
+            continue;
+        if (at - lineStart > limits.MaxParagraphChars)
             return LongLineText(limits.MaxParagraphChars);
-        lineStart = lineEnd + 1;
+        if (++lines > limits.MaxLines)
+            return tooMany;
+        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
+            ++at;
+        lineStart = at + 1;
     }
+    if (text.size() - lineStart > limits.MaxParagraphChars)
+        return LongLineText(limits.MaxParagraphChars);
+    // A last line without its end.
+    if (lineStart < text.size() && ++lines > limits.MaxLines)
+        return tooMany;
     return QString();
 }
 

@@ -17,13 +17,24 @@ class QTextDocument;
 
 namespace torvane {
 
+// The bounds of an HTML page in the preview: a paragraph longer than the
+// page's MaxParagraphChars is refused there (WhyLayoutIsRefused), not broken.
+inline TRichTextLimits PreviewRichTextLimits() {
+    TRichTextLimits limits;
+    limits.MaxParagraphChars = 0;
+    return limits;
+}
+
 struct TPreviewLimits {
     // Text and HTML files shown in the page.
     qint64 MaxPageBytes = 1 << 20;
     // The longest line of text or paragraph of HTML laid out.
     int MaxParagraphChars = 16384;
+    // Lines of a text file: the window's thread makes a block of each (only
+    // the lines in sight are laid out), about 4 microseconds apiece.
+    int MaxLines = 30000;
     // Nesting, counts, words and layout work of an HTML page.
-    TRichTextLimits RichText;
+    TRichTextLimits RichText = PreviewRichTextLimits();
     // Each picture or style sheet a page uses.
     qint64 MaxResourceBytes = 16 << 20;
     // Pictures decoded, alone or in a page: pixels of each, bytes of all.
@@ -51,7 +62,8 @@ QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 max
 // limits (a paragraph too long), or empty when it can.
 QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
 
-// The same for plain text, without parsing it into a document.
+// The same for plain text, without parsing it into a document: a line too
+// long, or too many of them (every character that begins a block counts).
 QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits);
 
 } // namespace torvane

@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
@@ -19,6 +19,7 @@
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/BackgroundWork.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
@@ -47,7 +48,7 @@ QVariant LoadResourceOfPage(const QUrl& address, const QString& folder, qint64 m
     return LoadPageResource(absolute, folder, maxBytes);
 }
 
-// Shows HTML and text without following links anywhere: links go to the
+// Shows HTML without following links anywhere: links go to the
 // desktop's viewer, nothing in a page ever runs (QTextBrowser has no
 // scripting), and a page reads only files of bounded size in its own folder.
 class TPreviewBrowser : public QTextBrowser {
@@ -118,7 +119,8 @@ TPreviewPage::TPreviewKind TPreviewPage::KindOf(const std::string& fileOrUrl) {
         return TPreviewKind::Html;
     if (suffix == "txt" || suffix == "text" || suffix == "log" || suffix == "csv")
         return TPreviewKind::Text;
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) && suffix != "pdf" && suffix != "svg")
+    // Only pictures whose cost is known are shown in the page.
+    if (IsReadPictureSuffix(suffix))
         return TPreviewKind::Image;
     return TPreviewKind::External;
 }
@@ -173,29 +175,24 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     QByteArray bytes;
     if (!ReadBoundedFile(path, Limits.MaxPageBytes, bytes))
         return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
+    if (!html)
+        return MakeTextView(path, bytes);
     // Documents belong to the browser from the start: Qt asks a document's
     // parent for what a page names (style sheets already while parsing), and
     // reads the file itself when there is none.
-    auto browser = std::make_unique<TPreviewBrowser>(holderPanel_, html ? QFileInfo(path).absolutePath() : QString(),
-                                                     Limits.MaxResourceBytes);
-    QString content = html ? DecodeHtml(bytes) : QString::fromUtf8(bytes);
+    auto browser =
+        std::make_unique<TPreviewBrowser>(holderPanel_, QFileInfo(path).absolutePath(), Limits.MaxResourceBytes);
+    // Bounded before Qt reads it, then parsed and checked in a document that
+    // is never laid out.
+    const TBoundedRichText bounded = BoundRichText(DecodeHtml(bytes).toStdString(), Limits.RichText);
+    const QString content = QString::fromStdString(bounded.Html);
     QString why;
-    if (html) {
-        // Bounded before Qt reads it, then parsed and checked in a document
-        // that is never laid out.
-        const TBoundedRichText bounded = BoundRichText(content.toStdString(), Limits.RichText);
-        content = QString::fromStdString(bounded.Html);
-        QTextDocument probe(browser.get());
-        if (bounded.OverBudget) {
-            why = QStringLiteral("it is too large to lay out");
-        } else {
-            probe.setHtml(content);
-            why = WhyLayoutIsRefused(probe, Limits);
-        }
+    QTextDocument probe(browser.get());
+    if (bounded.OverBudget) {
+        why = QStringLiteral("it is too large to lay out");
     } else {
-        // Checked as it will be laid out: marks past the cap take no room.
-        content = QString::fromStdString(BoundPlainText(content.toStdString(), Limits.RichText));
-        why = WhyTextIsRefused(content, Limits);
+        probe.setHtml(content);
+        why = WhyLayoutIsRefused(probe, Limits);
     }
     if (!why.isEmpty())
         return MakeRefusal(path, why);
@@ -210,10 +207,7 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
             return LoadResourceOfPage(address, folder, maxBytes).toByteArray();
         },
         Limits.Pictures);
-    if (html)
-        document->setHtml(content);
-    else
-        document->setPlainText(content);
+    document->setHtml(content);
     browser->setDocument(document);
     connect(browser.get(), &QTextBrowser::anchorClicked, this, [this, view = browser.get()](const QUrl& link) {
         if (link.scheme() == "http" || link.scheme() == "https" || link.scheme() == "mailto")
@@ -226,16 +220,35 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     return browser.release();
 }
 
+QWidget* TPreviewPage::MakeTextView(const QString& path, const QByteArray& bytes) {
+    // Checked as it will be laid out: marks past the cap take no room.
+    const QString content =
+        QString::fromStdString(BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText));
+    if (const QString why = WhyTextIsRefused(content, Limits); !why.isEmpty())
+        return MakeRefusal(path, why);
+    // A plain text view lays out only the lines in sight, so the window's
+    // thread spends on a file its lines (within MaxLines), never the layout
+    // of all of its text.
+    auto* view = new QPlainTextEdit(holderPanel_);
+    view->setObjectName("Browser");
+    view->setFrameShape(QFrame::NoFrame);
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setPlainText(content);
+    return view;
+}
+
 void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
     // Read and decoded on a worker, scaled down past the limits: the page
     // never waits for a large picture.
     pictureWork_->Start(
-        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures] {
+        [path, maxBytes = Limits.MaxResourceBytes, limits = Limits.Pictures](const std::stop_token& stop) {
             QByteArray bytes;
             if (!ReadBoundedFile(path, maxBytes, bytes))
                 return QImage();
-            return DecodeBoundedPicture(bytes, QSize(), limits.MaxPixels,
-                                        [&limits](qint64 size) { return size <= limits.MaxPageBytes; });
+            TPictureBudget budget(limits);
+            return DecodeBoundedPicture(bytes, QSize(), limits, budget, stop);
         },
         [label = QPointer<QLabel>(label), name = QFileInfo(path).fileName()](const QImage& picture) {
             if (!label)
@@ -268,6 +281,8 @@ TPdfPreview* TPreviewPage::PdfView() const { return qobject_cast<TPdfPreview*>(b
 
 QTextBrowser* TPreviewPage::TextView() const { return qobject_cast<QTextBrowser*>(browser_); }
 
+QPlainTextEdit* TPreviewPage::PlainTextView() const { return qobject_cast<QPlainTextEdit*>(browser_); }
+
 QLabel* TPreviewPage::ImageView() const {
     auto* image = browser_ ? browser_->findChild<QLabel*>("ImageLabel") : nullptr;
     return image && !image->pixmap().isNull() ? image : nullptr;
@@ -296,6 +311,10 @@ void TPreviewPage::Print() {
             text->document()->print(&printer);
             return 1;
         }
+        if (QPlainTextEdit* text = PlainTextView()) {
+            text->print(&printer);
+            return 1;
+        }
         QLabel* image = ImageView();
         if (!image)
             return 0;
@@ -310,7 +329,7 @@ void TPreviewPage::Print() {
 
 // Only what the page shows itself can be printed, refreshed and selected; a
 // note about a file or address sent to the desktop's viewer cannot.
-bool TPreviewPage::CanPrint() { return PdfView() || TextView() || ImageView(); }
+bool TPreviewPage::CanPrint() { return PdfView() || TextView() || PlainTextView() || ImageView(); }
 
 void TPreviewPage::RefreshPage() {
     TBasePage::RefreshPage();
@@ -325,11 +344,15 @@ void TPreviewPage::DoSelectAll() {
         pdf->SelectAll();
     else if (QTextBrowser* text = TextView())
         text->selectAll();
+    else if (QPlainTextEdit* plain = PlainTextView())
+        plain->selectAll();
 }
 
 bool TPreviewPage::CanSelectAll() {
     if (TPdfPreview* pdf = PdfView())
         return pdf->HasText();
+    if (QPlainTextEdit* plain = PlainTextView())
+        return !plain->document()->isEmpty();
     QTextBrowser* text = TextView();
     return text && !text->document()->isEmpty();
 }
@@ -339,6 +362,8 @@ void TPreviewPage::DoCopy() {
         pdf->CopySelection();
     else if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
         text->copy();
+    else if (QPlainTextEdit* plain = PlainTextView(); plain && plain->textCursor().hasSelection())
+        plain->copy();
     else
         TBasePage::DoCopy();
 }
@@ -347,6 +372,8 @@ bool TPreviewPage::CanCopy() {
     if (TPdfPreview* pdf = PdfView())
         return pdf->HasSelection();
     if (QTextBrowser* text = TextView(); text && text->textCursor().hasSelection())
+        return true;
+    if (QPlainTextEdit* plain = PlainTextView(); plain && plain->textCursor().hasSelection())
         return true;
     return TBasePage::CanCopy();
 }

@@ -5,7 +5,8 @@
 // the print system; other files and web addresses go to the desktop's
 // viewer. Every file shown is opened by MakeBrowser, the one place that
 // decides what the page reads: within Limits, else the file is offered to be
-// saved instead.
+// saved instead. Plain text shows in a plain text view (only the lines in
+// sight laid out), HTML in a text browser.
 #include <QUrl>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "guide/PreviewLimits.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QTextBrowser;
 class QWidget;
 
@@ -64,6 +66,8 @@ public:
 private:
     QWidget* MakeBrowser(const std::string& fileOrUrl);
     QWidget* MakeTextBrowser(const QString& path, bool html);
+    // The view of a text file's Bytes, or its refusal.
+    QWidget* MakeTextView(const QString& path, const QByteArray& bytes);
     // The panel offering a file the page does not show, or a note when
     // there is no regular file to offer.
     QWidget* MakeRefusal(const QString& path, const QString& why);
@@ -73,6 +77,7 @@ private:
     // The view of the current address when it is of that kind, else null.
     TPdfPreview* PdfView() const;
     QTextBrowser* TextView() const;
+    QPlainTextEdit* PlainTextView() const;
     QLabel* ImageView() const;
 
     QWidget* holderPanel_ = nullptr;

@@ -393,6 +393,9 @@ void TCreateCustomerForm::ShowCustomer(const TShownCustomer& shown) {
     shippingAddressMemo_->setPlainText(Q(values.ShippingAddress));
     balanceLabel_->setText(QStringLiteral("Balance"));
     openingBalanceEdit_->setValue(static_cast<double>(shown.Balance) / 100.0);
+    // The package keeps an existing customer's balance itself; a save never
+    // writes it, so it is shown and not typed into.
+    openingBalanceEdit_->setReadOnly(true);
     asOfDateEdit_->setDate(QDate::currentDate());
     asOfDateEdit_->setEnabled(false);
     accountNumEdit_->setText(Q(values.AccountNumber));
@@ -573,8 +576,23 @@ TCustomerValues TCreateCustomerForm::EnteredValues() {
     return values;
 }
 
-void TCreateCustomerForm::SaveCustomer() {
+bool TCreateCustomerForm::AddressMemosFit(const TCustomerValues& values) {
+    const TCustomerSaver::TAddressMemo overfull = saver_.OverfullAddressMemo(values);
+    if (overfull == TCustomerSaver::TAddressMemo::None)
+        return true;
+    const bool billing = overfull == TCustomerSaver::TAddressMemo::Billing;
+    MessageDlg(std::string("The ") + (billing ? "Bill To" : "Ship To") +
+                   " address has more than four lines before its city line. An address keeps four lines, the city "
+                   "line (such as \"Springfield, IL 62704\") and the country: join some lines and save again.",
+               TMsgDlgType::mtWarning, tcbOk, this);
+    (billing ? billingAddressMemo_ : shippingAddressMemo_)->setFocus();
+    return false;
+}
+
+bool TCreateCustomerForm::SaveCustomer() {
     const TCustomerValues values = EnteredValues();
+    if (!AddressMemosFit(values))
+        return false;
     if (values.TaxItemId && !values.TaxItemId->empty() && taxItemCheckBox_->isChecked())
         if (TkbxSettings* settings = ApplicationSettings()) {
             settings->WriteString("DefaultTaxItem", *values.TaxItemId);
@@ -584,6 +602,7 @@ void TCreateCustomerForm::SaveCustomer() {
     saver_.Save({accounting.GetQBConnection(), accounting.GetCustomerCache(), AppMessageDispatcher()}, values);
     changed_.clear();
     SetModified(false);
+    return true;
 }
 
 bool TCreateCustomerForm::OkActionExecute() {
@@ -595,8 +614,7 @@ bool TCreateCustomerForm::OkActionExecute() {
     } enable{this};
     try {
         TWaitScope wait;
-        SaveCustomer();
-        return true;
+        return SaveCustomer();
     } catch (const EibqCustomer& error) {
         if (error.Code() == qb_codes::kNameInUse) {
             const std::string name = QuotedName(error.Text());

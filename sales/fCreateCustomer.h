@@ -49,9 +49,10 @@ public:
     void LoadCustomer(const TQBCustomer& customer);
     const TCustomerSaver& Saver() const { return saver_; }
 
-    // Saves; false (the window stays open with its data) when the package
-    // refused: the duplicate-name and no-name warnings, or another error
-    // shown to the user.
+    // Saves; false (the window stays open with its data) when an address
+    // memo holds more lines than an address keeps, or the package refused:
+    // the duplicate-name and no-name warnings, or another error shown to the
+    // user.
     bool OkActionExecute();
     bool IsModified() const { return modified_; }
     bool IsEditMode() const { return editMode_; }
@@ -110,7 +111,9 @@ private:
     void SetModified(bool modified);
     void ShowCustomer(const TShownCustomer& shown);
     TCustomerValues EnteredValues();
-    void SaveCustomer();
+    // False when nothing was sent: an address memo too long to keep (said).
+    bool SaveCustomer();
+    bool AddressMemosFit(const TCustomerValues& values);
     int NameFormat();
     int StoredNameFormat() const;
     void SalesTaxValueChanged();

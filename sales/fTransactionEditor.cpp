@@ -866,12 +866,15 @@ bool TTransactionEditorForm::IsNewAppointment() const { return work_->CustomInte
 namespace {
 
 // The editor's writes: the header's, with the appointment stored into the
-// calendar storage (whose handler stores it on the scheduling service).
+// calendar storage (whose handler stores it on the scheduling service and
+// runs the memo step of its work order, unless documentWritesMemo: the
+// document saved is that work order and carries its memo).
 class TEditorDeskWrites : public TScheduledTransactionFrame::TDeskWrites {
 public:
-    TEditorDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent& work, std::function<void()> takeWorkFields,
-                      std::function<void()> commit)
-        : TDeskWrites(frame, &work), takeWorkFields_(std::move(takeWorkFields)), commit_(std::move(commit)) {}
+    TEditorDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent& work, bool documentWritesMemo,
+                      std::function<void()> takeWorkFields, std::function<void()> commit)
+        : TDeskWrites(frame, &work), documentWritesMemo_(documentWritesMemo),
+          takeWorkFields_(std::move(takeWorkFields)), commit_(std::move(commit)) {}
 
     void StoreAppointment(const std::optional<std::string>& customerId) override {
         TDeskWrites::StoreAppointment(customerId);
@@ -885,10 +888,11 @@ public:
 private:
     void Commit() {
         takeWorkFields_();
-        const TSchedulingData::TDeskSaveScope deskSave(SchedulingData);
+        const TSchedulingData::TDeskSaveScope deskSave(SchedulingData, documentWritesMemo_);
         commit_();
     }
 
+    bool documentWritesMemo_;
     std::function<void()> takeWorkFields_;
     std::function<void()> commit_;
 };
@@ -916,7 +920,8 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
         request.MemoFromSchedule =
             MessageDlg(kUpdateMemoQuestion, TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) == mrYes;
     TEditorDeskWrites writes(
-        transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
+        transactionFrame_, *work_, DocumentWritesMemo(request), [this] { TakeWorkFields(); },
+        [this] { CommitAppointment(); });
     TPendingDocumentAdds pending = PendingAdds();
     const TDeskSaveOutcome outcome = TAppointmentSaving(writes, &pending).Save(request);
     if (!outcome.Saved()) {
@@ -935,6 +940,14 @@ TDeskSaveOutcome TTransactionEditorForm::SaveEditorContent(bool reload) {
     return outcome;
 }
 
+bool TTransactionEditorForm::DocumentWritesMemo(const TDeskSaveRequest& request) {
+    // A work order saved with its appointment carries the memo (the schedule,
+    // or the one typed when the shop keeps memos apart); an estimate or an
+    // invoice leaves the memo of the work order the appointment links to the
+    // appointment's store.
+    return request.Document && request.Kind == TTransactionKind::WorkOrder;
+}
+
 TPendingDocumentAdds TTransactionEditorForm::PendingAdds() const {
     return SchedulingData ? SchedulingData->PendingDocumentAdds() : TPendingDocumentAdds();
 }
@@ -942,8 +955,9 @@ TPendingDocumentAdds TTransactionEditorForm::PendingAdds() const {
 void TTransactionEditorForm::LinkPendingWorkOrder() {
     if (IsNewAppointment() || Locked())
         return;
+    // The work order an ended save added carries the memo it was saved with.
     TEditorDeskWrites writes(
-        transactionFrame_, *work_, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
+        transactionFrame_, *work_, true, [this] { TakeWorkFields(); }, [this] { CommitAppointment(); });
     TPendingDocumentAdds pending = PendingAdds();
     const TPendingLinkOutcome outcome =
         TAppointmentSaving(writes, &pending).LinkPendingWorkOrder(work_->CustomText(kWorkOrderIdField));

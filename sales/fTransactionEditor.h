@@ -169,6 +169,8 @@ private:
     // their link. A refusal is reported here and is the outcome.
     TDeskSaveOutcome SaveEditorContent(bool reload);
     void ReportRefusedSave(const TDeskSaveOutcome& outcome);
+    // Whether the save's document is the work order whose memo it writes.
+    static bool DocumentWritesMemo(const TDeskSaveRequest& request);
     // The document another is linked to, in an editor of its own.
     void OpenLinkedDocument(const TLinkedDocument& linked);
     // The journal of pending document adds of this server and company.

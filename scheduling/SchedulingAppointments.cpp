@@ -280,13 +280,12 @@ void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool
         TAppointmentChange change;
         change.InstallId = event.CustomInteger(kInstallIdField, 0);
         change.WorkOrderId = install.WorkOrderId;
-        // The desk's save writes the memo with the work order itself.
-        change.WorkOrderMemo = deskSaving_ == 0 && IsQuickBooksConfigured();
+        // A save of the work order itself writes its memo with it.
+        change.WorkOrderMemo = memoWithDocument_ == 0 && IsQuickBooksConfigured();
         outcome = TAppointmentChanges(writes).Store(change);
     } catch (...) {
         // Nothing was stored: the calendar goes back to what the service
-        // holds, and the error is reported by the caller. A memo that failed
-        // after the appointment was stored leaves the stored change shown.
+        // holds, and the error is reported by the caller.
         if (!writes.Stored())
             handled = true;
         TakeAddedId(event, writes.AddedId());
@@ -305,6 +304,14 @@ void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool
     }
     if (writes.BaysMoved())
         PostAppointmentChanged(event);
+    TellUnwrittenMemo(outcome);
+}
+
+void TSchedulingData::TellUnwrittenMemo(const TAppointmentChangeOutcome& outcome) {
+    // The appointment's change stands; the user learns that the work order
+    // still shows what it showed.
+    if (!outcome.Notice.empty())
+        MessageDlg(outcome.Notice, TMsgDlgType::mtWarning, tcbOk);
 }
 
 void TSchedulingData::TakeAddedId(TSchedulerEvent& event, std::int32_t installId) {
@@ -334,6 +341,7 @@ void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool&
         RaiseRefusal(outcome, handled);
     if (outcome.Result == TAppointmentChangeResult::Declined)
         handled = true;
+    TellUnwrittenMemo(outcome);
 }
 
 void TSchedulingData::SchedulerStorageEventInserted(TSchedulerEvent&, bool&) {

@@ -36,6 +36,7 @@ namespace torvane {
 
 class ITransactionEditor;
 class ThvSessionManager;
+struct TAppointmentChangeOutcome;
 struct TPreparedEvents;
 class TkbxSettings;
 
@@ -173,18 +174,22 @@ public:
     bool MonthReadPending() const { return monthRead_.Busy(); }
     // The thread that made the last month read taken in (tests).
     std::thread::id LastMonthReadThread() const { return lastMonthReadThread_; }
-    // While the desk's save path stores an appointment: the work order's
-    // memo goes with the document that save writes, so the storage's
-    // notification neither writes it again nor asks about it.
+    // While the desk's save path stores an appointment. When the document
+    // it saves is the appointment's work order (documentWritesMemo), the
+    // memo goes with that document, so the storage's notification neither
+    // writes it again nor asks about it; with an estimate or an invoice the
+    // notification runs the memo step of the work order the appointment
+    // links, as any other change of the appointment does.
     class TDeskSaveScope {
     public:
-        explicit TDeskSaveScope(TSchedulingData* module) : module_(module) {
+        TDeskSaveScope(TSchedulingData* module, bool documentWritesMemo)
+            : module_(documentWritesMemo ? module : nullptr) {
             if (module_)
-                ++module_->deskSaving_;
+                ++module_->memoWithDocument_;
         }
         ~TDeskSaveScope() {
             if (module_)
-                --module_->deskSaving_;
+                --module_->memoWithDocument_;
         }
         TDeskSaveScope(const TDeskSaveScope&) = delete;
         TDeskSaveScope& operator=(const TDeskSaveScope&) = delete;
@@ -197,7 +202,8 @@ public:
     // logged. Changes and deletions pass the desk's gate
     // (scheduling/core/AppointmentChanges.h): a login that may not change
     // appointments is refused (an error, the storage as the service holds
-    // it) and every question is asked before the first write.
+    // it) and every question is asked before the first write. A memo that
+    // could not be written leaves the change stored and is told.
     void SchedulerStorageEventModified(TSchedulerEvent& event, bool& handled);
     void SchedulerStorageEventDeleted(TSchedulerEvent& event, bool& handled);
     void SchedulerStorageEventInserted(TSchedulerEvent& event, bool& handled);
@@ -299,6 +305,8 @@ private:
     bool Debugging() const;
     // Writes an added appointment's id into its event without storing it again.
     void TakeAddedId(TSchedulerEvent& event, std::int32_t installId);
+    // Shows the notice of a change whose work order's memo was not written.
+    void TellUnwrittenMemo(const TAppointmentChangeOutcome& outcome);
     // Empties the storage; then, as one update, fills it from every cached month.
     void ClearStorage();
     void FillStorageFromCache();
@@ -340,7 +348,8 @@ private:
     std::unique_ptr<hvEmployeeArray> appointmentInstallers_;
     // The last transaction asked for and its appointment (null: none kept).
     std::string keptTransactionId_;
-    int deskSaving_ = 0;
+    // Desk saves under way whose document writes the work order's memo.
+    int memoWithDocument_ = 0;
     std::unique_ptr<hvScheduledInstall5> keptTransactionInstall_;
     std::unique_ptr<hvScheduledInstall5> keptInstall_;
     std::unique_ptr<TSchedulerEvent> editorEvent_;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <initializer_list>
 #include <vector>
 
 #include "platform/SysUtils.h"
 #include "utils/CombiningMarks.h"
 #include "utils/RichTextTags.h"
+#include "utils/ScriptRuns.h"
 
 namespace torvane {
 
@@ -16,6 +18,10 @@ namespace {
 using TKind = TRichTextElement;
 
 constexpr std::string_view kBreakOpportunity = "\xE2\x80\x8B";
+// U+2029: the reader begins a new block at it wherever it stands, so a
+// paragraph is broken without an element (none nests deeper for it).
+constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
+constexpr char32_t kParagraphSeparatorCode = 0x2029;
 // A line begun where an element was dropped: an empty block, closed at once,
 // so the structure around it stays as counted.
 constexpr const char* kFlattenedLine = "<div></div>";
@@ -39,6 +45,8 @@ constexpr std::uint64_t kListItemWork = 80;
 constexpr int kListItemWorkShift = 4;
 // A mark shapes with its character, at about twice a character's cost.
 constexpr std::uint64_t kMarkWork = 2;
+// A run of another script or direction of writing is shaped on its own.
+constexpr std::uint64_t kScriptRunWork = 16;
 // A font family not seen before: a font resolution (for a family the system
 // lacks, a search through its fallbacks), about 0.3 ms.
 constexpr std::uint64_t kFontFamilyWork = 512;
@@ -51,8 +59,47 @@ constexpr std::uint64_t kSelectorMatchesPerWork = 32;
 // Longest class or id kept (the reader splits a class into names, each
 // matched against the style sheets).
 constexpr std::size_t kMaxClassChars = 128;
-// Longest entity read as one character ("&thetasym;", "&#x1D54F;").
+// Longest named reference read as one ("&thetasym;").
 constexpr std::size_t kMaxEntityChars = 12;
+// Output reserved ahead: what the budget lets through, not the input's size.
+constexpr std::size_t kMaxOutputReserve = std::size_t(4) << 20;
+
+// Where a numeric reference starting at In[At] ends ("&#769;", "&#x301", with
+// or without its ";", as readers take it) and the character it names; 0
+// when none starts there or it names none a reader shows (0, a surrogate,
+// past Unicode).
+char32_t ReadNumericReference(std::string_view in, std::size_t at, std::size_t& end) {
+    if (in.substr(at, 2) != "&#")
+        return 0;
+    std::size_t digitsAt = at + 2;
+    const bool hex = digitsAt < in.size() && (in[digitsAt] == 'x' || in[digitsAt] == 'X');
+    digitsAt += hex ? 1 : 0;
+    end = digitsAt;
+    while (end < in.size() && (hex ? std::isxdigit(static_cast<unsigned char>(in[end]))
+                                   : std::isdigit(static_cast<unsigned char>(in[end]))))
+        ++end;
+    std::uint32_t value = 0;
+    if (end == digitsAt ||
+        std::from_chars(in.data() + digitsAt, in.data() + end, value, hex ? 16 : 10).ec != std::errc() || value == 0 ||
+        value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    if (end < in.size() && in[end] == ';')
+        ++end;
+    return value;
+}
+
+// The characters (UTF-16 units, as a block's length counts them) the reader
+// makes of one text unit of Code (0 for none): a named reference it may not
+// know shows as it is written.
+std::uint64_t ShownChars(std::string_view unit, char32_t code) {
+    if (code == 0 && unit.size() > 1 && unit[0] == '&') {
+        for (const std::string_view common : {"&amp;", "&lt;", "&gt;", "&quot;", "&nbsp;"})
+            if (unit == common)
+                return 1;
+        return unit.size();
+    }
+    return code > 0xFFFF ? 2 : 1;
+}
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_'; }
 bool IsOneOf(TKind kind, std::initializer_list<TKind> kinds) {
@@ -65,6 +112,9 @@ bool StartsLine(TKind kind) {
     return IsOneOf(kind, {TKind::Block, TKind::Rule, TKind::List, TKind::ListItem, TKind::Table, TKind::Section,
                           TKind::Row, TKind::Cell, TKind::Separator, TKind::LineBreak});
 }
+// Elements after whose start or end the reader begins a new block (a line
+// break only ends a line within its block).
+bool StartsBlock(TKind kind) { return StartsLine(kind) && kind != TKind::LineBreak; }
 
 // Where "</name" (any case) starts at or after From, or npos.
 std::size_t FindClosingTag(std::string_view in, std::size_t from, std::string_view name) {
@@ -111,12 +161,24 @@ struct TTableGrid {
     }
 };
 
+// Where the reader's current block stands: what text after an element the
+// reader drops (a table without a cell) goes on from.
+struct TBlockState {
+    std::uint64_t ParagraphChars = 0;
+    TScriptRuns Runs;
+    int WordChars = 0;
+    bool AtLineStart = true;
+};
+
 struct TOpenElement {
     std::string Name;
     TKind Kind = TKind::Unknown;
     bool Kept = false;
-    int Items = 0; // list items so far, for a list
-    int Grid = -1; // for a kept table, its grid in grids_
+    // Its style keeps the text's line breaks (white-space: pre-wrap).
+    bool KeepsLineBreaks = false;
+    int Items = 0;        // list items so far, for a list
+    int Grid = -1;        // for a kept table, its grid in grids_
+    TBlockState Before{}; // for a kept table, the block it began after
 };
 
 // How much of the text's look a pass keeps.
@@ -147,6 +209,11 @@ public:
     bool MarksCut = false;
     std::uint64_t Work = 0;
     std::uint64_t GridCells = 0;
+    // The text ended where the budget did (plain text only).
+    bool Cut() const { return cut_; }
+    // Nothing more is read: plain text was cut, or the structure is over
+    // the budget and will not be shown.
+    bool Stopped() const { return cut_ || (!asText_ && TotalWork() > limits_.MaxLayoutWork); }
 
 private:
     // The tag with its look bounded: the first attribute of each name (as
@@ -163,6 +230,27 @@ private:
     void Text(std::string_view in, std::size_t& at);
     void TextUnit(std::string_view unit);
     void LineBreak();
+    // Text whose line breaks the reader keeps, each a block of its own.
+    bool Preformatted() const { return keptPreformatted_ > 0 || keptLineBreaks_ > 0 || sheetsKeepLineBreaks_; }
+    // Content may stand here (a blank between rows is no content).
+    bool ContentHasPlace() const { return asText_ || !NearestKept() || !HoldsOnlyTableParts(NearestKept()->Kind); }
+    // Whether a new block begins before Chars more characters: near the
+    // cap at a word's start, else when they (and the marks that may follow
+    // them) would grow the paragraph past it.
+    bool ParagraphFull(std::uint64_t chars, bool atWordStart) const;
+    void BreakParagraph();
+    // The reader begins a block: its characters and runs count afresh.
+    void BlockBegins() {
+        paragraphChars_ = 0;
+        runs_.Reset();
+    }
+    // A block begun right in a list item is one more item of the list to
+    // the reader: the item ends before it (its text goes on outside it).
+    // True when it ended one.
+    bool EndListItemForBlock();
+    // Plain text ends where its work would pass the budget: true when Work
+    // more is within it.
+    bool Affordable(std::uint64_t work);
     // Returns where reading goes on.
     std::size_t Open(std::string_view in, const TRichTextTag& tag);
     void OpenElement(const TRichTextTag& tag, TKind kind);
@@ -218,6 +306,16 @@ private:
     int keptTables_ = 0;
     int keptLists_ = 0;
     int keptPreformatted_ = 0;
+    int keptLineBreaks_ = 0;
+    // A style sheet keeps line breaks: of any element, as far as known here.
+    bool sheetsKeepLineBreaks_ = false;
+    // The blocks the line breaks read so far would make if a later style
+    // sheet keeps them.
+    std::uint64_t unchargedLineBreakWork_ = 0;
+    // Characters and runs of the block as the reader builds it.
+    std::uint64_t paragraphChars_ = 0;
+    TScriptRuns runs_;
+    bool cut_ = false;
     int images_ = 0;
     int looseItems_ = 0;
     int wordChars_ = 0;
@@ -227,11 +325,11 @@ private:
 };
 
 void TRichTextBounder::Run(std::string_view in) {
-    Out.reserve(in.size() + in.size() / 8);
+    Out.reserve(std::min(in.size() + in.size() / 8, kMaxOutputReserve));
     std::size_t at = 0;
     while (at < in.size()) {
         // Past the budget the structure is not shown: no use reading on.
-        if (!asText_ && TotalWork() > limits_.MaxLayoutWork)
+        if (Stopped())
             return;
         if (in[at] != '<') {
             Text(in, at);
@@ -280,56 +378,165 @@ void TRichTextBounder::Run(std::string_view in) {
 }
 
 void TRichTextBounder::Text(std::string_view in, std::size_t& at) {
-    while (at < in.size() && in[at] != '<') {
+    while (at < in.size() && in[at] != '<' && !Stopped()) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(in[at]);
         if (in[at] == '&') {
-            std::size_t end = at + 1;
-            while (end < in.size() && end - at <= kMaxEntityChars &&
-                   (std::isalnum(static_cast<unsigned char>(in[end])) || in[end] == '#'))
-                ++end;
-            if (end < in.size() && in[end] == ';')
-                length = end + 1 - at;
+            std::size_t end = at;
+            if (const char32_t code = ReadNumericReference(in, at, end)) {
+                // Written in the one form every reader takes as that
+                // character, so what is counted here is what is shown.
+                TextUnit("&#" + std::to_string(static_cast<std::uint32_t>(code)) + ";");
+                at = end;
+                continue;
+            }
+            std::size_t nameEnd = at + 1;
+            while (nameEnd < in.size() && nameEnd - at <= kMaxEntityChars &&
+                   std::isalnum(static_cast<unsigned char>(in[nameEnd])))
+                ++nameEnd;
+            if (nameEnd == at + 1 || nameEnd >= in.size() || in[nameEnd] != ';') {
+                // A "&" that begins no reference is written as one, so that
+                // no text after it (with markup dropped between) makes one.
+                TextUnit("&amp;");
+                ++at;
+                continue;
+            }
+            length = nameEnd + 1 - at;
         } else if (lead >= 0x80) {
             length = Utf8CharacterLength(in, at);
+            if (!IsWholeUtf8Character(in.substr(at, length))) {
+                // Written as the replacement character the reader shows for
+                // it: its bytes could otherwise join the bytes after a tag
+                // dropped between them into another character, a mark the
+                // cap never counted.
+                TextUnit("\xEF\xBF\xBD");
+                at += length;
+                continue;
+            }
         }
         TextUnit(in.substr(at, length));
         at += length;
     }
 }
 
+bool TRichTextBounder::Affordable(std::uint64_t work) {
+    if (!asText_ || Work + work <= limits_.MaxLayoutWork)
+        return true;
+    cut_ = true;
+    return false;
+}
+
+bool TRichTextBounder::ParagraphFull(std::uint64_t chars, bool atWordStart) const {
+    if (limits_.MaxParagraphChars <= 0 || paragraphChars_ == 0)
+        return false;
+    const auto cap = static_cast<std::uint64_t>(limits_.MaxParagraphChars);
+    const auto marksPerBase = static_cast<std::uint64_t>(std::max(limits_.MaxMarksPerBase, 0));
+    // Room for a word of marked characters (two units each at most), so
+    // that a paragraph is broken between words; a word longer than that is
+    // broken where it must be.
+    const std::uint64_t word = std::min<std::uint64_t>(
+        2 * static_cast<std::uint64_t>(std::max(limits_.MaxWordChars, 1)) * (1 + marksPerBase), cap / 4);
+    if (atWordStart && paragraphChars_ + word > cap)
+        return true;
+    // Marks stay with their character: room for them is kept ahead.
+    return paragraphChars_ + chars + std::min<std::uint64_t>(2 * marksPerBase, cap / 2) > cap;
+}
+
+bool TRichTextBounder::EndListItemForBlock() {
+    for (std::size_t at = kept_.size(); at > 0; --at) {
+        const TOpenElement& element = KeptAt(at - 1);
+        if (!StartsBlock(element.Kind))
+            continue;
+        if (element.Name != "li")
+            return false;
+        Flattened = true;
+        UnkeepFrom(kept_[at - 1]);
+        return true;
+    }
+    return false;
+}
+
+void TRichTextBounder::BreakParagraph() {
+    // An item's end begins a block of its own.
+    if (!EndListItemForBlock())
+        Out.append(kParagraphSeparator);
+    Work += Weighted(kBlockWork);
+    BlockBegins();
+    wordChars_ = 0;
+}
+
 void TRichTextBounder::TextUnit(std::string_view unit) {
-    if (const char32_t code = CodePointOfTextUnit(unit); code != 0 && JoinsAdjacentCharacter(code)) {
+    const char32_t code = CodePointOfTextUnit(unit);
+    const std::uint64_t chars = ShownChars(unit, code);
+    if (code != 0 && JoinsAdjacentCharacter(code)) {
         // A mark belongs to the character before it: no break opportunity
         // between them, and only a few after one character.
         if (marksInRun_ >= limits_.MaxMarksPerBase) {
             MarksCut = true;
             return;
         }
+        if (!Affordable(Weighted(kMarkWork)))
+            return;
         ++marksInRun_;
         if (!asText_)
             PlaceContent();
         atLineStart_ = false;
         Out.append(unit);
         Work += Weighted(kMarkWork);
+        paragraphChars_ += chars;
         return;
     }
     marksInRun_ = 0;
-    if (unit.size() == 1 && IsHtmlSpace(unit[0])) {
-        wordChars_ = 0;
-    } else {
+    if (code == kParagraphSeparatorCode || (code == '\n' && Preformatted() && ContentHasPlace())) {
+        // The reader begins a block here.
         if (!asText_)
             PlaceContent();
-        if (wordChars_ >= limits_.MaxWordChars) {
-            Out.append(kBreakOpportunity);
-            Work += Weighted(kCharWork);
-            wordChars_ = 0;
-        }
+        if (!Affordable(Weighted(kBlockWork)))
+            return;
+        if (!asText_)
+            EndListItemForBlock();
+        Out.append(unit);
+        Work += Weighted(kBlockWork);
+        BlockBegins();
+        wordChars_ = 0;
+        atLineStart_ = true;
+        return;
+    }
+    if (code == '\n' && mode_ == TBoundMode::Styled)
+        unchargedLineBreakWork_ += Weighted(kBlockWork);
+    const bool space = unit.size() == 1 && IsHtmlSpace(unit[0]);
+    if (!space && !asText_)
+        PlaceContent();
+    const bool wordBreaks = !space && wordChars_ >= limits_.MaxWordChars;
+    const bool breakParagraph = (!space || (Preformatted() && ContentHasPlace())) &&
+                                ParagraphFull(chars, space || wordChars_ == 0 || wordBreaks);
+    const bool breakWord = !breakParagraph && wordBreaks;
+    // The runs as they are after this character (in a new block, if one
+    // begins before it).
+    TScriptRuns runs = breakParagraph ? TScriptRuns() : runs_;
+    const bool newRun = !space && code != 0 && runs.Begins(code);
+    const std::uint64_t work =
+        Weighted((keptPreformatted_ > 0 ? kPreformattedCharWork : kCharWork) * chars + (newRun ? kScriptRunWork : 0));
+    if (!Affordable(work + (breakParagraph ? Weighted(kBlockWork) : breakWord ? Weighted(kCharWork) : 0)))
+        return;
+    if (breakParagraph) {
+        BreakParagraph();
+    } else if (breakWord) {
+        Out.append(kBreakOpportunity);
+        Work += Weighted(kCharWork);
+        wordChars_ = 0;
+        ++paragraphChars_;
+    }
+    if (space) {
+        wordChars_ = 0;
+    } else {
         ++wordChars_;
         atLineStart_ = false;
     }
     Out.append(unit);
-    Work += Weighted(keptPreformatted_ > 0 ? kPreformattedCharWork : kCharWork);
+    Work += work;
+    paragraphChars_ += chars;
+    runs_ = runs;
 }
 
 void TRichTextBounder::LineBreak() {
@@ -338,17 +545,17 @@ void TRichTextBounder::LineBreak() {
         return;
     // Between rows and cells a line has no place; the text that follows
     // finds its cell.
-    if (!asText_ && NearestKept() && HoldsOnlyTableParts(NearestKept()->Kind))
+    if (!ContentHasPlace())
         return;
-    // Plain text past the budget: its lines run on rather than adding blocks.
-    if (asText_ && Work + kBlockWork > limits_.MaxLayoutWork) {
-        Out.push_back(' ');
+    if (!Affordable(Weighted(kBlockWork)))
         return;
-    }
     // A block, not a line break: flattened lines stay blocks of their own,
     // never one block as long as the whole text; at the nesting cap a line
     // break, which nests nothing.
-    Out.append(!asText_ && kept_.size() >= static_cast<std::size_t>(limits_.MaxNesting) ? "<br>" : kFlattenedLine);
+    const bool atNestingCap = !asText_ && kept_.size() >= static_cast<std::size_t>(limits_.MaxNesting);
+    Out.append(atNestingCap ? "<br>" : kFlattenedLine);
+    if (!atNestingCap)
+        BlockBegins();
     Work += Weighted(kBlockWork);
     atLineStart_ = true;
 }
@@ -390,7 +597,13 @@ std::size_t TRichTextBounder::StyleSheet(std::string_view in, std::size_t after)
     const std::size_t closeAt = FindClosingTag(in, after, "style");
     const std::size_t closeEnd = closeAt == std::string_view::npos ? in.size() : in.find('>', closeAt);
     const std::size_t contentEnd = closeAt == std::string_view::npos ? in.size() : closeAt;
-    StyleSheets += Priced([&] { return style_.StyleSheet(in.substr(after, contentEnd - after)); });
+    const std::string kept = Priced([&] { return style_.StyleSheet(in.substr(after, contentEnd - after)); });
+    if (!sheetsKeepLineBreaks_ && TStyleBounder::KeepsLineBreaks(kept)) {
+        // Any element may keep its line breaks now, those read before too.
+        sheetsKeepLineBreaks_ = true;
+        Work += unchargedLineBreakWork_;
+    }
+    StyleSheets += kept;
     return closeEnd == std::string_view::npos ? in.size() : closeEnd + 1;
 }
 
@@ -432,6 +645,8 @@ std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& rawT
         Out.append(WriteStartTag(tag, limits_.MaxSpan, spanCut));
         Work += Weighted(kBlockWork);
         wordChars_ = 0;
+        if (kind == TKind::Rule)
+            BlockBegins();
         atLineStart_ = true;
         break;
     case TKind::Image:
@@ -440,8 +655,12 @@ std::size_t TRichTextBounder::Open(std::string_view in, const TRichTextTag& rawT
             break;
         }
         PlaceContent();
+        // A picture is one character of its block.
+        if (ParagraphFull(1, wordChars_ == 0))
+            BreakParagraph();
         Out.append(WriteStartTag(tag, limits_.MaxSpan, spanCut));
         Work += Weighted(kImageWork);
+        ++paragraphChars_;
         atLineStart_ = false;
         break;
     default:
@@ -632,16 +851,24 @@ void TRichTextBounder::Keep(const TRichTextTag& tag, TKind kind, std::string_vie
     Out.append(written);
     if (kind == TKind::Table)
         tables_.push_back(open_.size());
-    open_.push_back({tag.Name, kind, true});
+    const auto style = std::find_if(tag.Attributes.begin(), tag.Attributes.end(),
+                                    [](const TRichTextAttribute& attribute) { return attribute.Name == "style"; });
+    const bool keepsLineBreaks = style != tag.Attributes.end() && TStyleBounder::KeepsLineBreaks(style->Value);
+    open_.push_back({tag.Name, kind, true, keepsLineBreaks});
+    if (kind == TKind::Table)
+        open_.back().Before = {paragraphChars_, runs_, wordChars_, atLineStart_};
     kept_.push_back(open_.size() - 1);
     elementDepths_ += kept_.size();
     keptTables_ += kind == TKind::Table;
     keptLists_ += kind == TKind::List;
     keptPreformatted_ += tag.Name == "pre";
+    keptLineBreaks_ += keepsLineBreaks;
     if (StartsLine(kind)) {
         wordChars_ = 0;
         atLineStart_ = true;
     }
+    if (StartsBlock(kind))
+        BlockBegins();
 }
 
 void TRichTextBounder::Refuse(const TRichTextTag& tag, TKind kind) {
@@ -652,7 +879,7 @@ void TRichTextBounder::Refuse(const TRichTextTag& tag, TKind kind) {
         LineBreak();
     if (kind == TKind::Table)
         tables_.push_back(open_.size());
-    open_.push_back({tag.Name, kind, false});
+    open_.push_back({tag.Name, kind, false, false});
 }
 
 void TRichTextBounder::Close(const TRichTextTag& tag) {
@@ -701,6 +928,18 @@ void TRichTextBounder::Forget(TOpenElement& element) {
     keptTables_ -= element.Kind == TKind::Table;
     keptLists_ -= element.Kind == TKind::List;
     keptPreformatted_ -= element.Name == "pre";
+    keptLineBreaks_ -= element.KeepsLineBreaks;
+    // Text after a block's end begins a block of its own; the reader drops
+    // a table without a cell, so the text after it goes on the block
+    // before it.
+    if (element.Kind == TKind::Table && element.Grid >= 0 && grids_[element.Grid].Cells() == 0) {
+        paragraphChars_ = element.Before.ParagraphChars;
+        runs_ = element.Before.Runs;
+        wordChars_ = element.Before.WordChars;
+        atLineStart_ = element.Before.AtLineStart;
+    } else if (StartsBlock(element.Kind)) {
+        BlockBegins();
+    }
     element.Kept = false;
     kept_.pop_back();
 }
@@ -753,7 +992,7 @@ TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& lim
     result.AsText = true;
     result.StyleCut = text.MarksCut;
     result.LayoutWork = text.Work;
-    result.OverBudget = text.Work > limits.MaxLayoutWork;
+    result.OverBudget = text.Cut();
     return result;
 }
 

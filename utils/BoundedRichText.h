@@ -16,10 +16,15 @@
 // - elements past the caps lose their tags and keep their text (a dropped
 //   cell becomes a blank, a dropped row, item or block a new line), a table
 //   whose grid would grow past the cap ends there;
-// - long words get invisible break opportunities;
+// - long words get invisible break opportunities, long paragraphs new
+//   blocks;
 // - a text whose estimated layout work is still over the budget loses its
-//   style sheets, and if it is over even without them, becomes plain text.
-// The estimate counts characters (marks more), blocks, inline elements,
+//   style sheets, and if it is over even without them, becomes plain text,
+//   cut where the budget ends if even that is over it.
+// The estimate counts characters (marks more; a reference the reader may
+// not know as written), runs of script and direction (ScriptRuns.h), blocks
+// (the line breaks of preformatted text and paragraph separators among
+// them), inline elements,
 // pictures, list items (more for later items of a long list) and the cells
 // of every table's grid, each weighted by the tables around it (every level
 // of tables lays its content out again); each distinct font family (a font
@@ -51,6 +56,10 @@ struct TRichTextLimits {
     int MaxSpan = 64;
     // Characters of a word without a break opportunity.
     int MaxWordChars = 80;
+    // Characters (UTF-16 units) of one block as the reader builds it: a
+    // longer paragraph is broken into blocks. 0 keeps paragraphs whole, for
+    // a caller that refuses a text with a longer one.
+    int MaxParagraphChars = 16384;
     // Marks (and other characters that join the one before them) kept after
     // one character.
     int MaxMarksPerBase = 8;
@@ -71,7 +80,8 @@ struct TBoundedRichText {
     bool WithoutStyleSheets = false;
     // The structure was over the work budget: Html is the plain text.
     bool AsText = false;
-    // Even the plain text is over the budget (a caller may refuse it).
+    // Even the plain text is over the budget: Html is its beginning, as much
+    // as the budget holds (a caller refuses it, or says that it is cut).
     bool OverBudget = false;
     std::uint64_t LayoutWork = 0;
     // Cells of the grids of the tables kept.

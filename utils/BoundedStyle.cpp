@@ -161,8 +161,18 @@ std::string FontSizeValue(std::string_view value) {
     return {};
 }
 
+// A line height as a font shorthand writes it after the size: a number,
+// with a unit or a percent sign.
+bool IsLineHeight(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '%';
+    });
+}
+
 // "font: italic bold 12px/1.4 Arial, sans-serif": where the families begin
-// (after the size), or npos.
+// (after the size), or npos. Qt takes every comma of the value as one
+// between families, also in words before the size: those must be the
+// style, variant and weight keywords, and the line height a number.
 std::size_t FontShorthandFamiliesAt(std::string_view value, std::string& size) {
     std::size_t at = 0;
     while (at < value.size()) {
@@ -172,12 +182,18 @@ std::size_t FontShorthandFamiliesAt(std::string_view value, std::string& size) {
         while (end < value.size() && !IsCssSpace(value[end]))
             ++end;
         const std::string_view word = value.substr(at, end - at);
-        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.' ||
-                              IsCssWordOf(LowerCaseAscii(std::string(word)), {"xx-small", "x-small", "small", "medium",
-                                                                              "large", "x-large", "xx-large"}))) {
-            size = std::string(word.substr(0, word.find('/')));
+        const std::string lower = LowerCaseAscii(std::string(word));
+        if (!word.empty() &&
+            (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '.' ||
+             IsCssWordOf(lower, {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"}))) {
+            const std::size_t slash = word.find('/');
+            if (slash != std::string_view::npos && !IsLineHeight(word.substr(slash + 1)))
+                return std::string_view::npos;
+            size = std::string(word.substr(0, slash));
             return end;
         }
+        if (!IsCssWordOf(lower, {"normal", "italic", "oblique", "small-caps", "bold", "bolder", "lighter"}))
+            return std::string_view::npos;
         at = end;
     }
     return std::string_view::npos;
@@ -294,6 +310,11 @@ std::string TStyleBounder::Declarations(std::string_view declarations) {
 }
 
 std::string TStyleBounder::Block(std::string_view block) { return Declarations(block); }
+
+bool TStyleBounder::KeepsLineBreaks(std::string_view kept) {
+    // Kept as "white-space: pre-wrap" or "pre-line", the value in any case.
+    return LowerCaseAscii(std::string(kept)).find("white-space: pre") != std::string::npos;
+}
 
 std::string TStyleBounder::Selector(std::string_view selector, int& parts) const {
     parts = 0;

@@ -54,6 +54,10 @@ public:
     // (empty when none is kept).
     std::string FontFace(std::string_view face);
 
+    // Declarations as kept here (of an attribute, or a whole sheet) that
+    // keep the text's line breaks: the reader makes a block of every line.
+    static bool KeepsLineBreaks(std::string_view kept);
+
     // Something was dropped to stay within the caps.
     bool Cut() const { return cut_; }
     int FontFamilies() const { return static_cast<int>(families_.size()); }

@@ -84,6 +84,9 @@ constexpr TCodeRange kJoining[] = {
 } // namespace
 
 bool JoinsAdjacentCharacter(char32_t code) {
+    // Below the first range (most text): nothing joins.
+    if (code < kJoining[0].First)
+        return false;
     const auto* after = std::upper_bound(std::begin(kJoining), std::end(kJoining), code,
                                          [](char32_t value, const TCodeRange& range) { return value < range.First; });
     return after != std::begin(kJoining) && code <= std::prev(after)->Last;
@@ -97,6 +100,22 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
            (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
         ++length;
     return length;
+}
+
+bool IsWholeUtf8Character(std::string_view unit) {
+    if (unit.empty())
+        return false;
+    const auto lead = static_cast<unsigned char>(unit[0]);
+    if (lead < 0x80)
+        return unit.size() == 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return false;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (unit.size() != length)
+        return false;
+    const char32_t code = CodePointOfTextUnit(unit);
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    return code >= least && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
 char32_t CodePointOfTextUnit(std::string_view unit) {

@@ -17,6 +17,11 @@ bool JoinsAdjacentCharacter(char32_t code);
 // own, never as a mark).
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t at);
 
+// Whether a unit Utf8CharacterLength cut is one well-formed character: the
+// length its lead byte announces, no overlong form, no surrogate, at most
+// U+10FFFF. A broken one is shown as the replacement character.
+bool IsWholeUtf8Character(std::string_view unit);
+
 // The code point of one UTF-8 sequence or numeric character reference
 // ("&#769;", "&#x301;"); 0 for anything else (a named reference, a plain
 // byte that is no character of its own).

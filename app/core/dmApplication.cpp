@@ -177,6 +177,19 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
     }
 }
 
+bool TApplicationData::TakeOfflineMessage() {
+    if (FToldOfflineMessages > 0) {
+        --FToldOfflineMessages;
+        return false;
+    }
+    // This one tells every failure queued so far; their own messages, still
+    // on their way, are skipped.
+    if (FQueuedOfflineMessages > 0)
+        FToldOfflineMessages = FQueuedOfflineMessages - 1;
+    FQueuedOfflineMessages = 0;
+    return true;
+}
+
 void TApplicationData::Create() {
     ApplicationData = this;
     CopyOldServerKey();
@@ -194,6 +207,7 @@ void TApplicationData::Create() {
         handled = true;
         const auto& failure = static_cast<const ENetError&>(error);
         FConnectionFailure.emplace(failure.Kind(), failure.what(), failure.HttpStatus());
+        ++FQueuedOfflineMessages;
         FMainWindow.PostMessage(WM_OFFLINE);
     });
     for (const TStartFeatureState& start : ContributedStartFeatureStates())

@@ -143,6 +143,11 @@ public:
     // The last failure to reach the server that became WM_OFFLINE; the
     // message's dialog shows it under its details. Null when none.
     const ENetError* LastConnectionFailure() const { return FConnectionFailure ? &*FConnectionFailure : nullptr; }
+    // For the main window's WM_OFFLINE: false when the failure it was posted
+    // for is one a message shown before already told (the failures of one
+    // outage met by one user action post one message each; the first tells
+    // them all).
+    bool TakeOfflineMessage();
     bool DefaultsRestored() const { return FDefaultsRestored; }
     std::uint32_t CommandLineFlags() const { return FCommandLineFlags; }
     bool HasSwitch(std::uint32_t flag) const { return (FCommandLineFlags & flag) != 0; }
@@ -306,6 +311,10 @@ private:
     // Crash-report filter registration.
     int FExceptionFilterId = 0;
     std::optional<ENetError> FConnectionFailure;
+    // WM_OFFLINE messages posted for failures and not taken yet; those a
+    // shown message told that are still on their way.
+    int FQueuedOfflineMessages = 0;
+    int FToldOfflineMessages = 0;
 };
 
 // The one application data module (null outside its lifetime).

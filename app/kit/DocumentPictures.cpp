@@ -1,42 +1,19 @@
 #include "app/kit/DocumentPictures.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QThread>
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/kit/BackgroundWork.h"
 
 namespace torvane {
 
 namespace {
-
-constexpr qint64 kBytesPerPixel = 4;
-
-// The size a picture of Natural pixels is decoded at.
-QSize DecodedSize(QSize natural, QSize wanted, qint64 maxPixels) {
-    const double width = natural.width();
-    const double height = natural.height();
-    double factor = 1;
-    // A given box is filled: both sides given stretch the picture into it.
-    if (wanted.width() > 0 && wanted.height() > 0)
-        factor = std::max(wanted.width() / width, wanted.height() / height);
-    else if (wanted.width() > 0)
-        factor = wanted.width() / width;
-    else if (wanted.height() > 0)
-        factor = wanted.height() / height;
-    factor = std::min(factor, 1.0);
-    if (width * height * factor * factor > static_cast<double>(maxPixels))
-        factor = std::sqrt(static_cast<double>(maxPixels) / (width * height));
-    return QSize(std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor)));
-}
 
 // The size a page gives a picture of Natural size: a given width or height
 // scales the other side with it, both stretch it.
@@ -63,41 +40,6 @@ QString KeyOf(const QString& name) { return QUrl(name).toString(); }
 
 } // namespace
 
-QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, qint64 maxPixels,
-                            const std::function<bool(qint64 bytes)>& reserve) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    // Only the header is read here.
-    const QSize natural = reader.size();
-    if (!natural.isValid() || natural.isEmpty())
-        return {};
-    const qint64 naturalPixels = qint64(natural.width()) * natural.height();
-    // A format that cannot decode scaled would allocate the whole picture.
-    if (naturalPixels > maxPixels && !reader.supportsOption(QImageIOHandler::ScaledSize))
-        return {};
-    const QSize target = DecodedSize(natural, wanted, maxPixels);
-    const qint64 reserved = qint64(target.width()) * target.height() * kBytesPerPixel;
-    if (!reserve(reserved))
-        return {};
-    if (target != natural)
-        reader.setScaledSize(target);
-    // A backstop for what the decoder allocates on its way (a scaled decode
-    // passes through a larger picture).
-    reader.setAllocationLimit(static_cast<int>((maxPixels * kBytesPerPixel * 4) >> 20) + 1);
-    QImage image = reader.read();
-    if (!image.isNull() && image.depth() > 32)
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (image.isNull() || image.sizeInBytes() > reserved) {
-        reserve(-reserved);
-        return {};
-    }
-    reserve(image.sizeInBytes() - reserved);
-    return image;
-}
-
 struct TDocumentPictures::TEntry {
     enum class TState { Waiting, Ready, None };
     TState State = TState::Waiting;
@@ -109,27 +51,18 @@ struct TDocumentPictures::TEntry {
 
 // What the workers share with the page: they may outlive it.
 struct TDocumentPictures::TShared {
+    explicit TShared(TPictureLimits limits) : Limits(limits), Budget(limits) {}
     TPictureFetch Fetch;
-    TPictureLimits Limits;
-    std::atomic<qint64> PageBytes{0};
+    const TPictureLimits Limits;
+    TPictureBudget Budget;
     std::atomic<int> Decoded{0};
     std::atomic<int> Refused{0};
     std::atomic<int> OnWindowThread{0};
-
-    bool Reserve(qint64 bytes) {
-        qint64 used = PageBytes.load();
-        do {
-            if (bytes > 0 && used + bytes > Limits.MaxPageBytes)
-                return false;
-        } while (!PageBytes.compare_exchange_weak(used, used + bytes));
-        return true;
-    }
 };
 
 TDocumentPictures::TDocumentPictures(QTextDocument& document, TPictureFetch fetch, TPictureLimits limits)
-    : QObject(&document), document_(document), limits_(limits), shared_(std::make_shared<TShared>()) {
+    : QObject(&document), document_(document), limits_(limits), shared_(std::make_shared<TShared>(limits)) {
     shared_->Fetch = std::move(fetch);
-    shared_->Limits = limits;
 }
 
 TDocumentPictures::~TDocumentPictures() = default;
@@ -164,9 +97,10 @@ TDocumentPictures::TEntry& TDocumentPictures::Ask(const QString& name, const QTe
                 return image;
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 ++shared->OnWindowThread;
-            image = DecodeBoundedPicture(bytes, wanted, shared->Limits.MaxPixels,
-                                         [&shared](qint64 bytes) { return shared->Reserve(bytes); });
-            ++(image.isNull() ? shared->Refused : shared->Decoded);
+            image = DecodeBoundedPicture(bytes, wanted, shared->Limits, shared->Budget, stop);
+            // A picture given up with its page is no refusal.
+            if (!stop.stop_requested())
+                ++(image.isNull() ? shared->Refused : shared->Decoded);
             return image;
         },
         [this, key](QImage image) { Arrived(key, image); },
@@ -252,7 +186,8 @@ TPictureCounts TDocumentPictures::Counts() const {
     counts.Asked = static_cast<int>(entries_.size());
     counts.Decoded = shared_->Decoded;
     counts.Refused = shared_->Refused;
-    counts.PageBytes = shared_->PageBytes;
+    counts.PageBytes = shared_->Budget.PictureBytes();
+    counts.PeakBytes = shared_->Budget.PeakBytes();
     counts.OnWindowThread = shared_->OnWindowThread;
     return counts;
 }

@@ -5,12 +5,13 @@
 // drawn once it arrives, the page laid out again around it; meanwhile its
 // place holds the size the page gives it, or a small square.
 //
-// Decoding is bounded: the picture's size is read from its header first,
-// one larger than the wanted box or than MaxPixels is decoded scaled down
-// (where its format decodes scaled; otherwise a picture over MaxPixels is
-// refused), and the decoded pictures of one page together take at most
-// MaxPageBytes. What cannot be had (fetch failed, no picture, over the
-// limits) is remembered for the page's life and drawn as nothing.
+// Decoding is bounded (DecodeBoundedPicture): what a picture costs is read
+// from its header first, a picture is decoded no larger than the page gives
+// it and MaxPixels, and the decoded pictures of one page together take at
+// most MaxPageBytes, their decodes on their way at most MaxDecodingBytes
+// beside them. What cannot be had (fetch failed, no picture, over the
+// limits) is remembered for the page's life and drawn as nothing. When the
+// page goes, its fetches and decodes stop.
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -25,21 +26,13 @@
 #include <set>
 #include <stop_token>
 
+#include "app/kit/BoundedPicture.h"
+
 class QTextDocument;
 
 namespace torvane {
 
 class TBackgroundWork;
-
-struct TPictureLimits {
-    // The largest picture decoded, in pixels.
-    qint64 MaxPixels = 4'000'000;
-    // The decoded pictures of one page, in bytes.
-    qint64 MaxPageBytes = qint64(64) << 20;
-    // The side of the square a picture without a given size holds while it
-    // is on its way.
-    int PlaceholderSide = 16;
-};
 
 // The bytes of the picture at Address, on a worker (empty: none). It owns
 // what it reads, touches no window, and ends soon once Stop is requested.
@@ -51,16 +44,9 @@ struct TPictureCounts {
     int Decoded = 0;        // pictures decoded
     int Refused = 0;        // fetched but not decoded (no picture, over the limits)
     qint64 PageBytes = 0;   // bytes of the decoded pictures
+    qint64 PeakBytes = 0;   // the most the pictures and their decodes held together
     int OnWindowThread = 0; // decodes that ran on the window's thread
 };
-
-// Reads Bytes as a picture within the limits: the size is read first; the
-// picture is decoded at most as large as Wanted (a side of 0: not given;
-// never enlarged) and at most MaxPixels, scaled down while decoding.
-// Reserve is asked for the bytes the decoded picture takes before any is
-// allocated; false refuses it. A null image when there is none.
-QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, qint64 maxPixels,
-                            const std::function<bool(qint64 bytes)>& reserve);
 
 class TDocumentPictures : public QObject, public QTextObjectInterface {
     Q_OBJECT

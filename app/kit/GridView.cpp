@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -644,16 +646,22 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
             });
     connect(proxy_, &QAbstractItemModel::layoutChanged, this,
             [this](const QList<QPersistentModelIndex>&, QAbstractItemModel::LayoutChangeHint hint) {
+                // The selection model keeps the focused and selected rows
+                // through a sort; the focused one is shown where it went.
                 // A sort of many rows lays them out in an event of its own
                 // and paints them in the next: a click on a year's rows is
                 // then three short blocks (sort, layout, paint), not one
                 // long one.
-                if (hint != QAbstractItemModel::VerticalSortHint || paintAfterLayout_ ||
-                    proxy_->RowsBehind() < kRowsLaidOutApart)
+                if (hint != QAbstractItemModel::VerticalSortHint || paintAfterLayout_)
                     return;
+                if (proxy_->RowsBehind() < kRowsLaidOutApart) {
+                    ShowFocusedRow();
+                    return;
+                }
                 paintAfterLayout_ = std::make_unique<TUpdatesOffScope>(this);
                 QTimer::singleShot(0, this, [this] {
                     executeDelayedItemsLayout();
+                    ShowFocusedRow();
                     paintAfterLayout_.reset();
                 });
             });
@@ -741,16 +749,44 @@ void TGridView::ShowRowsInFocusAgain() {
     const bool scrolls = hasAutoScroll();
     setAutoScroll(false);
     searching_ = true;
-    if (kept.Current >= 0) {
-        const QModelIndex current =
-            proxy_->mapFromSource(groups->MapFromSource(flat->index(kept.Current, kept.CurrentColumn)));
-        if (current != currentIndex())
-            selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    {
+        // The tree repaints where the focused and selected rows were and
+        // went: a row it places out of view it finds by the heights of the
+        // rows between, and rows of their own heights (group footers) are
+        // measured one by one for it, a year's 25,000 for a row sorted to
+        // the other end. Taken for rows of one height meanwhile, it measures
+        // none; the viewport is repainted whole anyway.
+        const bool oneHeight = uniformRowHeights();
+        setUniformRowHeights(true);
+        const auto restore = qScopeGuard([this, oneHeight] { setUniformRowHeights(oneHeight); });
+        if (kept.Current >= 0) {
+            const QModelIndex current =
+                proxy_->mapFromSource(groups->MapFromSource(flat->index(kept.Current, kept.CurrentColumn)));
+            if (current != currentIndex())
+                selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        }
+        if (moved)
+            selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
-    if (moved)
-        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     searching_ = false;
     setAutoScroll(scrolls);
+    ShowFocusedRow();
+}
+
+void TGridView::ShowFocusedRow() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    // A row in a closed group stays out of sight: the tree would open it.
+    for (QModelIndex group = current.parent(); group.isValid(); group = group.parent())
+        if (!isExpanded(group))
+            return;
+    // Up or down only: the columns stay where the user scrolled them.
+    // Scrolling a row at a time, the tree measures only the rows of the
+    // screen it then shows.
+    const int across = horizontalScrollBar()->value();
+    scrollTo(current);
+    horizontalScrollBar()->setValue(across);
 }
 
 QModelIndex TGridView::MapToSource(const QModelIndex& index) const {

@@ -436,6 +436,8 @@ private:
     // group model orders its rows, and shown again where they went.
     void KeepRowsInFocus();
     void ShowRowsInFocusAgain();
+    // Scrolls the focused row into view (after a sort).
+    void ShowFocusedRow();
     void ApplyEditTriggers();
     void PlaceFooter();
     void ModelChanged();

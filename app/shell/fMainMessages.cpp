@@ -156,6 +156,10 @@ void HandlePostStart(TMainForm& form) {
 
 void HandleOffline(TMainForm& form) {
     RecoverFromFailedOperation();
+    // Several calls of one action that met the same stopped server are
+    // told once.
+    if (ApplicationData && !ApplicationData->TakeOfflineMessage())
+        return;
     ShowWinInet2Dialog(form);
 }
 

@@ -20,17 +20,22 @@ namespace {
 constexpr const char* kEmptyAddress = "<Addr1></Addr1><Addr2></Addr2><Addr3></Addr3><Addr4></Addr4><City></City>"
                                       "<State></State><PostalCode></PostalCode><Country></Country>";
 
-std::string MemoOfAggregate(const std::string& aggregate) {
-    TibqAddress address;
+std::unique_ptr<TibqAddress> AddressOfAggregate(const std::string& aggregate) {
+    auto address = std::make_unique<TibqAddress>();
     if (!aggregate.empty())
-        address.SetAggregate(aggregate);
-    return AddressMemoText(address);
+        address->SetAggregate(aggregate);
+    return address;
 }
 
-std::string AggregateOfMemo(const std::string& memo) {
+std::string AggregateOfMemo(const std::string& memo, const std::unique_ptr<TibqAddress>& shown) {
     TibqAddress address;
-    StoreAddressMemo(memo, address);
+    StoreAddressMemo(memo, address, shown.get());
     return address.Aggregate();
+}
+
+bool MemoOverflows(const std::string& memo, const std::unique_ptr<TibqAddress>& shown) {
+    TibqAddress address;
+    return StoreAddressMemo(memo, address, shown.get()) > 0;
 }
 
 // The preferred payment method's name in a CustomerRet; empty when the
@@ -59,6 +64,14 @@ TCustomerSaver::TCustomerSaver() : customer_(std::make_unique<TibqCustomer>()) {
 
 TCustomerSaver::~TCustomerSaver() = default;
 
+TCustomerSaver::TAddressMemo TCustomerSaver::OverfullAddressMemo(const TCustomerValues& values) const {
+    if (MemoOverflows(values.BillingAddress, shownBilling_))
+        return TAddressMemo::Billing;
+    if (MemoOverflows(values.ShippingAddress, shownShipping_))
+        return TAddressMemo::Shipping;
+    return TAddressMemo::None;
+}
+
 bool TCustomerSaver::TakesPaymentMethod(TQBConnection& connection) { return connection.SupportsQBXML30(); }
 
 bool TCustomerSaver::IsNew() const { return customer_->CustomerId.empty(); }
@@ -86,8 +99,10 @@ TShownCustomer TCustomerSaver::Load(TQBConnection& connection, const std::string
     values.AltPhone = FormatPhoneNumber(kit.AltPhone);
     values.Fax = FormatPhoneNumber(kit.Fax);
     values.Email = kit.Email;
-    values.BillingAddress = MemoOfAggregate(kit.BillingAddress);
-    values.ShippingAddress = MemoOfAggregate(kit.ShippingAddress);
+    shownBilling_ = AddressOfAggregate(kit.BillingAddress);
+    shownShipping_ = AddressOfAggregate(kit.ShippingAddress);
+    values.BillingAddress = AddressMemoText(*shownBilling_);
+    values.ShippingAddress = AddressMemoText(*shownShipping_);
     values.AccountNumber = kit.AccountNumber;
     values.CreditLimit = kit.CreditLimit;
     values.CreditCardNumber = kit.CreditCardNumber;
@@ -128,8 +143,8 @@ void TCustomerSaver::Fill(TQBConnection& connection, const TCustomerValues& valu
     kit.AltPhone = FormatPhoneNumber(values.AltPhone);
     kit.Fax = FormatPhoneNumber(values.Fax);
     kit.Email = values.Email;
-    kit.BillingAddress = AggregateOfMemo(values.BillingAddress);
-    kit.ShippingAddress = AggregateOfMemo(values.ShippingAddress);
+    kit.BillingAddress = AggregateOfMemo(values.BillingAddress, shownBilling_);
+    kit.ShippingAddress = AggregateOfMemo(values.ShippingAddress, shownShipping_);
     if (isNew) {
         kit.Config("OpeningBalance=" + QBAmountText(values.OpeningBalance));
         if (!values.OpeningBalanceDate.empty())
@@ -175,6 +190,14 @@ void TCustomerSaver::Save(const TCustomerStore& store, const TCustomerValues& va
         store.Dispatcher->Broadcast(isNew ? kMsgCustomerAdded : kMsgCustomerChanged, &kit, nullptr);
     if (store.Cache)
         KeepInCache(*store.Cache, isNew);
+    // The addresses as the package now keeps them, for another save.
+    try {
+        shownBilling_ = AddressOfAggregate(kit.BillingAddress);
+        shownShipping_ = AddressOfAggregate(kit.ShippingAddress);
+    } catch (const std::exception&) {
+        shownBilling_.reset();
+        shownShipping_.reset();
+    }
 }
 
 // An update cannot carry the method, so it goes as a change of its own.

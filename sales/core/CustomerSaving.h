@@ -15,6 +15,7 @@
 namespace torvane {
 
 class ThvMessageDispatcher;
+class TibqAddress;
 class TibqCustomer;
 class TQBConnection;
 class TQBCustomerCacheList;
@@ -78,6 +79,12 @@ public:
     // nothing announced; the values stay in the component for another try.
     void Save(const TCustomerStore& store, const TCustomerValues& values);
 
+    // The address memo that holds more lines than an address keeps (four
+    // address lines before the city line and the country); nothing of it
+    // would be saved, so the editor refuses the save. None when both fit.
+    enum class TAddressMemo { None, Billing, Shipping };
+    TAddressMemo OverfullAddressMemo(const TCustomerValues& values) const;
+
     // Whether the package stores a customer's preferred payment method
     // (qbXML 3.0): the editor resolves the chosen method only then.
     static bool TakesPaymentMethod(TQBConnection& connection);
@@ -94,6 +101,9 @@ private:
     void KeepInCache(TQBCustomerCacheList& cache, bool isNew);
 
     std::unique_ptr<TibqCustomer> customer_;
+    // The addresses as read, which memos that still show them give back
+    // unchanged; none for a new customer.
+    std::unique_ptr<TibqAddress> shownBilling_, shownShipping_;
 };
 
 // What an added or changed customer's message carries.

@@ -11,14 +11,6 @@
 
 namespace torvane {
 
-namespace {
-
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-} // namespace
-
 std::string NewQBMessageSetID() {
     const Botan::secure_vector<std::uint8_t> bytes = Botan::system_rng().random_vec(16);
     std::string id = Base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -31,7 +23,7 @@ bool QBMessageSetWrites(const pugi::xml_node& messages) {
     for (const pugi::xml_node& rq : messages.children()) {
         const std::string_view name = rq.name();
         if (rq.type() == pugi::node_element &&
-            (EndsWith(name, "AddRq") || EndsWith(name, "ModRq") || EndsWith(name, "DelRq") || EndsWith(name, "VoidRq")))
+            (name.ends_with("AddRq") || name.ends_with("ModRq") || name.ends_with("DelRq") || name.ends_with("VoidRq")))
             return true;
     }
     return false;

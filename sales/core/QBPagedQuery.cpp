@@ -6,6 +6,7 @@
 #include "sales/core/QBStatusCodes.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqQBObject.h"
+#include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -51,16 +52,14 @@ std::string PagedRequestText(const std::string& request, const std::string& requ
 namespace {
 
 void ReadPages(TibqQBObject& object, const std::string& request, const std::string& requestName,
-               const std::function<void(const std::string&)>& read, std::size_t pageRows) {
-    std::string answer;
+               const TQBReadRecords& read, std::size_t pageRows) {
     std::string attributes = "iterator=\"Start\"";
     for (;;) {
-        answer = object.SendRequest(PagedRequestText(request, requestName, attributes, pageRows));
-        read(answer);
+        const std::string rest =
+            object.SendQuery(PagedRequestText(request, requestName, attributes, pageRows), requestName, read);
         pugi::xml_document document;
-        LoadQBXMLText(document, answer);
-        const pugi::xml_node rs =
-            document.child("QBXML").child("QBXMLMsgsRs").child(QBResponseName(requestName).c_str());
+        LoadQBXMLText(document, rest);
+        const pugi::xml_node rs = ChildNoCase(QBXMLMessages(document), QBResponseName(requestName));
         const std::string id = rs.attribute("iteratorID").value();
         if (id.empty() || rs.attribute("iteratorRemainingCount").as_ullong() == 0)
             return;
@@ -71,25 +70,26 @@ void ReadPages(TibqQBObject& object, const std::string& request, const std::stri
 } // namespace
 
 void SendListQuery(TQBConnection& connection, const std::string& kitVersion, const std::string& request,
-                   const std::string& requestName, const std::function<void(const std::string&)>& read,
-                   std::size_t pageRows) {
+                   const std::string& requestName, const TQBReadRecords& read, std::size_t pageRows) {
     TibqQBObject object;
     object.QBConnectionString = connection.ConnectionString();
     if (!kitVersion.empty())
         object.QBXMLVersion = kitVersion;
-    std::string answer;
+    bool anyRead = false;
     try {
-        answer = object.SendRequest(request);
+        object.SendQuery(request, requestName, [&](const pugi::xml_node& records) {
+            anyRead = true;
+            read(records);
+        });
     } catch (const EIBizQB& error) {
-        // Only a whole answer refused as too large is asked again in pages,
-        // and only of a package whose version has iterators.
-        if (error.Code() != qb_codes::kAnswerTooLarge || SelectsByIdOrNumber(request, requestName) ||
+        // Only a whole answer refused as too large is asked again in pages
+        // (its status comes before any record), and only of a package whose
+        // version has iterators.
+        if (error.Code() != qb_codes::kAnswerTooLarge || anyRead || SelectsByIdOrNumber(request, requestName) ||
             !connection.SupportsQBXML60())
             throw;
         ReadPages(object, request, requestName, read, pageRows);
-        return;
     }
-    read(answer);
 }
 
 } // namespace torvane

@@ -1,12 +1,15 @@
 #pragma once
-// A list's raw query, sent as written; read a page at a time through the
-// package's iterator only when the package refuses the whole answer as too
+// A list's raw query, sent as written, its answer's records read as they
+// arrive (QBAnswerSlicer.h); read a page at a time through the package's
+// iterator only when the package refuses the whole answer as too
 // large (3010), and only under a version whose form has iterators (5.0 on)
 // that the package accepts (the connection's 6.0 probe): the request again
 // under that version with iterator="Start" and MaxReturned on its query
 // element, then "Continue" with the answer's iteratorID until no results
 // remain. An older package's answer is taken as it comes, its refusal
 // included.
+#include <pugixml.hpp>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -32,12 +35,16 @@ std::string PagedRequestText(const std::string& request, const std::string& requ
                              const std::string& iteratorAttributes, std::size_t pageRows,
                              TQBXMLVersion version = kQueryPagingVersion);
 
+// What reads a list's records: the children of parent, in the answer's
+// order (a slice of the one answer or of a page, QBAnswerSlicer.h).
+using TQBReadRecords = std::function<void(const pugi::xml_node& parent)>;
+
 // Sends the request over the connection (the kit's QBXMLVersion as given, ""
-// for its default) and hands each answer to read, in order: the one answer,
-// or the pages as above. The kit's errors, a page the package refuses among
-// them, reach the caller with the pages read before.
+// for its default) and hands the records of its answer to read as they
+// arrive, in order: those of the one answer, or of the pages as above. The
+// kit's errors, a page the package refuses among them, reach the caller
+// with the records read before.
 void SendListQuery(TQBConnection& connection, const std::string& kitVersion, const std::string& request,
-                   const std::string& requestName, const std::function<void(const std::string&)>& read,
-                   std::size_t pageRows = kQueryPageRows);
+                   const std::string& requestName, const TQBReadRecords& read, std::size_t pageRows = kQueryPageRows);
 
 } // namespace torvane

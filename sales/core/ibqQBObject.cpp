@@ -1,5 +1,6 @@
 #include "ibqQBObject.h"
 
+#include "sales/core/QBAnswerSlicer.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
@@ -71,6 +72,15 @@ void TibqQBObject::Add() {
     if (!ret)
         RaiseError(qb_codes::kUnreadableAnswer, "The accounting package did not return the added " + ObjectName + ".");
     SetQBResponseAggregate(OuterXml(ret));
+}
+
+std::string TibqQBObject::SendQuery(const std::string& request, const std::string& requestName,
+                                    const std::function<void(const pugi::xml_node& parent)>& records) {
+    return AsComponent([&] {
+        TQBAnswerSlicer answer(requestName, records);
+        ExchangeQBXMLQuery(QBConnectionString, request, answer);
+        return answer.Finish();
+    });
 }
 
 std::string TibqQBObject::SendRequest(const std::string& request) {

@@ -4,6 +4,7 @@
 // properties.
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,6 +56,12 @@ public:
     // Sends a raw request text unchanged and returns the response text;
     // raises EibqQBObject when the package answered with an error status.
     std::string SendRequest(const std::string& request);
+    // Sends a raw query text unchanged and reads its answer as it arrives
+    // (QBAnswerSlicer.h): the records of the response element to
+    // requestName go to records a slice at a time. Returns the answer
+    // without those records; raises EibqQBObject as SendRequest does.
+    std::string SendQuery(const std::string& request, const std::string& requestName,
+                          const std::function<void(const pugi::xml_node& parent)>& records);
 
 protected:
     void ThrowError(int code, const std::string& text) const override { throw EibqQBObject(code, text); }

@@ -37,7 +37,9 @@ TNetClient& RemoteClient() {
     return client;
 }
 
-std::string SendRemote(TibqConnectionSettings& settings, const std::string& request) {
+// Posts the request to the remote package, the answer's body to body as it
+// arrives; raises EIBizQB for a failed exchange or a status other than 200.
+void PostRemote(TibqConnectionSettings& settings, const std::string& request, INetSink& body) {
     TWipeOnExit wipe(settings.Password);
     const bool secure = !settings.IsLoopback();
     const std::string url = QBRemoteURL(settings);
@@ -53,7 +55,6 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
     client.MaxRedirects = 0;
     client.FailOnHttpError = false;
     client.CAFile = settings.CertificateFile;
-    TNetStringSink body;
     TNetResponse response;
     try {
         response = client.Post(
@@ -82,7 +83,12 @@ std::string SendRemote(TibqConnectionSettings& settings, const std::string& requ
     if (response.Status != 200)
         throw EIBizQB(qb_codes::kUnreadableAnswer,
                       Format("The accounting package answered with HTTP status %ld.", response.Status));
-    return body.Text();
+}
+
+std::string SendRemote(TibqConnectionSettings& settings, const std::string& request) {
+    TNetStringSink body;
+    PostRemote(settings, request, body);
+    return body.TakeText();
 }
 
 // The package and the user, never the password.
@@ -153,6 +159,48 @@ void CheckQBXMLStatus(const pugi::xml_node& messages) {
     for (const pugi::xml_node& response : messages.children())
         if (response.type() == pugi::node_element)
             check(response);
+}
+
+namespace {
+
+// Hands the body on to the reader of the answer while it takes it; what the
+// reader raises is kept until the answer's status is known, so a refused
+// login or an error page is told as such, not as the reader's failure to
+// read it. The bytes after it are dropped.
+class TStatusFirstSink : public INetSink {
+public:
+    explicit TStatusFirstSink(INetSink& answer) : answer_(answer) {}
+    void Write(std::string_view data) override {
+        if (error_)
+            return;
+        try {
+            answer_.Write(data);
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+    void RaiseKept() const {
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
+private:
+    INetSink& answer_;
+    std::exception_ptr error_;
+};
+
+} // namespace
+
+void ExchangeQBXMLQuery(const std::string& connectionString, const std::string& request, INetSink& answer) {
+    TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
+    TWipeOnExit wipe(settings.Password);
+    if (!settings.Remote) {
+        answer.Write(SendLocal(settings, request));
+        return;
+    }
+    TStatusFirstSink body(answer);
+    PostRemote(settings, request, body);
+    body.RaiseKept();
 }
 
 } // namespace torvane

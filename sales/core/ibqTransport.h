@@ -46,4 +46,14 @@ pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_documen
 // "Error" on the QBXMLMsgsRs element or any response element inside it.
 void CheckQBXMLStatus(const pugi::xml_node& messages);
 
+class INetSink;
+
+// Sends a query (a request that changes nothing, so it travels without a
+// message set id) and hands its answer to answer as it arrives: from a
+// remote package a piece at a time while the rest is still on its way, from
+// the local one whole. Raises EIBizQB as ExchangeQBXML does; what answer
+// raises reaches the caller (after the exchange's own failures, for a
+// remote package).
+void ExchangeQBXMLQuery(const std::string& connectionString, const std::string& request, INetSink& answer);
+
 } // namespace torvane

@@ -8,11 +8,32 @@
 
 namespace torvane {
 
-bool IsNamed(const pugi::xml_node& node, const char* name) { return SameTextAscii(node.name(), name); }
+namespace {
+
+// Two names equal without regard to ASCII case, compared where they lie: a
+// year's answer compares a few million of them.
+bool SameNameAscii(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        char x = *a;
+        char y = *b;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+        if (x == '\0')
+            return true;
+    }
+}
+
+} // namespace
+
+bool IsNamed(const pugi::xml_node& node, const char* name) { return SameNameAscii(node.name(), name); }
 
 pugi::xml_node ChildNoCase(const pugi::xml_node& parent, const std::string& name) {
     for (const pugi::xml_node& child : parent.children())
-        if (child.type() == pugi::node_element && SameTextAscii(child.name(), name))
+        if (child.type() == pugi::node_element && SameNameAscii(child.name(), name.c_str()))
             return child;
     return {};
 }

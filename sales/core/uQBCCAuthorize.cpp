@@ -47,6 +47,39 @@ void TQBCCAuthorize::StoreSessionTicket(const std::string& ticket) const {
         StoreMerchantTicket(RegistryKey_, kQBMSSessionTicket, ticket);
 }
 
+void TQBCCAuthorize::AuthorizeWithSessionTicket(TibqQBMSAuthorize& component) {
+    int refusal = 0;
+    try {
+        component.Authorize();
+    } catch (const EibqQBMSAuthorize& error) {
+        if (error.Code() != qbms_codes::kSessionTicketRequired && error.Code() != qbms_codes::kSessionTicketRefused)
+            throw;
+        refusal = error.Code();
+    }
+    if (refusal == qbms_codes::kSessionTicketRequired) {
+        MerchantTicketForms().ShowSessionForm(RegistryKey_, ApplicationId_);
+        component.SessionTicket = GetSessionTicket();
+        component.Authorize();
+    } else if (refusal == qbms_codes::kSessionTicketRefused) {
+        component.SessionTicket.clear();
+        StoreSessionTicket(std::string());
+        component.Authorize();
+    }
+}
+
+// A refused connection ticket would refuse every later charge: without it
+// the next charge asks for a new one.
+void TQBCCAuthorize::ForgetConnectionTicket() const {
+    if (RegistryKey_.empty())
+        return;
+    try {
+        StoreMerchantTicket(RegistryKey_, kQBMSConnectionTicket, std::string());
+    } catch (const std::exception&) {
+        // The refusal is what the caller hears; a ticket that stays is
+        // refused again by the next charge, which tries to forget it again.
+    }
+}
+
 const TQBCCResponse& TQBCCAuthorize::Charge(const TQBCCCharge& charge) {
     TWaitScope wait;
     TibqQBMSAuthorize component;
@@ -66,22 +99,12 @@ const TQBCCResponse& TQBCCAuthorize::Charge(const TQBCCCharge& charge) {
     component.StreetAddress = charge.StreetAddress;
     component.PostalCode = charge.PostalCode;
 
-    int refusal = 0;
     try {
-        component.Authorize();
+        AuthorizeWithSessionTicket(component);
     } catch (const EibqQBMSAuthorize& error) {
-        if (error.Code() != qbms_codes::kSessionTicketRequired && error.Code() != qbms_codes::kSessionTicketRefused)
-            throw;
-        refusal = error.Code();
-    }
-    if (refusal == qbms_codes::kSessionTicketRequired) {
-        MerchantTicketForms().ShowSessionForm(RegistryKey_, ApplicationId_);
-        component.SessionTicket = GetSessionTicket();
-        component.Authorize();
-    } else if (refusal == qbms_codes::kSessionTicketRefused) {
-        component.SessionTicket.clear();
-        StoreSessionTicket(std::string());
-        component.Authorize();
+        if (error.Code() == qbms_codes::kConnectionTicketRefused)
+            ForgetConnectionTicket();
+        throw;
     }
 
     Response_.AuthCode = component.ResponseAuthCode();

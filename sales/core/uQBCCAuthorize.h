@@ -9,6 +9,8 @@
 
 namespace torvane {
 
+class TibqQBMSAuthorize;
+
 // Raised when no connection ticket is stored after the set-up form.
 inline constexpr const char* kNoConnectionTicketMessage =
     "A QuickBooks Merchant Services connection ticket is required to process credit cards.";
@@ -30,7 +32,8 @@ public:
     // session ticket (653) the login form is shown and the charge tried once
     // more; when it refuses the session ticket (651) the stored one is
     // cleared and the charge tried once more without one. Whatever the second
-    // attempt raises propagates.
+    // attempt raises propagates. A connection ticket the service refuses
+    // (650) is forgotten, so the next charge asks for a new one.
     const TQBCCResponse& Charge(const TQBCCCharge& charge);
 
     // The stored connection ticket; when none is stored, the set-up form is
@@ -46,6 +49,10 @@ public:
     const TQBCCResponse& Response() const { return Response_; }
 
 private:
+    // Authorises, answering 653 and 651 with one more attempt each.
+    void AuthorizeWithSessionTicket(TibqQBMSAuthorize& component);
+    void ForgetConnectionTicket() const;
+
     std::string ApplicationLogin_;
     std::string ApplicationId_;
     std::string RegistryKey_;

@@ -94,38 +94,47 @@ std::string TQBReceivedPaymentList::RequestText(const std::string& customerFullN
 
 void TQBReceivedPaymentList::ReadResponse(const std::string& response) {
     const TQBResponseReader reader(response);
-    for (const pugi::xml_node& ret : reader.Rets("ReceivePaymentQueryRq", "ReceivePaymentRet")) {
-        TQBReceivedPayment& payment = *AddPayment();
-        ForEachField(ret, [&](const pugi::xml_node& child, const std::string& value) {
-            if (IsNamed(child, "TxnID"))
-                payment.TxnID = value;
-            else if (IsNamed(child, "TxnDate"))
-                payment.TxnDate = ISOToDateTime(value);
-            else if (IsNamed(child, "RefNumber"))
-                payment.RefNumber = value;
-            else if (IsNamed(child, "Memo"))
-                payment.Memo = value;
-            else if (IsNamed(child, "TotalAmount"))
-                payment.TotalAmount = QBCurrency(value);
-            else if (IsNamed(child, "CustomerRef")) {
-                payment.CustomerListID = PathText(child, "ListID");
-                payment.CustomerFullName = PathText(child, "FullName");
-            } else if (IsNamed(child, "PaymentMethodRef")) {
-                payment.PaymentMethodListID = PathText(child, "ListID");
-                payment.PaymentMethodName = PathText(child, "FullName");
-            } else if (IsNamed(child, "CreditCardTxnInfo")) {
-                payment.Card.Amount = payment.TotalAmount;
-                for (const pugi::xml_node& input : child.children())
-                    if (IsNamed(input, "CreditCardTxnInputInfo"))
-                        ReadCard(input, payment.Card);
-            } else if (IsNamed(child, "AppliedToTxnRet"))
-                ReadApplication(child, *payment.AppliedTo.AddEntry());
-        });
-        Currency due;
-        for (std::int32_t i = 0; i < payment.AppliedTo.GetCount(); ++i)
-            due.Value += payment.AppliedTo.GetItem(i)->AmountDue.Value;
-        payment.AmountDue = due;
-    }
+    for (const pugi::xml_node& ret : reader.Rets("ReceivePaymentQueryRq", "ReceivePaymentRet"))
+        ReadPayment(ret);
+}
+
+void TQBReceivedPaymentList::ReadRecords(const pugi::xml_node& parent) {
+    for (const pugi::xml_node& ret : parent.children())
+        if (ret.type() == pugi::node_element && IsNamed(ret, "ReceivePaymentRet"))
+            ReadPayment(ret);
+}
+
+void TQBReceivedPaymentList::ReadPayment(const pugi::xml_node& ret) {
+    TQBReceivedPayment& payment = *AddPayment();
+    ForEachField(ret, [&](const pugi::xml_node& child, const std::string& value) {
+        if (IsNamed(child, "TxnID"))
+            payment.TxnID = value;
+        else if (IsNamed(child, "TxnDate"))
+            payment.TxnDate = ISOToDateTime(value);
+        else if (IsNamed(child, "RefNumber"))
+            payment.RefNumber = value;
+        else if (IsNamed(child, "Memo"))
+            payment.Memo = value;
+        else if (IsNamed(child, "TotalAmount"))
+            payment.TotalAmount = QBCurrency(value);
+        else if (IsNamed(child, "CustomerRef")) {
+            payment.CustomerListID = PathText(child, "ListID");
+            payment.CustomerFullName = PathText(child, "FullName");
+        } else if (IsNamed(child, "PaymentMethodRef")) {
+            payment.PaymentMethodListID = PathText(child, "ListID");
+            payment.PaymentMethodName = PathText(child, "FullName");
+        } else if (IsNamed(child, "CreditCardTxnInfo")) {
+            payment.Card.Amount = payment.TotalAmount;
+            for (const pugi::xml_node& input : child.children())
+                if (IsNamed(input, "CreditCardTxnInputInfo"))
+                    ReadCard(input, payment.Card);
+        } else if (IsNamed(child, "AppliedToTxnRet"))
+            ReadApplication(child, *payment.AppliedTo.AddEntry());
+    });
+    Currency due;
+    for (std::int32_t i = 0; i < payment.AppliedTo.GetCount(); ++i)
+        due.Value += payment.AppliedTo.GetItem(i)->AmountDue.Value;
+    payment.AmountDue = due;
 }
 
 void TQBReceivedPaymentList::Populate(const std::string& customerFullName, const std::string& refNumber,
@@ -145,7 +154,7 @@ void TQBReceivedPaymentList::Query(const std::string& customerFullName, const st
     try {
         SendListQuery(*connection_, version41 ? "4.1" : "",
                       RequestText(customerFullName, refNumber, fromDate, toDate, version41), "ReceivePaymentQueryRq",
-                      [this](const std::string& answer) { ReadResponse(answer); });
+                      [this](const pugi::xml_node& records) { ReadRecords(records); });
     } catch (const EIBizQB&) {
         Clear();
         throw;

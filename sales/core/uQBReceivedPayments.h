@@ -1,10 +1,13 @@
 #pragma once
 // Received payments found by customer, reference number or date range
-// through a raw ReceivePaymentQueryRq (in pages only when the package
-// refuses the whole answer and can page, QBPagedQuery.h), each with its card
+// through a raw ReceivePaymentQueryRq (its answer read as it arrives, in
+// pages only when the package refuses the whole answer and can page,
+// QBPagedQuery.h), each with its card
 // data and the invoices it was applied to. The same records carry a payment the
 // apply-payments frame has just saved. The list is refilled in place by
 // every Populate.
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,8 +96,13 @@ public:
     // Adds the payments of a response text (EQBXMLReadError when it is no
     // XML).
     void ReadResponse(const std::string& response);
+    // Adds the payments among parent's children (a slice of an answer's
+    // records).
+    void ReadRecords(const pugi::xml_node& parent);
 
 private:
+    void ReadPayment(const pugi::xml_node& ret);
+
     TQBConnection* connection_ = nullptr;
     std::vector<std::unique_ptr<TQBReceivedPayment>> items_;
 };

@@ -56,29 +56,38 @@ std::string TQBTransactionList::RequestText(int transactionType, const std::stri
 
 void TQBTransactionList::ReadResponse(const std::string& response) {
     const TQBResponseReader reader(response);
-    for (const pugi::xml_node& ret : reader.Rets("TransactionQueryRq", "TransactionRet")) {
-        items_.push_back(std::make_unique<TQBTransaction>());
-        TQBTransaction& row = *items_.back();
-        for (const pugi::xml_node& child : ret.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            const std::string value = child.text().get();
-            if (IsNamed(child, "Amount"))
-                row.Amount = QBCurrency(value);
-            else if (IsNamed(child, "EntityRef")) {
-                row.EntityListID = PathText(child, "ListID");
-                row.EntityFullName = PathText(child, "FullName");
-            } else if (IsNamed(child, "Memo"))
-                row.Memo = value;
-            else if (IsNamed(child, "RefNumber"))
-                row.RefNumber = value;
-            else if (IsNamed(child, "TxnDate"))
-                row.TxnDate = ISOToDateTime(value);
-            else if (IsNamed(child, "TxnID"))
-                row.TxnID = value;
-            else if (IsNamed(child, "TxnType"))
-                row.TxnType = ShownType(value);
-        }
+    for (const pugi::xml_node& ret : reader.Rets("TransactionQueryRq", "TransactionRet"))
+        ReadTransaction(ret);
+}
+
+void TQBTransactionList::ReadRecords(const pugi::xml_node& parent) {
+    for (const pugi::xml_node& ret : parent.children())
+        if (ret.type() == pugi::node_element && IsNamed(ret, "TransactionRet"))
+            ReadTransaction(ret);
+}
+
+void TQBTransactionList::ReadTransaction(const pugi::xml_node& ret) {
+    items_.push_back(std::make_unique<TQBTransaction>());
+    TQBTransaction& row = *items_.back();
+    for (const pugi::xml_node& child : ret.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        const std::string value = child.text().get();
+        if (IsNamed(child, "Amount"))
+            row.Amount = QBCurrency(value);
+        else if (IsNamed(child, "EntityRef")) {
+            row.EntityListID = PathText(child, "ListID");
+            row.EntityFullName = PathText(child, "FullName");
+        } else if (IsNamed(child, "Memo"))
+            row.Memo = value;
+        else if (IsNamed(child, "RefNumber"))
+            row.RefNumber = value;
+        else if (IsNamed(child, "TxnDate"))
+            row.TxnDate = ISOToDateTime(value);
+        else if (IsNamed(child, "TxnID"))
+            row.TxnID = value;
+        else if (IsNamed(child, "TxnType"))
+            row.TxnType = ShownType(value);
     }
 }
 
@@ -97,7 +106,7 @@ void TQBTransactionList::Query(int transactionType, const std::string& customerF
     // answer does.
     try {
         SendListQuery(*connection_, "4.1", RequestText(transactionType, customerFullName, fromDate, toDate, refNumber),
-                      "TransactionQueryRq", [this](const std::string& answer) { ReadResponse(answer); });
+                      "TransactionQueryRq", [this](const pugi::xml_node& records) { ReadRecords(records); });
     } catch (const EIBizQB&) {
         Clear();
         throw;

@@ -58,8 +58,13 @@ public:
                                    TDateTime toDate, const std::string& refNumber);
     // Adds the rows of a response text (EQBXMLReadError when it is no XML).
     void ReadResponse(const std::string& response);
+    // Adds the rows among parent's children (a slice of an answer's
+    // records).
+    void ReadRecords(const pugi::xml_node& parent);
 
 private:
+    void ReadTransaction(const pugi::xml_node& ret);
+
     TQBConnection* connection_ = nullptr;
     std::vector<std::unique_ptr<TQBTransaction>> items_;
 };

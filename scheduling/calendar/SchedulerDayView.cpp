@@ -1,5 +1,6 @@
 #include "scheduling/calendar/SchedulerDayView.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include "scheduling/calendar/SchedulerGoToDateDialog.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
+#include "utils/ExceptionChain.h"
 
 namespace torvane {
 
@@ -82,8 +84,10 @@ TSchedulerDayView::TSchedulerDayView(TSchedulerStorage& storage, QWidget* parent
     });
     captionEditor_ = new TSchedulerCaptionEditor(this);
     connect(captionEditor_, &TSchedulerCaptionEditor::Committed, this, [this](std::int64_t id, const QString& text) {
-        if (TSchedulerEvent* edited = storage_.FindEvent(id); edited && !readOnly_)
-            edited->SetCaption(text.toStdString());
+        RunGuarded([&] {
+            if (TSchedulerEvent* edited = storage_.FindEvent(id); edited && !readOnly_)
+                edited->SetCaption(text.toStdString());
+        });
         update();
     });
     UpdateButtons();
@@ -428,7 +432,17 @@ void TSchedulerDayView::mousePressEvent(QMouseEvent* event) {
     setFocus();
     if (event->button() != Qt::LeftButton || InPinnedHeaders(event->position().y()))
         return;
-    const QPointF at = event->position();
+    pressFailure_ = nullptr;
+    pressedAt_ = event->position();
+    try {
+        PressAt(pressedAt_);
+    } catch (...) {
+        gesture_ = TGesture::None;
+        pressFailure_ = std::current_exception();
+    }
+}
+
+void TSchedulerDayView::PressAt(const QPointF& at) {
     const TSchedulerSheet sheet = Sheet();
     const TTimeGridGeometry& grid = sheet.Grid;
     const auto placed = PlaceEvents(storage_, sheet);
@@ -487,8 +501,18 @@ void TSchedulerDayView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TSchedulerDayView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        FinishGesture(event->position().x(), event->position().y());
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPointF at = event->position();
+    RunGuarded([&] {
+        // A drag the failed press stopped: the user learns why nothing moved.
+        if (const std::exception_ptr failure = std::exchange(pressFailure_, nullptr)) {
+            if ((at - pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+                std::rethrow_exception(failure);
+            return;
+        }
+        FinishGesture(at.x(), at.y());
+    });
 }
 
 void TSchedulerDayView::FinishGesture(double x, double y) {
@@ -539,6 +563,11 @@ void TSchedulerDayView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (InPinnedHeaders(event->position().y()))
         return;
     const QPointF at = event->position();
+    pressFailure_ = nullptr;
+    RunGuarded([&] { DoubleClickAt(at); });
+}
+
+void TSchedulerDayView::DoubleClickAt(const QPointF& at) {
     const TSchedulerSheet sheet = Sheet();
     const auto placed = PlaceEvents(storage_, sheet);
     if (const TPlacedEvent* hit = EventAt(placed, at.x(), at.y()))
@@ -605,7 +634,7 @@ QMenu* TSchedulerDayView::BuildContentMenu(QWidget* parent) {
     auto add = [&](TSchedulerTextId id, auto slot, bool editing) {
         QAction* action = menu->addAction(Text(id));
         action->setEnabled(!(editing && readOnly_));
-        connect(action, &QAction::triggered, this, slot);
+        connect(action, &QAction::triggered, this, Guarded(slot));
     };
     add(
         TSchedulerTextId::NewEvent, [this] { NewEventAtSelection(false); }, true);
@@ -631,6 +660,10 @@ void TSchedulerDayView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TSchedulerDayView::keyPressEvent(QKeyEvent* event) {
+    RunGuarded([&] { HandleKey(event); });
+}
+
+void TSchedulerDayView::HandleKey(QKeyEvent* event) {
     TTimeGridGeometry grid = Geometry();
     TDateTime slot = static_cast<double>(grid.Slots.MinutesPerSlot) / (24 * 60);
     TSchedulerSelection next = selection_;

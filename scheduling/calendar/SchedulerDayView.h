@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -146,6 +147,15 @@ private:
     // remembered, as the sheet is made several times for each paint.
     int CaptionLines(const QString& caption, double width) const;
     void FinishGesture(double x, double y);
+    // The handlers Qt calls reach the hooks, the storage's handlers and the
+    // editor; their failures never pass into Qt but are reported from here
+    // (RunGuarded), each once. A press only selects and readies a drag: its
+    // failure is told when the button is let go elsewhere (the drag it
+    // stopped), not for a click, so the double-click that opens an
+    // appointment tells its own failure alone.
+    void PressAt(const QPointF& at);
+    void DoubleClickAt(const QPointF& at);
+    void HandleKey(QKeyEvent* event);
     void ShowDayOf(TDateTime date);
     void PlaceButtons();
     void UpdateButtons();
@@ -180,6 +190,9 @@ private:
     std::int64_t selectedEventId_ = 0;
 
     TGesture gesture_ = TGesture::None;
+    // The failure of the last press, told if a drag follows; where it was.
+    std::exception_ptr pressFailure_;
+    QPointF pressedAt_;
     std::int64_t gestureEventId_ = 0;
     int gestureDay_ = 0;
     TGridHit grabbed_;

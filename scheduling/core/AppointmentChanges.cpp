@@ -1,5 +1,9 @@
 #include "scheduling/core/AppointmentChanges.h"
 
+#include <exception>
+
+#include "sales/core/AccountingErrorText.h"
+
 namespace torvane {
 
 bool TAppointmentChanges::Refused(TAppointmentChangeOutcome& outcome) {
@@ -13,8 +17,54 @@ bool TAppointmentChanges::Refused(TAppointmentChangeOutcome& outcome) {
     return true;
 }
 
-bool TAppointmentChanges::MemoFollows(const TAppointmentChange& change, bool cleared) {
-    return change.WorkOrderMemo && !change.WorkOrderId.empty() && writes_.MemoFollows(cleared);
+namespace {
+
+// Why the memo was not written, as the user reads it: the package's errors
+// in their plain sentence, any other by its message.
+std::string MemoFailureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EIBizQB& failure) {
+        return AccountingErrorText(failure).Summary;
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+} // namespace
+
+TAppointmentChanges::TMemoStep TAppointmentChanges::MemoStep(const TAppointmentChange& change, bool cleared) {
+    TMemoStep step;
+    if (!change.WorkOrderMemo || change.WorkOrderId.empty())
+        return step;
+    // A package that cannot be asked holds up no appointment: the change is
+    // written and the user told that the memo was not.
+    try {
+        step.Write = writes_.MemoFollows(cleared);
+    } catch (...) {
+        step.Failure = MemoFailureText(std::current_exception());
+    }
+    return step;
+}
+
+void TAppointmentChanges::FinishMemo(const TAppointmentChange& change, bool cleared, TMemoStep step,
+                                     TAppointmentChangeOutcome& outcome) {
+    if (step.Write) {
+        try {
+            writes_.WriteWorkOrderMemo(change.WorkOrderId, cleared);
+        } catch (...) {
+            step.Failure = MemoFailureText(std::current_exception());
+        }
+    }
+    if (step.Failure.empty())
+        return;
+    outcome.Notice = (cleared ? "The appointment was deleted, but its work order's memo was not cleared: "
+                              : "The appointment was saved, but its work order's memo was not updated: ") +
+                     step.Failure;
+    if (outcome.Notice.back() != '.')
+        outcome.Notice += '.';
 }
 
 TAppointmentChangeOutcome TAppointmentChanges::Store(const TAppointmentChange& change) {
@@ -25,13 +75,12 @@ TAppointmentChangeOutcome TAppointmentChanges::Store(const TAppointmentChange& c
         outcome.Result = TAppointmentChangeResult::Declined;
         return outcome;
     }
-    const bool memo = MemoFollows(change, false);
+    const TMemoStep memo = MemoStep(change, false);
     if (change.InstallId != 0)
         writes_.UpdateAppointment(change.InstallId);
     else
         outcome.AddedInstallId = writes_.AddAppointment();
-    if (memo)
-        writes_.WriteWorkOrderMemo(change.WorkOrderId, false);
+    FinishMemo(change, false, memo, outcome);
     return outcome;
 }
 
@@ -45,11 +94,10 @@ TAppointmentChangeOutcome TAppointmentChanges::Delete(const TAppointmentChange& 
         outcome.Result = TAppointmentChangeResult::Declined;
         return outcome;
     }
-    const bool memo = MemoFollows(change, true);
+    const TMemoStep memo = MemoStep(change, true);
     writes_.DeleteAppointment(change.InstallId);
     // The deletion stands when blanking the memo fails.
-    if (memo)
-        writes_.WriteWorkOrderMemo(change.WorkOrderId, true);
+    FinishMemo(change, true, memo, outcome);
     return outcome;
 }
 

@@ -11,7 +11,10 @@
 //   3. the appointment (added, updated or deleted on the scheduling
 //      service);
 //   4. the work order's memo, mirroring the schedule or blanked.
-// A step that raises stops there and reaches the caller.
+// A step that raises stops there and reaches the caller, except the memo:
+// the appointment's change stands whatever becomes of the memo, and a memo
+// that could not be written (the package cannot be reached, or whether it
+// takes memos cannot be learnt) is the outcome's notice.
 #include <cstdint>
 #include <string>
 
@@ -39,7 +42,8 @@ public:
     virtual bool ConfirmChange(const TAppointmentChange& change) = 0;
     virtual bool ConfirmDelete(const TAppointmentChange& change) = 0;
     // Whether the work order's memo is written (cleared: blanked); false
-    // when the package takes no memo or the user declines.
+    // when the package takes no memo or the user declines. Raises when that
+    // cannot be learnt (the package cannot be reached).
     virtual bool MemoFollows(bool cleared) = 0;
     // The id the service gave the new appointment.
     virtual std::int32_t AddAppointment() = 0;
@@ -63,6 +67,8 @@ struct TAppointmentChangeOutcome {
     std::string Message;
     // The id of an appointment added.
     std::int32_t AddedInstallId = 0;
+    // Written, but the work order's memo was not: what the user is told.
+    std::string Notice;
 
     bool Written() const { return Result == TAppointmentChangeResult::Written; }
 };
@@ -77,8 +83,17 @@ public:
     TAppointmentChangeOutcome Delete(const TAppointmentChange& change);
 
 private:
+    // What becomes of the memo, settled before the first write.
+    struct TMemoStep {
+        bool Write = false;
+        // Why it cannot be written; empty when it can, or is not to be.
+        std::string Failure;
+    };
+
     bool Refused(TAppointmentChangeOutcome& outcome);
-    bool MemoFollows(const TAppointmentChange& change, bool cleared);
+    TMemoStep MemoStep(const TAppointmentChange& change, bool cleared);
+    // After the appointment's write: the memo, or the notice why not.
+    void FinishMemo(const TAppointmentChange& change, bool cleared, TMemoStep step, TAppointmentChangeOutcome& outcome);
 
     IAppointmentWrites& writes_;
 };

@@ -5,7 +5,9 @@
 // order:
 //   1. refusals, before any write: the login's edit right and the company's
 //      scheduling switch, then the customer the header names;
-//   2. the appointment (added or updated, with its customer);
+//   2. the appointment (added or updated, with its customer); the storage
+//      that stores it runs the memo step of the work order it links, unless
+//      the document below is that work order;
 //   3. the document (its memo, the schedule's text or the typed one, goes
 //      with it: the work order's memo is written once);
 //   4. the link: a work order new to the appointment is written into it;

@@ -1,5 +1,7 @@
 // Posts written to hurt their readers: quotes nested far deeper than the view
-// nests tables, and a body the rules cannot convert, among ordinary posts.
+// nests tables, a body the rules cannot convert, and posts far longer than
+// the view lays out, among ordinary posts.
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,7 +12,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "community/core/PostPage.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/uThreadFormatting.h"
 #include "community/fThread.h"
@@ -254,6 +258,49 @@ TEST_F(HostilePosts, HostileLooksAreLaidOutWithinTheBudgetInThePostView) {
         EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << hostile.Name;
         EXPECT_EQ(measure.UnwrappedBlocks, 0) << hostile.Name;
         EXPECT_TRUE(document.toPlainText().contains("end")) << hostile.Name;
+    }
+}
+
+// Posts far longer than the budget (one paragraph of megabytes, up to a
+// remote call's frame, lines parted by paragraph separators) and posts of
+// many short lines the reader makes a block of each: the view lays out
+// their beginning within the budget, in blocks no longer than the paragraph
+// cap, and says so when the rest is not shown; header lines as long are cut
+// short.
+TEST_F(HostilePosts, LongPostsAreCutWithANoticeAndLaidOutWithinTheBudget) {
+    const TRichTextLimits limits;
+    const struct {
+        const char* Name;
+        std::string Body;
+        bool Cut;
+    } cases[] = {
+        {"an ordinary post", "begin: redo the learn with the key in the ignition.", false},
+        {"one paragraph of 1 MB", OneParagraph(1000000), true},
+        {"one paragraph of 4 MB", OneParagraph(4000000), true},
+        {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), true},
+        {"paragraph separators (256 KB)", ShortLines(256 << 10, "\xE2\x80\xA9"), true},
+        {"short lines kept by a style (256 KB)", "<p style=\"white-space: pre-wrap\">" + ShortLines(256 << 10) + "</p>",
+         false},
+        {"preformatted short lines (128 KB)", "<pre>" + ShortLines(128 << 10) + "</pre>", false},
+    };
+    for (const auto& c : cases) {
+        ThvThread post;
+        post.SetAuthor(c.Cut ? OneParagraph(1 << 20) : "kwells");
+        post.SetCreateDate(c.Cut ? OneParagraph(1 << 20) : "3/14/2015 11:40:00 AM");
+        post.SetBody(c.Body);
+        TThreadFrame frame;
+        frame.resize(700, 300);
+        frame.ShowThread(&post);
+        const QTextDocument& document = *frame.Viewer()->document();
+        const TRichTextDocumentMeasure measure = MeasureRichTextDocument(document);
+        EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork + 64) << c.Name;
+        EXPECT_LE(measure.LongestBlock, limits.MaxParagraphChars) << c.Name;
+        const QString text = document.toPlainText();
+        EXPECT_TRUE(text.contains("begin")) << c.Name;
+        EXPECT_EQ(text.trimmed().endsWith(kPostCutNotice), c.Cut) << c.Name;
+        for (const char* label : {"AuthorLabel", "PostedLabel"})
+            EXPECT_LE(frame.findChild<QLabel*>(label)->text().size(), qsizetype(kMaxPostHeaderChars) + 16)
+                << c.Name << ": " << label;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "community/fThread.h"
 #include "tests/community/ForumViewsFixture.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
 #include "utils/hvDiskCache.h"
 
 namespace torvane::test {
@@ -177,6 +179,21 @@ protected:
                      else
                          res.set_content("<html>no picture</html>", "image/png");
                  });
+        // Pictures a decoder holds whole however small they are shown.
+        http.Get(R"(/forum/worst/([a-z]+)-[0-9]+\.(png|jpg|ico))",
+                 [](const httplib::Request& req, httplib::Response& res) {
+                     const std::string kind = req.matches[1].str();
+                     if (kind == "progressive")
+                         res.set_content(CraftedJpeg(6000, 6000, 3, TJpegLayout::Progressive), "image/jpeg");
+                     else if (kind == "scans")
+                         res.set_content(CraftedJpeg(6000, 6000, 3, TJpegLayout::ScanPerComponent), "image/jpeg");
+                     else if (kind == "interlaced")
+                         res.set_content(HugePng(3000, 3000, TPngLayout{8, true}), "image/png");
+                     else if (kind == "icon")
+                         res.set_content(IconAroundPng(HugePng(3000, 3000)), "image/x-icon");
+                     else
+                         res.set_content(CraftedJpeg(2000, 2000, 3, TJpegLayout::Progressive), "image/jpeg");
+                 });
     }
 
     void Release() {
@@ -251,6 +268,40 @@ TEST_F(HostilePostPictures, APostOfHugePicturesIsShownAtOnceAndDecodedWithinTheL
     EXPECT_EQ(counts.PageBytes, decodedBytes);
     // The page was laid out again around the pictures that came.
     EXPECT_GT(frame.height(), heightBefore + 4 * 1000);
+}
+
+TEST_F(HostilePostPictures, APostOfPicturesADecoderHoldsWholeStaysWithinThePagesBounds) {
+    // Shown as dots: 216 MB of coefficients each for the large ones, 24 MB
+    // for the small ones (which are decoded, a few at a time).
+    std::vector<std::string> addresses;
+    for (const char* kind : {"progressive", "scans", "interlaced", "icon"})
+        for (int i = 0; i < 4; ++i)
+            addresses.push_back(SiteAddress("/worst/" + std::string(kind) + "-" + std::to_string(i) + ".jpg"));
+    for (int i = 0; i < 4; ++i)
+        addresses.push_back(SiteAddress("/worst/small-" + std::to_string(i) + ".jpg"));
+    ThvThread post;
+    post.SetAuthor("kwells");
+    post.SetCreateDate("3/14/2015 11:40:00 AM");
+    std::string body = "Pictures of the install:";
+    for (const std::string& address : addresses)
+        body += "<br><IMG src=\"" + address + "\" width=1 height=1>";
+    post.SetBody(body);
+    TThreadFrame frame;
+    [[maybe_unused]] const std::optional<long long> rise = PeakResidentRise([&] {
+        frame.ShowThread(&post);
+        WaitForPictures(frame);
+    });
+    const TPictureCounts counts = TDocumentPictures::Of(*frame.Viewer()->document())->Counts();
+    EXPECT_EQ(counts.Decoded, 4);
+    EXPECT_EQ(counts.Refused, 16);
+    const TPictureLimits limits;
+    EXPECT_LE(counts.PeakBytes, limits.MaxDecodingBytes + limits.MaxPageBytes);
+#ifndef __SANITIZE_ADDRESS__
+    // The fetches' own bytes beside what the page's pictures may hold.
+    if (rise) {
+        EXPECT_LT(*rise, limits.MaxDecodingBytes + limits.MaxPageBytes + (32 << 20));
+    }
+#endif
 }
 
 TEST_F(HostilePostPictures, WhatFailedIsNotFetchedAgainByAnyPost) {

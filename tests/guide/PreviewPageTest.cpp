@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextList>
 #include <gtest/gtest.h>
 
@@ -84,10 +86,10 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     QWidget* first = page_.Browser();
     page_.Navigate(text);
     EXPECT_NE(page_.Browser(), first);
-    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
-    ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(browser->toPlainText().startsWith("Disconnect the battery"));
-    EXPECT_EQ(page_.findChildren<QTextBrowser*>().size(), 1);
+    auto* plain = qobject_cast<QPlainTextEdit*>(page_.Browser());
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->toPlainText().startsWith("Disconnect the battery"));
+    EXPECT_EQ(page_.findChildren<QPlainTextEdit*>().size(), 1);
     test::SaveWidgetShot(page_, "preview-page-text");
 
     // HTML shows as a document; its script is never run and shows nowhere.
@@ -95,7 +97,7 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     StringToFile(html, "<html><body><h1>Wiring</h1><script>document.write('ran')</script>"
                        "<a href=\"http://example.invalid/x\">link</a></body></html>");
     page_.Navigate(html);
-    browser = qobject_cast<QTextBrowser*>(page_.Browser());
+    auto* browser = qobject_cast<QTextBrowser*>(page_.Browser());
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains("Wiring"));
     EXPECT_FALSE(browser->toPlainText().contains("ran"));
@@ -114,9 +116,16 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     page_.Navigate("http://127.0.0.1:1/page");
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].toString(), "http://127.0.0.1:1/page");
+    // Pictures of a format the page does not read (an icon's header need not
+    // give the size of the picture inside) go to the desktop too.
+    const std::string icon = home_.Path() + "bezel.ico";
+    StringToFile(icon, test::IconAroundPng(test::HugePng(64, 64)));
+    page_.Navigate(icon);
+    ASSERT_EQ(opened_.size(), 3u);
+    EXPECT_EQ(opened_[2], QUrl::fromLocalFile(QString::fromStdString(icon)));
     // A file that does not exist is not handed on.
     page_.Navigate(home_.Path() + "missing.ods");
-    EXPECT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(opened_.size(), 3u);
 }
 
 // A downloaded file no desktop program opens: the page says where it was
@@ -283,6 +292,15 @@ TEST_F(PreviewPageTest, HugePicturesAreDecodedOnWorkersWithinTheLimits) {
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->pixmap().isNull());
     EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
+    // Nor one whose decoder would hold it whole, however small it is shown
+    // (216 MB of coefficients in 400 KB).
+    StringToFile(folder + "progressive.jpg", test::CraftedJpeg(6000, 6000, 3, test::TJpegLayout::Progressive));
+    page_.Navigate(folder + "progressive.jpg");
+    WaitForBackgroundWork();
+    image = page_.Browser()->findChild<QLabel*>("ImageLabel");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_TRUE(image->text().contains("cannot be shown")) << image->text().toStdString();
 }
 
 int FrameDepth(const QTextFrame* frame) {
@@ -416,7 +434,7 @@ TEST_F(PreviewPageTest, HostileLooksAreShownWithinTheBudget) {
     // A text file of one letter under 32,000 marks keeps a few.
     StringToFile(folder + "marks.txt", "a" + test::RepeatText("\xCC\x81", 32000) + "\nend");
     page_.Navigate(folder + "marks.txt");
-    auto* text = qobject_cast<QTextBrowser*>(page_.Browser());
+    auto* text = qobject_cast<QPlainTextEdit*>(page_.Browser());
     ASSERT_NE(text, nullptr);
     EXPECT_LE(test::MeasureRichTextDocument(*text->document()).LongestMarkRun, limits.MaxMarksPerBase);
     EXPECT_TRUE(text->toPlainText().contains("end"));
@@ -483,7 +501,9 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
         auto* note = qobject_cast<QLabel*>(shown);
         switch (c.Expected) {
         case Shown:
-            EXPECT_TRUE(qobject_cast<QTextBrowser*>(shown) || shown->objectName() == "PdfPreview") << c.Name;
+            EXPECT_TRUE(qobject_cast<QTextBrowser*>(shown) || qobject_cast<QPlainTextEdit*>(shown) ||
+                        shown->objectName() == "PdfPreview")
+                << c.Name;
             break;
         case Offered:
             ASSERT_NE(panel, nullptr) << c.Name;
@@ -496,6 +516,49 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
         }
     }
     EXPECT_TRUE(opened_.empty());
+}
+
+// Text files of many short lines (each a block the window's thread makes),
+// however their lines end, are offered instead of shown; long lines of text
+// slow to lay out, and the most lines the page takes, show in a plain text
+// view that lays out only the lines in sight.
+TEST_F(PreviewPageTest, ManyLineFilesAreOfferedAndLongOnesShowOnlyWhatIsInSight) {
+    const std::string folder = home_.Path() + "Lines/";
+    std::filesystem::create_directories(folder);
+    page_.show();
+    int file = 0;
+    for (const test::THostileRichText& text : test::HostileTextFiles()) {
+        const std::string name = folder + "text" + std::to_string(file++) + ".txt";
+        StringToFile(name, text.Html);
+        page_.Navigate(name);
+        QApplication::processEvents();
+        const std::string label = text.Name;
+        if (label.find("short lines") != std::string::npos) {
+            auto* panel = qobject_cast<TUnopenedFilePanel*>(page_.Browser());
+            ASSERT_NE(panel, nullptr) << text.Name;
+            EXPECT_TRUE(panel->Message()->text().contains("more than 30000 lines"))
+                << panel->Message()->text().toStdString();
+            continue;
+        }
+        auto* view = qobject_cast<QPlainTextEdit*>(page_.Browser());
+        ASSERT_NE(view, nullptr) << text.Name;
+        EXPECT_TRUE(view->toPlainText().startsWith("begin")) << text.Name;
+        // Only what is in sight is laid out.
+        int laidOut = 0;
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            laidOut += block.layout() && block.layout()->lineCount() > 0 ? 1 : 0;
+        EXPECT_LT(laidOut, 200) << text.Name;
+        EXPECT_TRUE(page_.CanSelectAll()) << text.Name;
+        EXPECT_TRUE(page_.CanPrint()) << text.Name;
+    }
+    // The most lines the page takes, and one more.
+    const std::string lines = test::RepeatText("Keep the bezel clips.\n", page_.Limits.MaxLines);
+    StringToFile(folder + "most.txt", lines);
+    StringToFile(folder + "more.txt", lines + "one more");
+    page_.Navigate(folder + "most.txt");
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(page_.Browser()), nullptr);
+    page_.Navigate(folder + "more.txt");
+    EXPECT_NE(qobject_cast<TUnopenedFilePanel*>(page_.Browser()), nullptr);
 }
 
 TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,9 +27,12 @@
 #include "books/BooksCompanyFile.h"
 #include "books/BooksHttpServer.h"
 #include "books/BooksMerchant.h"
+#include "platform/Base64.h"
+#include "platform/net/NetClient.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
+#include "sales/MerchantTicketWindows.h"
 #include "sales/OpenInvoiceModel.h"
 #include "sales/UnrecordedCardCharges.h"
 #include "sales/core/AccountingSession.h"
@@ -34,12 +40,15 @@
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/uQBConst.h"
+#include "sales/core/uQBMerchantForms.h"
 #include "sales/core/uQBMerchantTickets.h"
 #include "sales/fApplyPayments.h"
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fQBMerchantConnection.h"
 #include "sales/fReceivePayments.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
@@ -371,6 +380,73 @@ protected:
     std::unique_ptr<books::TBooksHttpServer> merchant_;
     std::string previousConfig_;
 };
+
+// A connection ticket the service refuses is forgotten: that Apply ends with
+// the refusal, the next one shows the set-up form, where the ticket page's
+// whole text is pasted, and the charge goes through with the ticket in it.
+TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheChargeThenGoesThrough) {
+    StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, "CT-0123456789abcdef0123456789abcdef");
+    RegisterMerchantTicketWindows();
+    struct TUnregister {
+        ~TUnregister() { RegisterMerchantTicketForms(nullptr); }
+    } unregister;
+    TTaskDialogRecorder dialogs;
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+    frame.MonthEdit()->setValue(7);
+    frame.YearEdit()->setValue(2031);
+    frame.ProcessCheckBox()->setChecked(true);
+    Settings().WriteInteger("UpdateCard", 1);
+    frame.ExecChargeForm = [](TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.VeriCodeEdit()->setValue(123);
+        return true;
+    };
+    int formsShown = 0;
+    // Answers the set-up form once it runs; owned here, so it never outlives
+    // the test.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TMerchantConnectionForm*>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        answer.stop();
+        ++formsShown;
+        // The ticket page's text as a browser shows it, copied whole.
+        TNetClient client;
+        TNetStringSink page;
+        client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, page,
+                   {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
+        QApplication::clipboard()->setText(QString::fromStdString(page.Text()));
+        form->PasteAction()->trigger();
+        form->SaveAction()->trigger();
+        form->close();
+    });
+
+    try {
+        frame.ApplyActionExecute();
+        ADD_FAILURE() << "charged with a ticket the service never issued";
+    } catch (const EibqQBMSAuthorize& error) {
+        EXPECT_EQ(error.Code(), qbms_codes::kConnectionTicketRefused);
+    }
+    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), "");
+    EXPECT_EQ(formsShown, 0);
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+
+    answer.start();
+    EXPECT_TRUE(frame.ApplyActionExecute());
+    answer.stop();
+    EXPECT_EQ(formsShown, 1);
+    const std::string stored = ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket);
+    EXPECT_EQ(stored.rfind("CT-", 0), 0u) << stored;
+    EXPECT_EQ(stored.find_first_of(" \n:"), std::string::npos) << stored;
+    ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
+    EXPECT_EQ(Balance(), 11000);
+}
 
 TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotChargedAgain) {
     TApplyPaymentsFrame frame;

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -38,6 +39,7 @@
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqQBObject.h"
+#include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -520,6 +522,106 @@ TEST_F(CustomersTest, TheTaxItemCanBeSetToAnItemAndBackToASalesTaxGroup) {
         read.GetByListId(kBrightwater);
         EXPECT_EQ(read.TaxItemId, saved) << typed;
     }
+}
+
+// Ok on an edit keeps what the user did not change: a customer edited in
+// another field keeps its city, state, ZIP code and country; a changed
+// street keeps the city line as read; a new city line in the shape shown
+// goes into those fields. The balance, which no save writes, takes no keys.
+TEST_F(CustomersTest, AnEditKeepsTheAddressTheUserDidNotChange) {
+    const std::string adams = "80001000-1270000000"; // Adams, Aaron of Chatham, IL 62701
+    TCustomerSelectPage page;
+    page.ShowLetter("A");
+    WaitForBackgroundWork();
+    page.SelectCustomerById(adams);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    const auto storedBilling = [&] {
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(adams);
+        TibqAddress address;
+        address.SetAggregate(read.BillingAddress);
+        return AddressMemoText(address) + " | " + address.City + "/" + address.State + "/" + address.PostalCode + "/" +
+               address.Country;
+    };
+    ASSERT_EQ(storedBilling(), "Aaron Adams\n100 Monroe Street\nChatham, IL 62701\nUS | Chatham/IL/62701/US");
+
+    struct TCase {
+        const char* Step;
+        std::function<void(TCreateCustomerForm&)> Edit;
+        const char* Stored;
+    };
+    const TCase cases[] = {
+        {"an Alt. Phone typed",
+         [](TCreateCustomerForm& editor) {
+             QTest::keyClicks(editor.findChild<QLineEdit*>(QStringLiteral("AltPhoneEdit")), "217 555 0142");
+         },
+         "Aaron Adams\n100 Monroe Street\nChatham, IL 62701\nUS | Chatham/IL/62701/US"},
+        {"the street changed",
+         [](TCreateCustomerForm& editor) {
+             editor.BillingAddressMemo()->setPlainText(
+                 editor.BillingAddressMemo()->toPlainText().replace(QStringLiteral("100 Monroe"), "12 Oak"));
+         },
+         "Aaron Adams\n12 Oak Street\nChatham, IL 62701\nUS | Chatham/IL/62701/US"},
+        {"a new city line",
+         [](TCreateCustomerForm& editor) {
+             editor.BillingAddressMemo()->setPlainText(editor.BillingAddressMemo()->toPlainText().replace(
+                 QStringLiteral("Chatham, IL 62701"), "Springfield, IL 62704"));
+         },
+         "Aaron Adams\n12 Oak Street\nSpringfield, IL 62704\nUS | Springfield/IL/62704/US"},
+    };
+    for (const TCase& c : cases) {
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        c.Edit(editor);
+        ASSERT_TRUE(editor.IsModified()) << c.Step;
+        ASSERT_TRUE(editor.OkActionExecute()) << c.Step;
+        EXPECT_EQ(storedBilling(), c.Stored) << c.Step;
+    }
+
+    TCreateCustomerForm editor;
+    editor.LoadCustomer(*page.GetSelectedCustomer());
+    EXPECT_TRUE(editor.OpeningBalanceEdit()->isReadOnly());
+    const double balance = editor.OpeningBalanceEdit()->value();
+    editor.OpeningBalanceEdit()->setFocus();
+    QTest::keyClicks(editor.OpeningBalanceEdit(), "99");
+    EXPECT_EQ(editor.OpeningBalanceEdit()->value(), balance);
+    EXPECT_FALSE(editor.IsModified());
+}
+
+// A new customer's last line in the shape the editor shows is its city,
+// state and ZIP code; a memo with more lines than an address keeps is
+// refused with a word, nothing sent, the window keeping its data.
+TEST_F(CustomersTest, ANewCustomersCityLineIsStoredAsItsFieldsAndNoLineIsDropped) {
+    Settings().WriteInteger("NameFormat", 0);
+    TCreateCustomerForm editor;
+    editor.BillingAddressMemo()->setPlainText("Jill Jones\n12 Elm Street\nSpringfield, IL 62704");
+    SaveNew(editor, "Jill", "Jones");
+    if (HasFailure())
+        return;
+    TibqCustomer read;
+    read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+    read.GetByListId(editor.Saver().CustomerId());
+    TibqAddress billing;
+    billing.SetAggregate(read.BillingAddress);
+    EXPECT_EQ(billing.Line1 + "|" + billing.Line2 + "|" + billing.Line3, "Jill Jones|12 Elm Street|");
+    EXPECT_EQ(billing.City + "|" + billing.State + "|" + billing.PostalCode, "Springfield|IL|62704");
+
+    const QString tooLong = QStringLiteral("Ann Lee\nUnit 4\nBlock B\n9 Elm Court\nRear entrance\nSpringfield IL");
+    TTaskDialogRecorder dialogs;
+    TCreateCustomerForm overfull;
+    overfull.ShippingAddressMemo()->setPlainText(tooLong);
+    ClearRequests();
+    overfull.FirstNameEdit()->setText("Ann");
+    overfull.LastNameEdit()->setText("Lee");
+    overfull.LastNameValidated();
+    EXPECT_FALSE(overfull.OkActionExecute());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Options.Content.rfind("The Ship To address has more than four lines", 0), 0u)
+        << dialogs.Shown()[0].Options.Content;
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(overfull.ShippingAddressMemo()->toPlainText(), tooLong);
+    EXPECT_TRUE(overfull.IsModified());
 }
 
 TEST_F(CustomersTest, AnEditorThatCannotLoadIsNotShown) {

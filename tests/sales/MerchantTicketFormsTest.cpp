@@ -1,6 +1,6 @@
 // The merchant service's ticket forms offscreen: Paste and Save with their
-// enabled states, a ticket stored exactly as pasted, a save that fails said
-// so, the buttons opening the service's pages, and the registered windows
+// enabled states, only the ticket of a pasted text stored, a save that fails
+// said so, the buttons opening the service's pages, and the registered windows
 // asked for by the card charge.
 #include <gtest/gtest.h>
 
@@ -42,20 +42,56 @@ protected:
     TTaskDialogRecorder dialogs_;
 };
 
-TEST_F(MerchantTicketForms, APastedTicketIsSavedExactlyAsPasted) {
+// The ticket page shows its ticket amid other words: Paste keeps only the
+// ticket, and Save stores the ticket the memo's text holds, as the memo then
+// shows it. Text with no ticket, or with two, is refused with a word and
+// the stored ticket stays.
+TEST_F(MerchantTicketForms, OnlyTheTicketOfAPastedTextIsKeptAndTextWithoutOneIsRefused) {
+    const std::string ticket = "CT-0f3a9c2e7b1d4a6f8e0c3b5a7d9f1e2c";
     TMerchantConnectionForm form;
     form.SetRegistryKey(kQBMSRegistryKey);
     EXPECT_FALSE(form.PasteAction()->isEnabled());
     EXPECT_FALSE(form.SaveAction()->isEnabled());
 
-    QApplication::clipboard()->setText(QStringLiteral("\nCT-0f3a-pasted\n"));
+    QApplication::clipboard()->setText(
+        QString::fromStdString("Your connection ticket for the demo merchant account:\n\n" + ticket +
+                               "\n\nCopy it into the window that asked for it and save it.\n"));
     EXPECT_TRUE(form.PasteAction()->isEnabled());
     form.PasteAction()->trigger();
+    EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), ticket);
     EXPECT_TRUE(form.SaveAction()->isEnabled());
     form.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
-
-    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), "\nCT-0f3a-pasted\n");
+    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), ticket);
     EXPECT_EQ(dialogs_.Contents(), std::vector<std::string>{"Your connection ticket was saved."});
+
+    struct TRow {
+        const char* Typed;
+        const char* Said; // empty: saved as the memo then shows it
+        const char* Saved;
+    };
+    const TRow rows[] = {
+        {"\r\n  \"CT-77aa88bb99cc00dd11ee22ff33aa44bb\".\r\n", "", "CT-77aa88bb99cc00dd11ee22ff33aa44bb"},
+        {"Copy it into the window that asked for it and save it.", "The text holds no connection ticket.", nullptr},
+        {"4111111111111111 CT-short-1 abcdefghijklmnopqrstuvwxyz", "The text holds no connection ticket.", nullptr},
+        {"CT-77aa88bb99cc00dd11ee22ff33aa44bb CT-1111aaaa2222bbbb3333cccc4444dddd",
+         "The text holds more than one connection ticket.", nullptr},
+    };
+    std::string stored = ticket;
+    for (const TRow& row : rows) {
+        dialogs_.Clear();
+        form.TicketMemo()->setPlainText(QString::fromUtf8(row.Typed));
+        form.SaveAction()->trigger();
+        ASSERT_EQ(dialogs_.Shown().size(), 1u) << row.Typed;
+        if (*row.Said == '\0') {
+            stored = row.Saved;
+            EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), stored) << row.Typed;
+        } else {
+            EXPECT_EQ(dialogs_.Shown()[0].Options.Content.rfind(row.Said, 0), 0u)
+                << row.Typed << ": " << dialogs_.Shown()[0].Options.Content;
+            EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), row.Typed);
+        }
+        EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), stored) << row.Typed;
+    }
     form.TicketMemo()->clear();
     EXPECT_FALSE(form.SaveAction()->isEnabled());
 }
@@ -80,14 +116,14 @@ TEST_F(MerchantTicketForms, ATicketThatCannotBeWrittenIsReportedAsNotSaved) {
         else
             form = std::make_unique<TMerchantConnectionForm>();
         form->SetRegistryKey(row.RegistryKey);
-        form->TicketMemo()->setPlainText(QStringLiteral("XT-123"));
+        form->TicketMemo()->setPlainText(QStringLiteral("XT-0123456789abcdef0123"));
         dialogs_.Clear();
         form->SaveAction()->trigger();
         ASSERT_EQ(dialogs_.Shown().size(), 1u) << row.Case;
         const TTaskDialogOptions& shown = dialogs_.Shown()[0].Options;
         EXPECT_EQ(shown.MainIcon, TTaskDialogIcon::Error) << row.Case;
         EXPECT_EQ(shown.Content.rfind(row.Said, 0), 0u) << row.Case << ": " << shown.Content;
-        EXPECT_EQ(shown.Content.find("XT-123"), std::string::npos) << row.Case;
+        EXPECT_EQ(shown.Content.find("XT-0123"), std::string::npos) << row.Case;
         EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSSessionTicket), "") << row.Case;
     }
 }
@@ -130,7 +166,7 @@ TEST_F(MerchantTicketForms, TheChargeAsksForAMissingTicketThroughTheSetUpForm) {
         auto* form = qobject_cast<TMerchantConnectionForm*>(modal);
         if (form != nullptr) {
             seen = true;
-            form->TicketMemo()->setPlainText(QStringLiteral("CT-from-the-form"));
+            form->TicketMemo()->setPlainText(QStringLiteral("CT-from-the-form-0123456789"));
             form->SaveAction()->trigger();
         }
         modal->close();
@@ -138,7 +174,7 @@ TEST_F(MerchantTicketForms, TheChargeAsksForAMissingTicketThroughTheSetUpForm) {
     QTimer::singleShot(0, answer);
     TQBCCAuthorize authorizer;
     authorizer.SetRegistryKey(kQBMSRegistryKey);
-    EXPECT_EQ(authorizer.GetConnectionTicket(), "CT-from-the-form");
+    EXPECT_EQ(authorizer.GetConnectionTicket(), "CT-from-the-form-0123456789");
     EXPECT_TRUE(seen);
     RegisterMerchantTicketForms(nullptr);
 }

@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -687,6 +688,128 @@ TEST_F(TransactionEditorTest, WithoutUpdateWorkOrdersTheEditorAsksAboutTheMemoBe
         EXPECT_EQ(changes[0].find("Installation scheduled for") != std::string::npos, answer == mrYes);
         Storage().ClearEvents();
     }
+}
+
+// An appointment whose work order became an invoice, moved in that
+// invoice's editor (as Browse Transactions opens it): the work order's memo
+// follows the new time. Kept up to date, the memo is written without a
+// question; with "UpdateWorkOrders" off the question comes before anything is
+// written, Yes writes the memo and No keeps it; the appointment and the
+// invoice are saved either way.
+TEST_F(TransactionEditorTest, AnAppointmentMovedInItsInvoicesEditorUpdatesItsWorkOrdersMemo) {
+    SchedulingData->LoadInstallBays();
+    SchedulingData->LoadResources(Storage());
+    const auto memoOf = [this](const std::string& order) {
+        TibqSalesOrder read;
+        read.QBConnectionString = Connection();
+        read.GetByTxnId(order);
+        return read.Memo;
+    };
+    const auto scheduled = [](TDateTime start, const char* time) {
+        return "Installation scheduled for " + S(DateOf(start).toString(QStringLiteral("M/d/yyyy"))) + " at " + time +
+               ".";
+    };
+    // What had been written when the memo's question came.
+    int storedAtQuestion = -1;
+    std::size_t packageWritesAtQuestion = 0;
+    const auto packageWrites = [this] {
+        return RequestTexts("InvoiceModRq").size() + RequestTexts("SalesOrderModRq").size();
+    };
+    const TTaskDialogHook recording = SetTaskDialogHook({});
+    SetTaskDialogHook([&](TTaskDialog& dialog) {
+        if (dialog.Options().Content == "Update QuickBooks work order memo with schedule information?") {
+            storedAtQuestion = Calls("SetScheduledInstall4");
+            packageWritesAtQuestion = packageWrites();
+        }
+        return recording(dialog);
+    });
+
+    const struct {
+        const char* name;
+        bool updateWorkOrders;
+        int answer;
+    } cases[] = {{"memos kept up to date", true, mrNone}, {"asked, Yes", false, mrYes}, {"asked, No", false, mrNo}};
+    TDateTime start = NewData().Start;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().WriteBool("UpdateWorkOrders", true);
+        // The work order's appointment on the schedule, the memo its time;
+        // then the invoice made from the work order, linked on the service.
+        const std::string order = AddWorkOrder({1500});
+        start += 2;
+        TSchedulerEventData data;
+        data.Start = start;
+        data.Finish = start + 2.0 / 24;
+        data.ResourceIds = {Storage().Resources().at(0).Id};
+        TSchedulerEvent* stored = Storage().AddEvent(data);
+        stored->BeginEditing();
+        stored->SetCaption("Remote start");
+        stored->SetCustomFieldValue(kWorkOrderIdField, order);
+        stored->SetCustomFieldValue(kCustomerIdField, std::string(kHollis));
+        stored->EndEditing();
+        const std::int32_t installId = stored->CustomInteger(kInstallIdField, 0);
+        ASSERT_NE(installId, 0);
+        const std::string before = memoOf(order);
+        ASSERT_EQ(before.rfind(scheduled(start, "9:00 am"), 0), 0u) << before;
+        const std::string invoice = AddDocument<TibqInvoice>(kLabor, 1500, kNotTaxable);
+        hvLinkedTransaction made;
+        made.TransactionType = ttInvoice;
+        made.TransactionId = invoice;
+        hvLinkedTransaction source;
+        source.TransactionType = ttWorkOrder;
+        source.TransactionId = order;
+        SchedulingData->AddLinkedTransaction(made, source);
+
+        Settings().WriteBool("UpdateWorkOrders", c.updateWorkOrders);
+        ClearCalls();
+        ClearRequests();
+        recorder_->Clear();
+        storedAtQuestion = -1;
+        recorder_->Answer(mrYes); // reschedule the invoiced appointment
+        if (!c.updateWorkOrders)
+            recorder_->Answer(c.answer);
+        const TDateTime moved = start + 1;
+        {
+            // As the launcher opens an invoice with its appointment: the type
+            // fixed, the page tabs hidden.
+            auto editor = Editor(stored, stored->Data());
+            editor->AppointmentCheckbox()->setChecked(true);
+            editor->TransactionFrame()->SetTypeText("Invoice");
+            editor->ApplyTransactionType();
+            editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+            editor->TransactionFrame()->SetTypeChangeable(false);
+            editor->ResetModified();
+            editor->show();
+            ASSERT_FALSE(editor->PageTabsVisible());
+            editor->StartDateEdit()->setDate(DateOf(moved));
+            editor->StartTimeEdit()->setTime(QTime(14, 0));
+            editor->EndDateEdit()->setDate(DateOf(moved));
+            editor->EndTimeEdit()->setTime(QTime(16, 0));
+            editor->OkActionExecute();
+            EXPECT_EQ(editor->result(), QDialog::Accepted);
+        }
+
+        std::vector<std::string> asked{"RescheduleDialog"};
+        if (!c.updateWorkOrders)
+            asked.push_back("MessageDialog");
+        EXPECT_EQ(DialogNames(), asked) << testing::PrintToString(recorder_->Contents());
+        if (!c.updateWorkOrders) {
+            EXPECT_EQ(storedAtQuestion, 0) << "asked before the appointment is stored";
+            EXPECT_EQ(packageWritesAtQuestion, 0u) << "and before the package is written";
+        }
+        const hvScheduledInstall5* saved = SchedulingData->GetScheduledInstall(installId, true);
+        ASSERT_NE(saved, nullptr);
+        EXPECT_NEAR(saved->StartTime, std::floor(moved) + 14.0 / 24, 1.0 / 86400) << "the appointment is stored";
+        EXPECT_EQ(saved->WorkOrderId, order);
+        EXPECT_EQ(RequestTexts("InvoiceModRq").size(), 1u) << "the invoice is saved";
+        const std::string after = memoOf(order);
+        if (c.answer == mrNo)
+            EXPECT_EQ(after, before) << "the memo is kept";
+        else
+            EXPECT_EQ(after.rfind(scheduled(moved, "2:00 pm"), 0), 0u) << after;
+        EXPECT_EQ(RequestTexts("SalesOrderModRq").size(), c.answer == mrNo ? 0u : 1u) << "the memo written once";
+    }
+    SetTaskDialogHook(recording);
 }
 
 TEST_F(TransactionEditorTest, KeepAssociationHidesTheTransactionPageAndRemoveClearsTheLink) {

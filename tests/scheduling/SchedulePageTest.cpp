@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -659,6 +660,98 @@ TEST_F(SchedulePageTest, DragHooksAskAboutInvoicesAndFillTheWorkingInstallers) {
     EXPECT_TRUE(edit) << "the caption is edited in place by the view";
     EXPECT_EQ(SchedulingData->GetAppointmentInstallers().Count(), 0);
     EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The server stopped while the schedule shows a month it read a while ago:
+// a double-click on an appointment, which reads its installers before the
+// editor opens, tells the failure once, and so does a drag the failed read
+// stopped; a plain click selects it and tells nothing. No failure passes
+// into Qt, and nothing moves.
+TEST_F(SchedulePageTest, AnAppointmentOpenedOrDraggedWhileTheServerIsDownIsToldOnce) {
+    Start();
+    const TDateTime start = At(2031, 9, 16, 10);
+    const std::int32_t installId = AddInstall(start, "Alarm while the server rests");
+    TSchedulePage* page = Page();
+    SchedulingData->LoadMonth(true, start);
+    TSchedulerDayView* view = page->Scheduler();
+    view->GoToDate(std::floor(start));
+    TSchedulerEvent* event = StoredEvent(installId);
+    ASSERT_NE(event, nullptr);
+    QPoint middle;
+    for (const TPlacedEvent& placed : PlaceEvents(view->Storage(), view->Sheet()))
+        if (placed.Event == event)
+            middle = QPoint(static_cast<int>(placed.Rect.X + placed.Rect.Width / 2),
+                            static_cast<int>(placed.Rect.Y + placed.Rect.Height / 2));
+    ASSERT_FALSE(middle.isNull());
+    WaitForMonthRead();
+    QTest::qWait(50);
+    // The month read long enough ago: the installers are read again.
+    SchedulingData->GetSchedulerCacher().SetFreshSeconds(0);
+    const std::shared_ptr<IROInProcessServer> inProcess(&Dispatcher(), [](IROInProcessServer*) {});
+    UnregisterInProcessServer(&Dispatcher());
+    StopServer();
+
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+        std::size_t told;
+    } gestures[] = {
+        // As the window system delivers it: a click, then the second press
+        // with the double-click.
+        {"double-click",
+         [&] {
+             QTest::mouseClick(view, Qt::LeftButton, {}, middle);
+             QTest::mousePress(view, Qt::LeftButton, {}, middle);
+             QTest::mouseDClick(view, Qt::LeftButton, {}, middle);
+             QTest::mouseRelease(view, Qt::LeftButton, {}, middle);
+         },
+         1},
+        {"drag an hour down",
+         [&] {
+             const QPoint lower = middle + QPoint(0, static_cast<int>(2 * view->Geometry().SlotHeight));
+             QTest::mousePress(view, Qt::LeftButton, {}, middle);
+             QTest::mouseMove(view, lower);
+             QTest::mouseRelease(view, Qt::LeftButton, {}, lower);
+         },
+         1},
+        {"click", [&] { QTest::mouseClick(view, Qt::LeftButton, {}, middle); }, 0},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.name);
+        errors_.clear();
+        dialogs_->Clear();
+        editors_ = 0;
+        EXPECT_NO_THROW(g.gesture());
+        // A server that cannot be reached is told as the window's offline
+        // message, any other failure in the error report.
+        QTest::qWait(50);
+        EXPECT_EQ(errors_.size() + dialogs_->Shown().size(), g.told)
+            << testing::PrintToString(errors_) << testing::PrintToString(dialogs_->Contents());
+        EXPECT_EQ(editors_, 0);
+        EXPECT_EQ(event->Data().Start, start);
+    }
+    EXPECT_EQ(view->SelectedEvent(), event);
+
+    // The desk's own editor: its job page reads the vehicle's lists while it
+    // opens, and each read meets the stopped server.
+    RegisterSchedulingEventEditor();
+    SchedulingData->GetSchedulerCacher().SetFreshSeconds(60);
+    bool editorShown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            editorShown = true;
+            editor->reject();
+        }
+    });
+    errors_.clear();
+    dialogs_->Clear();
+    EXPECT_NO_THROW(gestures[0].gesture());
+    QTest::qWait(50);
+    EXPECT_EQ(errors_.size() + dialogs_->Shown().size(), 1u)
+        << editorShown << testing::PrintToString(errors_) << testing::PrintToString(dialogs_->Contents());
+
+    RestartServer();
+    RegisterInProcessServer(inProcess);
 }
 
 TEST_F(SchedulePageTest, TheMonthNavigatorLoadsOnlyWhileItsGroupIsActive) {

@@ -455,6 +455,90 @@ TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
     EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo.find_first_not_of(' '), std::string::npos) << "blanked";
 }
 
+// The accounting package cannot be reached while an appointment of a work
+// order is added, dragged or deleted: whether this run learnt before which
+// versions the package takes or not, and whether the shop keeps memos up to
+// date or is asked, the appointment is stored (or deleted) on the service all
+// the same, nothing raises into the calendar, and the user is told once that
+// the work order's memo was not written.
+TEST_F(SchedulingAppointmentsTest, APackageThatCannotBeReachedHoldsUpNoAppointment) {
+    const std::string notUpdated = "The appointment was saved, but its work order's memo was not updated: The "
+                                   "accounting package could not be reached.";
+    const std::string notCleared = "The appointment was deleted, but its work order's memo was not cleared: The "
+                                   "accounting package could not be reached.";
+    const auto starts = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
+    // The task dialogs by name, the messages by their text.
+    const auto said = [this] {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs_->Shown())
+            texts.push_back(shown.Options.Name == "MessageDialog" ? shown.Options.Content : shown.Options.Name);
+        return texts;
+    };
+    for (const bool askedBefore : {false, true}) {
+        for (const bool updateWorkOrders : {true, false}) {
+            SCOPED_TRACE(std::string(askedBefore ? "versions known" : "versions not asked yet") +
+                         (updateWorkOrders ? ", memos kept up to date" : ", memos asked about"));
+            Start({});
+            UsePackage();
+            Settings().WriteBool("UpdateWorkOrders", updateWorkOrders);
+            Settings().WriteInteger("DeleteAppointment", -1);
+            const TDateTime start = At(2031, 4, askedBefore ? 7 : 14, 9);
+            // The question of a package known to take memos is answered Yes.
+            const bool asks = askedBefore && !updateWorkOrders;
+            TSchedulerEvent* event = nullptr;
+            dialogs_->Clear();
+            if (askedBefore) {
+                dialogs_->Answer(mrYes);
+                event = &NewAppointment(start, kSeededWorkOrder);
+                ASSERT_TRUE(starts(WorkOrder(kSeededWorkOrder).Memo, "Installation scheduled for 4/7/2031 at 9:00 am"));
+            }
+            RegisterQBLocalPackage(nullptr);
+            ClearCalls();
+            dialogs_->Clear();
+            if (!askedBefore) {
+                EXPECT_NO_THROW(event = &NewAppointment(start, kSeededWorkOrder)) << "added";
+                ASSERT_NE(event, nullptr);
+                EXPECT_NE(event->CustomInteger(kInstallIdField), 0);
+                EXPECT_EQ(Calls("AddScheduledInstall4"), 1);
+                ASSERT_EQ(said().size(), 1u);
+                EXPECT_TRUE(starts(said()[0], notUpdated)) << said()[0];
+                dialogs_->Clear();
+            }
+
+            // Dragged an hour on, as the day view stores a move.
+            const TDateTime moved = start + 1.0 / 24;
+            if (asks)
+                dialogs_->Answer(mrYes);
+            EXPECT_NO_THROW({
+                event->BeginEditing();
+                event->SetStart(moved);
+                event->SetFinish(moved + 1.0 / 24);
+                event->EndEditing();
+            });
+            EXPECT_EQ(event->Data().Start, moved) << "the calendar keeps the move";
+            ASSERT_TRUE(Stored(*event));
+            EXPECT_EQ(Stored(*event)->StartTime, moved) << "the service holds it";
+            ASSERT_EQ(said().size(), asks ? 2u : 1u) << testing::PrintToString(said());
+            EXPECT_TRUE(starts(said().back(), notUpdated)) << said().back();
+
+            dialogs_->Clear();
+            const std::int32_t id = event->CustomInteger(kInstallIdField);
+            dialogs_->Answer(mrYes); // delete
+            if (asks)
+                dialogs_->Answer(mrYes);
+            bool deleted = false;
+            EXPECT_NO_THROW(deleted = Storage().DeleteEvent(event));
+            EXPECT_TRUE(deleted);
+            EXPECT_EQ(Calls("DeleteScheduledInstall"), 1);
+            EXPECT_EQ(module_->GetScheduledInstall(id, true), nullptr);
+            ASSERT_EQ(said().size(), asks ? 3u : 2u) << testing::PrintToString(said());
+            EXPECT_EQ(said()[0], "DeleteDialog");
+            EXPECT_TRUE(starts(said().back(), notCleared)) << said().back();
+            RegisterQBLocalPackage(books_);
+        }
+    }
+}
+
 // A service failure inside a notification or a month load reaches the caller
 // with the wait cursor, the update lock and the loading state released, and
 // the cache and the calendar as they were.

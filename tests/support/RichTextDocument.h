@@ -3,9 +3,10 @@
 // document itself rather than taken from the bound's own counts: the grids of
 // its tables, how deep they nest, its pictures, its longest list, the font
 // families its text asks for (beside Qt's own fixed-pitch one), the longest run of marks after a character,
-// the blocks whose lines never wrap, and a floor of the layout work the
-// bound estimates (characters, grid cells and pictures, each weighted by the
-// tables around it as the bound weighs them).
+// the blocks whose lines never wrap, the longest block, and a floor of the
+// layout work the bound estimates (characters, blocks, runs of scripts, grid
+// cells and pictures, each weighted by the tables around it as the bound
+// weighs them).
 // Used by the bound's tests and its fuzz target.
 #include <QTextBlock>
 #include <QTextDocument>
@@ -31,8 +32,52 @@ struct TRichTextDocumentMeasure {
     int LongestMarkRun = 0;
     // Blocks laid out without wrapping (preformatted, or nowrap).
     int UnwrappedBlocks = 0;
+    int Blocks = 0;
+    // Characters of the longest block (UTF-16 units, as the reader counts).
+    int LongestBlock = 0;
     std::uint64_t WorkFloor = 0;
 };
+
+// Every element the bound counts as a block leaves the reader at most two
+// (its own and the one its end begins), so a block beyond the first of the
+// document (or of its table cell, whose work the cell's counts) weighs at
+// least half of the bound's block.
+inline constexpr std::uint64_t kBlockWorkFloor = 16;
+
+// A change of script (or, among right-to-left letters, into or out of a
+// number) within a block is a run Qt shapes on its own, which the bound
+// prices as sixteen characters: half of that is the floor. Measured with
+// Qt's own Unicode data, not the bound's tables.
+inline constexpr std::uint64_t kScriptRunWorkFloor = 8;
+
+inline int ScriptRunChanges(const QString& text) {
+    int changes = 0;
+    QChar::Script run = QChar::Script_Unknown;
+    bool rightToLeft = false;
+    bool number = false;
+    for (const char32_t code : text.toUcs4()) {
+        const QChar::Script script = QChar::script(code);
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown) {
+            const QChar::Direction direction = QChar::direction(code);
+            if (rightToLeft && (direction == QChar::DirEN || direction == QChar::DirAN)) {
+                changes += number ? 0 : 1;
+                number = true;
+            }
+            continue;
+        }
+        changes += number || (run != QChar::Script_Unknown && script != run) ? 1 : 0;
+        run = script;
+        number = false;
+        const QChar::Direction direction = QChar::direction(code);
+        rightToLeft = direction == QChar::DirR || direction == QChar::DirAL;
+    }
+    return changes;
+}
+
+inline bool FirstBlockOfItsCell(const QTextDocument& document, const QTextBlock& block) {
+    const auto* table = qobject_cast<const QTextTable*>(document.frameAt(block.position()));
+    return table && table->cellAt(block.position()).firstPosition() == block.position();
+}
 
 inline int LongestMarkRun(const QString& text) {
     int longest = 0;
@@ -72,6 +117,11 @@ inline TRichTextDocumentMeasure MeasureRichTextDocument(const QTextDocument& doc
         const int around = TablesAround(document.frameAt(block.position()));
         measure.LongestMarkRun = std::max(measure.LongestMarkRun, LongestMarkRun(block.text()));
         measure.UnwrappedBlocks += block.blockFormat().nonBreakableLines() ? 1 : 0;
+        measure.LongestBlock = std::max(measure.LongestBlock, block.length() - 1);
+        if (measure.Blocks++ > 0 && !FirstBlockOfItsCell(document, block))
+            measure.WorkFloor += kBlockWorkFloor << around;
+        measure.WorkFloor += (static_cast<std::uint64_t>(ScriptRunChanges(block.text())) * kScriptRunWorkFloor)
+                             << around;
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
             for (const QString& family : piece.charFormat().fontFamilies().toStringList())

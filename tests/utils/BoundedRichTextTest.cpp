@@ -10,6 +10,8 @@
 
 #include "tests/utils/GeneratedRichText.h"
 #include "utils/BoundedRichText.h"
+#include "utils/CombiningMarks.h"
+#include "utils/ScriptRuns.h"
 
 namespace torvane {
 namespace {
@@ -54,9 +56,15 @@ int Count(const std::string& html, const std::string& what) {
     return count;
 }
 
+// U+2029, which begins a new block where a paragraph is too long.
+const std::string kParagraphBreak = "\xE2\x80\xA9";
+
+// The text without the break opportunities and paragraph breaks the bound
+// inserts.
 std::string WithoutBreaks(std::string text) {
-    for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at))
-        text.erase(at, kBreak.size());
+    for (const std::string& inserted : {kBreak, kParagraphBreak})
+        for (std::size_t at = text.find(inserted); at != std::string::npos; at = text.find(inserted, at))
+            text.erase(at, inserted.size());
     return text;
 }
 
@@ -64,7 +72,9 @@ int LongestWord(const std::string& text) {
     int longest = 0;
     int current = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.compare(at, kBreak.size(), kBreak) == 0 || text[at] == ' ' || text[at] == '<' || text[at] == '>') {
+        if (text.compare(at, kBreak.size(), kBreak) == 0 ||
+            text.compare(at, kParagraphBreak.size(), kParagraphBreak) == 0 || text[at] == ' ' || text[at] == '<' ||
+            text[at] == '>') {
             current = 0;
             at += text[at] == '\xE2' ? kBreak.size() - 1 : 0;
             continue;
@@ -311,6 +321,112 @@ TEST(BoundedRichText, ATextOverTheWorkBudgetShowsAsPlainText) {
     EXPECT_TRUE(large.OverBudget);
 }
 
+// Past the budget even as plain text, the text is cut where the budget
+// ends: what is kept is within it and is the text's beginning, however
+// long the rest (a post may be as long as a remote call's frame).
+TEST(BoundedRichText, PlainTextOverTheBudgetIsCutWhereTheBudgetEnds) {
+    TRichTextLimits small;
+    small.MaxLayoutWork = 1000;
+    const TRichTextLimits program;
+    const struct {
+        const char* Name;
+        std::string Html;
+        const TRichTextLimits& Limits;
+        std::string Start;
+    } cases[] = {
+        {"a paragraph", "<p>" + Repeat("words ", 1000) + "</p>", small, "words words"},
+        {"lines", Repeat("<div>line</div>", 500), small, "line<div></div>line"},
+        {"marks", "<p>" + Repeat("a\xCC\x81", 1000) + "</p>", small,
+         "a\xCC\x81"
+         "a\xCC\x81"},
+        {"a post of 16 MB", "<p>" + Repeat("Disconnect the battery. ", 700000) + "</p>", program,
+         "Disconnect the battery. Disconnect"},
+    };
+    for (const auto& c : cases) {
+        const TBoundedRichText bounded = BoundRichText(c.Html, c.Limits);
+        EXPECT_TRUE(bounded.AsText) << c.Name;
+        EXPECT_TRUE(bounded.OverBudget) << c.Name;
+        EXPECT_LE(bounded.LayoutWork, c.Limits.MaxLayoutWork) << c.Name;
+        // Cut at the budget's end, not far short of it.
+        EXPECT_GT(bounded.LayoutWork + 64, c.Limits.MaxLayoutWork) << c.Name;
+        EXPECT_LE(bounded.Html.size(), 4 * c.Limits.MaxLayoutWork) << c.Name;
+        EXPECT_EQ(bounded.Html.rfind(c.Start, 0), 0u) << c.Name << ": " << bounded.Html.substr(0, 40);
+    }
+}
+
+// A character reference is written in the one form every reader takes as
+// that character ("&#769;"), whether it came with its ";" or without it; a
+// "&" that begins none is written as "&amp;", so that text after dropped
+// markup cannot join it into one.
+TEST(BoundedRichText, ReferencesAreWrittenInTheFormTheReaderTakes) {
+    const struct {
+        std::string Html;
+        std::string Expected;
+    } cases[] = {
+        {"a&#769;b&#x301;c", "a&#769;b&#769;c"},
+        {"a&#769", "a&#769;"},
+        {"a&#X301z", "a&#769;z"},
+        {"a&#000769;", "a&#769;"},
+        {"R&D &amp; AT&T", "R&amp;D &amp; AT&amp;T"},
+        {"&#0; &#xD800; &#1114112; &#; &#x;", "&amp;#0; &amp;#xD800; &amp;#1114112; &amp;#; &amp;#x;"},
+        {"a&<!-- dropped -->#769;", "a&amp;#769;"},
+        {"a&#7<script>x</script>69;", "a&#7;69;"},
+        {"&eacute; &unknown; &nbsp", "&eacute; &unknown; &amp;nbsp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BoundRichText(c.Html).Html, c.Expected) << c.Html;
+        EXPECT_EQ(BoundRichText(c.Expected).Html, c.Expected) << c.Html;
+    }
+}
+
+// The runs of one script and direction a text is laid out in: letters of
+// one alphabet with their accents, spaces, punctuation and digits are one;
+// a change of alphabet, a number among right-to-left letters and a bidi
+// mark each begin another.
+TEST(BoundedRichText, TextIsPricedByItsRunsOfScriptAndDirection) {
+    const auto changes = [](std::string_view text) {
+        TScriptRuns runs;
+        int count = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t length = Utf8CharacterLength(text, at);
+            count += runs.Begins(CodePointOfTextUnit(text.substr(at, length))) ? 1 : 0;
+            at += length;
+        }
+        return count;
+    };
+    const std::string arabic = "\xD8\xB9\xD8\xB1";
+    const struct {
+        const char* Name;
+        std::string Text;
+        int Changes;
+    } cases[] = {
+        {"accented Latin", "caf\xC3\xA9, d\xC3\xA9j\xC3\xA0 vu: 12 euros", 0},
+        {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, 12", 0},
+        {"Latin and Cyrillic", "ab \xD0\xB6\xD0\xB4 cd", 2},
+        {"digits in Latin", "ab 12 cd", 0},
+        {"a number among Arabic letters", arabic + " 12 " + arabic, 2},
+        {"kana and kanji",
+         "\xE3\x81\x93\xE3\x82\x8C\xE3\x81\xAF\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE"
+         "\xE6\x96\x87\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82",
+         4},
+        {"bidi marks",
+         "a\xE2\x80\x8F"
+         "b\xE2\x80\x8F"
+         "c",
+         2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(changes(c.Text), c.Changes) << c.Name;
+    // Letters of two alphabets in turn cost their runs: many times the
+    // characters alone.
+    const TRichTextLimits limits;
+    const TBoundedRichText alternating = BoundRichText("<p>" + Repeat("a\xD0\xB6", 5000) + "</p>");
+    const TBoundedRichText oneAlphabet = BoundRichText("<p>" + Repeat("ab", 5000) + "</p>");
+    EXPECT_GE(alternating.LayoutWork, oneAlphabet.LayoutWork + 9999 * 16);
+    EXPECT_TRUE(BoundRichText("<p>" + Repeat("a\xD0\xB6", 20000) + "</p>").AsText);
+    EXPECT_LE(BoundRichText("<p>" + Repeat("a\xD0\xB6", 20000) + "</p>").LayoutWork, limits.MaxLayoutWork);
+}
+
 TEST(BoundedRichText, BrokenMarkupStaysText) {
     const struct {
         std::string Html;
@@ -530,6 +646,8 @@ TEST(BoundedRichText, MarksAfterACharacterAreCapped) {
         {"marks across elements", "a" + Repeat("<b>" + acute + "</b>", 5000), limits.MaxMarksPerBase},
         {"marks without a letter", "<td>" + Repeat(acute, 5000), limits.MaxMarksPerBase},
         {"joiners", "x" + Repeat("\xE2\x80\x8D", 5000), limits.MaxMarksPerBase},
+        // Broken sequences that a dropped tag would join into marks.
+        {"halves of marks around tags", "a" + acute + Repeat("\xCC<g>\x81", 5000), 1},
         {"accented words", vietnamese + " " + devanagari, 1},
     };
     for (const auto& c : cases) {
@@ -541,6 +659,10 @@ TEST(BoundedRichText, MarksAfterACharacterAreCapped) {
         EXPECT_EQ(marks, c.Kept) << c.Name;
         EXPECT_EQ(bounded.StyleCut, c.Kept == limits.MaxMarksPerBase) << c.Name;
     }
+    // A broken sequence is written as the replacement character the reader
+    // shows, so that no dropped tag joins its bytes with later ones.
+    EXPECT_EQ(BoundRichText("\xD7<g>\x81" + acute + " \xE2\x82<g>\xAC \xC0\xAF").Html,
+              "\xEF\xBF\xBD\xEF\xBF\xBD" + acute + " \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD");
     // Ordinary accented text is kept as it is, with no break inside a letter.
     const std::string accented = "<p>" + Repeat(vietnamese + " " + devanagari + " ", 50) + "</p>";
     EXPECT_EQ(BoundRichText(accented).Html, accented);

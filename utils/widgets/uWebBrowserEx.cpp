@@ -90,6 +90,13 @@ void TCustomWebBrowserEx::LoadFromString(const std::string& text) {
     setHtml(QString::fromUtf8(text));
 }
 
+QVariant TCustomWebBrowserEx::loadResource(int type, const QUrl& name) {
+    // Empty but not null: Qt would read the address itself after a null.
+    if (type == QTextDocument::ImageResource)
+        return QByteArray("");
+    return QTextBrowser::loadResource(type, name);
+}
+
 void TCustomWebBrowserEx::contextMenuEvent(QContextMenuEvent* event) {
     if (uiHandler_->ShowContextMenu(event->globalPos()) == S_FALSE) {
         QTextBrowser::contextMenuEvent(event);

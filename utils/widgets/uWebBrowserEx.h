@@ -8,7 +8,9 @@
 //
 // LoadFromString shows an HTML text held in memory. Links are never followed
 // by the view itself: a click on one is reported through anchorClicked(url)
-// to the owner, which decides what to do.
+// to the owner, which decides what to do. Nor are the pictures a page names
+// read from files (any file, a device among them, decoded on the window's
+// thread); a view that shows pictures gives them itself.
 //
 // Changing Show3DBorder, ShowScrollBars, ShowContextMenu or CSS to another
 // value blanks the page; a caller that changes them while showing a text
@@ -92,6 +94,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     bool show3DBorder_ = true;

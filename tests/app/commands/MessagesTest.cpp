@@ -8,7 +8,9 @@
 #include "app/kit/DesktopAlert.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/ShellApplicationUi.h"
+#include "platform/remoting/transport/ROChannel.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 
@@ -115,6 +117,28 @@ TEST_F(MessagesTest, AServerStoppedMidUseGivesTheOfflineMessage) {
     ASSERT_EQ(dialogs_->Shown().size(), 1u);
     EXPECT_EQ(dialogs_->Shown()[0].Options.Name, "WinInet2Dialog");
     EXPECT_EQ(dialogs_->Shown()[0].Options.Title, "Internet Configuration Problem");
+}
+
+// Several calls of one user action meet the same stopped server: the user
+// is told once, with the last failure under the details; a failure after
+// the message closed is told again.
+TEST_F(MessagesTest, TheFailuresOfOneOutageGiveOneOfflineMessage) {
+    ASSERT_TRUE(StartMainWindow());
+    dialogs_->Clear();
+    const auto fail = [](const char* message) {
+        RunGuarded([message] { throw EROTransportError(message, TNetErrorKind::HostUnreachable); });
+    };
+    fail("The installers could not be read.");
+    fail("The vehicle's models could not be read.");
+    ProcessEvents();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Name, "WinInet2Dialog");
+    ASSERT_NE(ApplicationData->LastConnectionFailure(), nullptr);
+    EXPECT_STREQ(ApplicationData->LastConnectionFailure()->what(), "The vehicle's models could not be read.");
+
+    fail("The month could not be read.");
+    ProcessEvents();
+    EXPECT_EQ(dialogs_->Shown().size(), 2u);
 }
 
 TEST_F(MessagesTest, AppointmentAndStorageMessagesReachTheSchedulingModule) {

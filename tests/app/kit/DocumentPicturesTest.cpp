@@ -1,11 +1,11 @@
 // Decoding pictures from outside within bounds: the size decoded at (the
 // wanted box, never enlarged, at most MaxPixels), refusals, and the bytes
-// reserved before decoding.
+// taken from the page's budget before decoding.
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
-#include "app/kit/DocumentPictures.h"
+#include "app/kit/BoundedPicture.h"
 
 namespace torvane {
 namespace {
@@ -44,37 +44,36 @@ TEST(DocumentPictures, APictureIsDecodedAtTheWantedSizeAndNeverPastTheLimit) {
         {"BMP", {400, 200}, {100, 0}, 200'000, {100, 50}},
     };
     for (const auto& c : cases) {
-        qint64 reserved = 0;
-        const QImage picture =
-            DecodeBoundedPicture(Encoded(c.Natural, c.Format), c.Wanted, c.MaxPixels, [&reserved](qint64 bytes) {
-                reserved += bytes;
-                return true;
-            });
+        TPictureLimits limits;
+        limits.MaxPixels = c.MaxPixels;
+        TPictureBudget budget(limits);
+        const QImage picture = DecodeBoundedPicture(Encoded(c.Natural, c.Format), c.Wanted, limits, budget);
         const std::string name = std::string(c.Format) + " " + std::to_string(c.Natural.width()) + " wanted " +
                                  std::to_string(c.Wanted.width()) + "x" + std::to_string(c.Wanted.height());
         EXPECT_EQ(picture.size(), c.Decoded) << name;
-        // What stays reserved is what the picture takes.
-        EXPECT_EQ(reserved, picture.isNull() ? 0 : picture.sizeInBytes()) << name;
+        // What stays taken is what the picture takes.
+        EXPECT_EQ(budget.PictureBytes(), picture.isNull() ? 0 : picture.sizeInBytes()) << name;
+        EXPECT_EQ(budget.DecodingBytes(), 0) << name;
     }
 }
 
 TEST(DocumentPictures, WhatIsNoPictureOrFindsNoRoomIsRefused) {
-    int asked = 0;
-    const auto room = [&asked](qint64) {
-        ++asked;
-        return true;
-    };
+    const TPictureLimits limits;
+    TPictureBudget budget(limits);
     for (const QByteArray& bytes : {QByteArray(), QByteArray("<html>no picture</html>"),
                                     Encoded({400, 200}, "PNG").left(40), Encoded({400, 200}, "PNG").left(200)}) {
-        EXPECT_TRUE(DecodeBoundedPicture(bytes, {}, 1'000'000, room).isNull()) << bytes.size();
+        EXPECT_TRUE(DecodeBoundedPicture(bytes, {}, limits, budget).isNull()) << bytes.size();
     }
+    EXPECT_EQ(budget.PictureBytes(), 0);
     // A page without room left refuses before decoding anything.
-    qint64 asking = 0;
-    EXPECT_TRUE(DecodeBoundedPicture(Encoded({400, 200}, "PNG"), {}, 1'000'000, [&asking](qint64 bytes) {
-                    asking = bytes;
-                    return false;
-                }).isNull());
-    EXPECT_EQ(asking, 400 * 200 * 4);
+    TPictureLimits full;
+    full.MaxPageBytes = 400 * 200 * 4 - 1;
+    TPictureBudget fullBudget(full);
+    EXPECT_TRUE(DecodeBoundedPicture(Encoded({400, 200}, "PNG"), {}, full, fullBudget).isNull());
+    EXPECT_EQ(fullBudget.PeakBytes(), 0);
+    full.MaxPageBytes += 1;
+    TPictureBudget roomBudget(full);
+    EXPECT_FALSE(DecodeBoundedPicture(Encoded({400, 200}, "PNG"), {}, full, roomBudget).isNull());
 }
 
 } // namespace

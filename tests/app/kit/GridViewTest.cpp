@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/kit/GridGroupModel.h"
 #include "app/kit/GridHelpers.h"
@@ -517,6 +518,117 @@ TEST(GridView, ASortOfManyRowsPaintsOnceTheyAreLaidOut) {
     const QModelIndex first = grid.model()->index(0, 0, grid.model()->index(0, 0));
     EXPECT_EQ(first.siblingAtColumn(1).data(Qt::EditRole).toInt(), TGridView::kRowsLaidOutApart - 10);
     EXPECT_TRUE(grid.visualRect(first).isValid());
+}
+
+// A sort keeps the focused and selected rows, the focused one in view, and
+// measures no more than the rows it shows: a grid of rows of their own
+// heights (group footers, preview lines) measures a row only to place it,
+// and a shop's year puts a row sorted to the other end 25,000 rows away.
+// Whether the group model orders the rows in place or the proxy sorts them.
+TEST(GridView, ASortKeepsTheFocusedRowInViewMeasuringOnlyRowsInView) {
+    class TCountingDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+            if (!index.model()->hasChildren(index.siblingAtColumn(0)))
+                ++DataCells;
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        mutable int DataCells = 0;
+    };
+    constexpr int kRows = 6000;
+    enum class TRows { GroupFooters, GroupsOneLine, PreviewLines };
+    struct TCase {
+        const char* Name;
+        TRows Rows;
+    };
+    const TCase cases[] = {{"groups with footers", TRows::GroupFooters},
+                           {"groups of one-line rows", TRows::GroupsOneLine},
+                           {"a flat list with preview lines", TRows::PreviewLines}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool grouped = c.Rows != TRows::PreviewLines;
+        QStandardItemModel model(0, 3);
+        model.setHorizontalHeaderLabels({"Group", "Number", "Text"});
+        for (int row = 0; row < kRows; ++row) {
+            auto* number = new QStandardItem;
+            number->setData(row, Qt::EditRole);
+            model.appendRow({new QStandardItem(QString("Group %1").arg(row % 6)), number,
+                             new QStandardItem(QString("Row %1").arg(kRows - row))});
+        }
+        TGridGroupModel groups;
+        groups.SetSourceModel(&model);
+        groups.SetGroupColumn(0);
+        TGridView grid;
+        grid.SetSourceModel(grouped ? static_cast<QAbstractItemModel*>(&groups) : &model);
+        if (grouped)
+            grid.Proxy()->SetGroupsInModelOrder();
+        if (c.Rows == TRows::GroupFooters)
+            grid.SetGroupFooterVisible(true);
+        if (c.Rows == TRows::PreviewLines)
+            grid.SetPreviewColumn(2);
+        auto* counting = new TCountingDelegate(&grid);
+        grid.setItemDelegate(counting);
+        grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grid.SetSortKeys({{1, Qt::AscendingOrder}});
+        grid.resize(400, 300);
+        grid.show();
+        grid.expandAll();
+        grid.FocusFirstDataRow();
+        QCoreApplication::processEvents();
+        const int inView = grid.viewport()->height() / grid.fontMetrics().height() + 1;
+
+        const auto flatRow = [&](const QModelIndex& index) {
+            const QModelIndex source = grid.MapToSource(index);
+            return grouped ? groups.SourceRow(source) : source.row();
+        };
+        const auto shownIndex = [&](int row, int column) {
+            const QModelIndex flat = model.index(row, column);
+            return grid.MapFromSource(grouped ? groups.MapFromSource(flat) : flat);
+        };
+        const auto selectedRows = [&] {
+            std::vector<int> rows;
+            for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+                rows.push_back(flatRow(index));
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        // Sorts, waits for the sorted rows to be painted and checks the
+        // focus kept, in view, and the cells measured meanwhile.
+        const auto sortAndCheck = [&](int column, Qt::SortOrder order, int current, std::vector<int> selected,
+                                      const char* step) {
+            SCOPED_TRACE(step);
+            counting->DataCells = 0;
+            grid.sortByColumn(column, order);
+            QCoreApplication::processEvents();
+            EXPECT_LE(counting->DataCells, 4 * inView * model.columnCount()) << "cells measured out of view";
+            EXPECT_EQ(flatRow(grid.currentIndex()), current);
+            EXPECT_EQ(selectedRows(), selected);
+            // (Placing a row out of view measures the rows up to it.)
+            EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(grid.currentIndex())))
+                << "the focused row is out of view";
+        };
+
+        ASSERT_EQ(flatRow(grid.currentIndex()), 0);
+        // The first row goes to the other end.
+        sortAndCheck(1, Qt::DescendingOrder, 0, {0}, "the first row sorted to the end");
+        // Rows far apart, focused on one, go elsewhere by another column.
+        grid.selectionModel()->setCurrentIndex(shownIndex(4000, 1),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (const int row : {0, 2500})
+            grid.selectionModel()->select(shownIndex(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+        sortAndCheck(2, Qt::AscendingOrder, 4000, {0, 2500, 4000}, "rows far apart sorted by another column");
+        if (grouped) {
+            // The focused row's group closed stays closed.
+            const QModelIndex group = grid.currentIndex().parent();
+            grid.collapse(group);
+            grid.sortByColumn(1, Qt::AscendingOrder);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(grid.isExpanded(grid.currentIndex().parent())) << "a sort opened the focused row's group";
+            EXPECT_EQ(flatRow(grid.currentIndex()), 4000);
+        }
+    }
 }
 
 TEST(GridHelpers, FocusedCellEditCommands) {

@@ -19,6 +19,7 @@
 
 #include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/GridView.h"
 #include "content/ContentModule.h"
 #include "content/PictureView.h"
@@ -37,6 +38,7 @@
 #include "server/DocumentsHost.h"
 #include "server/SeedFolders.h"
 #include "tests/app/core/CoreSelectionFixture.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/CRC32.h"
 #include "utils/kbxMiscFuncs.h"
@@ -235,6 +237,25 @@ TEST_F(ProductDetailsFrameTest, LinksOpenOnlySafeAddressesAndTheNotesDialog) {
     };
     summary->NotesLabelClick();
     EXPECT_EQ(shownNotes, "Keeps the chimes.");
+}
+
+// A product's picture comes from the content server: read within the bounds
+// of every picture from outside.
+TEST(ProductPicture, IsReadWithinTheBoundsOfPicturesFromOutside) {
+    TestHome home;
+    const std::string large = home.Path() + "large.jpg";
+    const std::string progressive = home.Path() + "progressive.jpg";
+    StringToFile(large, HugeJpeg(3000, 2000));
+    // 216 MB of coefficients in 400 KB.
+    StringToFile(progressive, CraftedJpeg(6000, 6000, 3, TJpegLayout::Progressive));
+    TPictureView view;
+    ASSERT_TRUE(view.LoadFromFile(QString::fromStdString(large)));
+    const TPictureLimits limits;
+    EXPECT_LE(qint64(view.Picture().width()) * view.Picture().height(), limits.MaxPixels);
+    EXPECT_GT(view.Picture().width(), 2000);
+    EXPECT_FALSE(view.LoadFromFile(QString::fromStdString(progressive)));
+    EXPECT_FALSE(view.HasPicture());
+    EXPECT_FALSE(view.LoadFromFile(QString::fromStdString(home.Path())));
 }
 
 TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {

@@ -35,7 +35,8 @@ TEST(CustomerEditing, AddressMemoLines) {
     EXPECT_EQ(AddressMemoText(address), "Jill Jones\n12 Elm Street\nIL 62701");
     EXPECT_EQ(AddressMemoText(TibqAddress()), "");
 
-    // Only the first four lines are written, as lines.
+    // Lines with no city line among them are address lines; past the fourth
+    // none is written.
     TibqAddress stored;
     stored.City = "kept?";
     StoreAddressMemo("Jill Jones\r\n12 Elm Street", stored);
@@ -45,6 +46,72 @@ TEST(CustomerEditing, AddressMemoLines) {
     EXPECT_EQ(stored.City, "");
     StoreAddressMemo("1\n2\n3\n4\n5", stored);
     EXPECT_EQ(stored.Line4, "4");
+}
+
+// A memo goes back as the address it shows: an untouched memo as read, a
+// city line in the shape shown into city, state and postal code, the line
+// after it (or the country as read) into the country, never as a line.
+TEST(CustomerEditing, AMemoGoesBackAsTheAddressItShows) {
+    TibqAddress read;
+    read.Line1 = "Aaron Adams";
+    read.Line2 = "100 Monroe Street";
+    read.City = "Chatham";
+    read.State = "IL";
+    read.PostalCode = "62701";
+    read.Country = "US";
+    struct TCase {
+        const char* Memo;
+        bool Edit; // filled from the address read, else a new customer's
+        TibqAddress Stored;
+        std::size_t Unplaced;
+    };
+    const auto address = [](const char* l1, const char* l2, const char* l3, const char* l4, const char* city,
+                            const char* state, const char* zip, const char* country) {
+        TibqAddress a;
+        a.Line1 = l1, a.Line2 = l2, a.Line3 = l3, a.Line4 = l4;
+        a.City = city, a.State = state, a.PostalCode = zip, a.Country = country;
+        return a;
+    };
+    const TCase cases[] = {
+        {"Aaron Adams\n100 Monroe Street\nChatham, IL 62701\nUS", true, read, 0},
+        {"Aaron Adams\r\n100 Monroe Street\r\nChatham, IL 62701\r\nUS\r\n\r\n", true, read, 0},
+        {"Aaron Adams\n12 Oak Street\nChatham, IL 62701\nUS", true,
+         address("Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"), 0},
+        {"Aaron Adams\n100 Monroe Street\nSpringfield, IL 62704\nUS", true,
+         address("Aaron Adams", "100 Monroe Street", "", "", "Springfield", "IL", "62704", "US"), 0},
+        // The user took the country away; a free line where the city line was.
+        {"Aaron Adams\n100 Monroe Street\nChatham, IL 62701", true,
+         address("Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", ""), 0},
+        {"Aaron Adams\n100 Monroe Street\nby the park\nus", true,
+         address("Aaron Adams", "100 Monroe Street", "by the park", "", "", "", "", "US"), 0},
+        {"Jill Jones\n12 Elm Street\nSpringfield, IL 62704", false,
+         address("Jill Jones", "12 Elm Street", "", "", "Springfield", "IL", "62704", ""), 0},
+        {"Jill Jones\n12 Elm Street\n Springfield ,IL  62704-1234\nUSA", false,
+         address("Jill Jones", "12 Elm Street", "", "", "Springfield", "IL", "62704-1234", "USA"), 0},
+        {"a\nb\nc\nd\nSpringfield, IL 62704\nUS", false,
+         address("a", "b", "c", "d", "Springfield", "IL", "62704", "US"), 0},
+        // Not the shape: no ZIP code, a state of three letters, a number
+        // that is no ZIP code; such lines stay lines.
+        {"Jill Jones\n1200 Main Avenue, NW", false,
+         address("Jill Jones", "1200 Main Avenue, NW", "", "", "", "", "", ""), 0},
+        {"Jill Jones\nSpringfield, ILL 62704", false,
+         address("Jill Jones", "Springfield, ILL 62704", "", "", "", "", "", ""), 0},
+        {"Jill Jones\nSpringfield, IL 6270", false,
+         address("Jill Jones", "Springfield, IL 6270", "", "", "", "", "", ""), 0},
+        {"1\n2\n3\n4\n5\n6", false, address("1", "2", "3", "4", "", "", "", ""), 2},
+    };
+    // A pasted line of any length is only a line.
+    const std::string longLine(200000, 'x');
+    TibqAddress stored;
+    EXPECT_EQ(StoreAddressMemo(longLine + ", IL 62704\n" + longLine + "\nSpringfield, IL 62704", stored), 0u);
+    EXPECT_EQ(stored.Line1.size(), longLine.size() + 10);
+    EXPECT_EQ(stored.City, "Springfield");
+    for (const TCase& c : cases) {
+        TibqAddress stored;
+        stored.Country = "left over";
+        EXPECT_EQ(StoreAddressMemo(c.Memo, stored, c.Edit ? &read : nullptr), c.Unplaced) << c.Memo;
+        EXPECT_EQ(stored.Aggregate(), c.Stored.Aggregate()) << c.Memo;
+    }
 }
 
 TEST(CustomerEditing, YearsCentsAndTypedNames) {

@@ -1,13 +1,14 @@
 // Appointment changes and deletions made on the schedule, through the desk's
 // gate without windows: a login without rights is asked nothing and writes
-// nothing, every question comes before the first write, and the memo follows
-// the appointment.
+// nothing, every question comes before the first write, the memo follows the
+// appointment, and a memo the package cannot take holds up no change.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/ibqErrors.h"
 #include "scheduling/core/AppointmentChanges.h"
 
 namespace torvane::test {
@@ -27,6 +28,8 @@ public:
     }
     bool MemoFollows(bool cleared) override {
         log.push_back(cleared ? "ask memo blank" : "ask memo");
+        if (failMemoQuestion)
+            throw EibqCompany(620, "The accounting package at 127.0.0.1:8472 cannot be reached");
         return memo;
     }
     std::int32_t AddAppointment() override {
@@ -47,12 +50,16 @@ public:
     }
     void WriteWorkOrderMemo(const std::string& workOrderId, bool cleared) override {
         log.push_back((cleared ? "blank memo " : "memo ") + workOrderId);
+        if (failMemo)
+            throw Exception("The memo could not be sent");
     }
 
     TSchedulingRights rights{true, true, false};
     bool confirm = true;
     bool memo = true;
     bool failAppointment = false;
+    bool failMemoQuestion = false;
+    bool failMemo = false;
     std::vector<std::string> log;
 };
 
@@ -141,6 +148,60 @@ TEST(AppointmentChanges, AnswersDecideWhatIsWritten) {
     TRecordingAppointmentWrites neverStored;
     EXPECT_TRUE(TAppointmentChanges(neverStored).Delete(Linked(0)).Written());
     EXPECT_TRUE(neverStored.log.empty());
+}
+
+// The package cannot be reached: whether it takes memos cannot be learnt
+// before the write, or the memo's write fails after it. Either way the
+// appointment's add, change or deletion is written once and stands, the memo
+// is not tried again, and the outcome tells the user why the work order
+// still shows what it showed.
+TEST(AppointmentChanges, AMemoThePackageCannotTakeLeavesTheChangeWrittenAndIsTold) {
+    const struct {
+        const char* name;
+        bool failQuestion; // else the memo's write fails
+        const char* reason;
+    } failures[] = {
+        // The package's error in its plain sentence, any other as it reads.
+        {"not asked yet", true, "The accounting package could not be reached."},
+        {"gone while writing", false, "The memo could not be sent."},
+    };
+    const struct {
+        const char* name;
+        std::int32_t installId;
+        bool deleting;
+        const char* write;
+        const char* notice;
+    } changes[] = {
+        {"add", 0, false, "add", "The appointment was saved, but its work order's memo was not updated: "},
+        {"move", 12, false, "update 12", "The appointment was saved, but its work order's memo was not updated: "},
+        {"delete", 12, true, "delete 12", "The appointment was deleted, but its work order's memo was not cleared: "},
+    };
+    for (const auto& failure : failures) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(failure.name) + ", " + change.name);
+            TRecordingAppointmentWrites writes;
+            writes.failMemoQuestion = failure.failQuestion;
+            writes.failMemo = !failure.failQuestion;
+            TAppointmentChanges gate(writes);
+            const TAppointmentChangeOutcome outcome =
+                change.deleting ? gate.Delete(Linked(change.installId)) : gate.Store(Linked(change.installId));
+            EXPECT_TRUE(outcome.Written());
+            EXPECT_EQ(outcome.AddedInstallId, change.installId == 0 ? 41 : 0);
+            EXPECT_EQ(outcome.Notice, std::string(change.notice) + failure.reason);
+            std::vector<std::string> expected{change.deleting ? "ask delete" : "ask change",
+                                              change.deleting ? "ask memo blank" : "ask memo", change.write};
+            if (!failure.failQuestion)
+                expected.push_back(change.deleting ? "blank memo WO-7" : "memo WO-7");
+            EXPECT_EQ(writes.log, expected);
+        }
+    }
+    // A memo written, or one the user declined, is nothing to tell.
+    for (const bool memo : {true, false}) {
+        TRecordingAppointmentWrites writes;
+        writes.memo = memo;
+        EXPECT_TRUE(TAppointmentChanges(writes).Store(Linked(12)).Notice.empty());
+        EXPECT_TRUE(TAppointmentChanges(writes).Delete(Linked(12)).Notice.empty());
+    }
 }
 
 // The service stopped mid-way: the failed write stops the change, the memo

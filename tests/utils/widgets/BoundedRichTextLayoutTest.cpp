@@ -34,9 +34,9 @@ test::TRichTextDocumentMeasure ExpectWithinLimits(const TBoundedRichText& bounde
     EXPECT_LE(measure.DeepestTables, limits.MaxTableNesting) << context;
     EXPECT_LE(measure.Images, limits.MaxImages) << context;
     EXPECT_LE(measure.LongestList, limits.MaxListItems) << context;
-    if (!bounded.OverBudget) {
-        EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
-    }
+    // A text over the budget even as plain text is cut at it.
+    EXPECT_LE(measure.WorkFloor, limits.MaxLayoutWork) << context;
+    EXPECT_LE(measure.LongestBlock, limits.MaxParagraphChars) << context;
     return measure;
 }
 
@@ -72,6 +72,45 @@ TEST(BoundedRichTextLayout, TheWorstKnownShapesBuildTheGridsCounted) {
         ExpectWithinLimits(BoundRichText(c.Html), c.Name);
 }
 
+// The reader drops a table that gets no cell, so the text before and after
+// it make one block: the paragraph cap counts them together.
+TEST(BoundedRichTextLayout, TextAroundATableWithoutCellsIsOneParagraph) {
+    const std::string half = Repeat("word ", 3000); // 15,000 characters, under the cap
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"a blank table", half + "<table> </table>" + half},
+        {"a table of empty rows", half + "<table><tr></tr><tr></tr></table>" + half},
+        {"a word across the table", Repeat("x", 70) + "<table></table>" + Repeat("y", 70)},
+        {"many of them", Repeat(Repeat("word ", 600) + "<table> </table>", 40)},
+    };
+    for (const auto& c : cases) {
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(BoundRichText(c.Html), c.Name);
+        EXPECT_GT(measure.LongestBlock, 0) << c.Name;
+    }
+}
+
+// Qt splits a font shorthand's families at every comma of the value, also
+// before the size and in the line height: each of those words names a
+// family too.
+TEST(BoundedRichTextLayout, FamiliesHiddenAroundAFontShorthandsSizeAreCounted) {
+    std::string beforeTheSize;
+    std::string inTheLineHeight;
+    for (int face = 0; face < 40; ++face) {
+        const std::string name = "Face" + std::to_string(face);
+        beforeTheSize += "<span style=\"font: bo," + name + " 12px Verdana\">w</span> ";
+        inTheLineHeight += "<span style=\"font: bold 12px/1," + name + " Verdana\">w</span> ";
+    }
+    ExpectWithinLimits(BoundRichText(beforeTheSize), "words before the size");
+    ExpectWithinLimits(BoundRichText(inTheLineHeight), "in the line height");
+    // A shorthand as people write it keeps its style, weight and families.
+    const TBoundedRichText ordinary =
+        BoundRichText("<p style=\"font: italic small-caps bold 12px/1.4 Verdana, serif\">w</p>");
+    EXPECT_NE(ordinary.Html.find("font: italic small-caps bold 12px/1.4 Verdana, serif"), std::string::npos)
+        << ordinary.Html;
+}
+
 TEST(BoundedRichTextLayout, AnyMarkupBuildsWithinTheLimits) {
     for (std::uint32_t round = 0; round < 60; ++round) {
         const std::size_t size = std::size_t(1) << (8 + round % 7); // 256 bytes to 16 KB
@@ -94,6 +133,65 @@ TEST(BoundedRichTextLayout, HostileLooksBuildWithinTheLimits) {
         document.setHtml(QString::fromStdString(bounded.Html));
         EXPECT_TRUE(document.toPlainText().contains("end")) << page.Name;
     }
+}
+
+// Long texts: one paragraph of megabytes, and short lines the reader makes
+// a block of each (preformatted, kept by a style or by a style sheet that
+// comes after them, written as references, parted by paragraph separators).
+// Qt's document of what is kept is within the budget (its blocks counted),
+// no block is longer than the paragraph cap, and the text's beginning stays.
+TEST(BoundedRichTextLayout, LongTextsBuildWithinTheBudgetAndTheParagraphCap) {
+    for (const test::THostileRichText& page : test::HostileLongTexts()) {
+        const TBoundedRichText bounded = BoundRichText(page.Html);
+        const test::TRichTextDocumentMeasure measure = ExpectWithinLimits(bounded, page.Name);
+        EXPECT_GT(measure.Blocks, 1) << page.Name;
+        QTextDocument document;
+        document.setHtml(QString::fromStdString(bounded.Html));
+        EXPECT_TRUE(document.toPlainText().startsWith("begin")) << page.Name;
+    }
+    // Within the budget, a long paragraph is kept whole but in blocks.
+    TRichTextLimits limits;
+    limits.MaxLayoutWork = 10'000'000;
+    const std::string paragraph = test::OneParagraph(200000);
+    const TBoundedRichText bounded = BoundRichText("<p>" + paragraph + "</p>", limits);
+    EXPECT_FALSE(bounded.OverBudget);
+    const test::TRichTextDocumentMeasure measure = test::MeasureRichTextDocument(QString::fromStdString(bounded.Html));
+    EXPECT_LE(measure.LongestBlock, limits.MaxParagraphChars);
+    EXPECT_GE(measure.Blocks, int(paragraph.size()) / limits.MaxParagraphChars);
+    QTextDocument document;
+    document.setHtml(QString::fromStdString(bounded.Html));
+    EXPECT_EQ(document.toPlainText().remove(QChar(0x200B)).replace('\n', ' ').simplified(),
+              QString::fromStdString(paragraph).simplified());
+}
+
+// Marks written as references, the last without its ";" (Qt reads one at
+// the end of a text all the same), or made by text that dropped markup
+// joins to a "&": no more marks after a character than allowed.
+TEST(BoundedRichTextLayout, MarksWrittenAsReferencesAreCappedWithOrWithoutTheirSemicolon) {
+    const TRichTextLimits limits;
+    const std::string acute = "&#769;";
+    const std::string kept = "a" + test::RepeatText(acute, limits.MaxMarksPerBase);
+    const struct {
+        const char* Name;
+        std::string Html;
+    } cases[] = {
+        {"a last reference without its ';'", kept + "&#769"},
+        {"a last hexadecimal reference without its ';'", kept + "&#x301"},
+        {"references without their ';'", "a" + test::RepeatText("&#769", 40)},
+        {"a reference joined across a comment", kept + "&<!-- -->#769;"},
+        {"a reference joined across a script", kept + "&#7<script></script>69;"},
+    };
+    for (const auto& c : cases) {
+        const test::TRichTextDocumentMeasure measure =
+            test::MeasureRichTextDocument(QString::fromStdString(BoundRichText(c.Html).Html));
+        EXPECT_LE(measure.LongestMarkRun, limits.MaxMarksPerBase) << c.Name;
+    }
+    // The fuzzer's finding, with its small limits.
+    TRichTextLimits small;
+    small.MaxMarksPerBase = 2;
+    EXPECT_LE(test::MeasureRichTextDocument(QString::fromStdString(BoundRichText("1&#769;&#769;&#769", small).Html))
+                  .LongestMarkRun,
+              2);
 }
 
 } // namespace

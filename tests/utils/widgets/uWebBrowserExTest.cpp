@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -136,4 +138,25 @@ TEST(WebBrowserEx, LinksAreReportedNotFollowed) {
     EXPECT_EQ(spy.at(0).at(0).toUrl(), QUrl("https://example.com/docs/install.pdf"));
     EXPECT_EQ(browser.toPlainText(), "Install guide") << "the page stays";
     EXPECT_TRUE(browser.source().isEmpty());
+}
+
+TEST(WebBrowserEx, APagesPicturesAreNotReadFromTheFilesItNames) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("bezel.png");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    TWebBrowserEx browser;
+    browser.resize(300, 200);
+    browser.document()->setBaseUrl(QUrl::fromLocalFile(folder.path() + "/"));
+    // By its address, by its path, and relative to the page: a page from
+    // outside could name any file so, a device among them.
+    for (const QUrl& name : {QUrl::fromLocalFile(file), QUrl(file), QUrl("bezel.png")}) {
+        browser.LoadFromString("<p>Bezel: <img src=\"" + name.toString().toStdString() + "\"></p>");
+        browser.document()->size();
+        const QVariant resource = browser.document()->resource(QTextDocument::ImageResource, name);
+        EXPECT_TRUE(resource.value<QImage>().isNull() && resource.toByteArray().isEmpty())
+            << name.toString().toStdString();
+    }
 }

@@ -1,0 +1,277 @@
+#include "app/kit/BoundedPicture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QImageReader>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "app/kit/PictureHeaders.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr qint64 kBytesPerPixel = 4;
+// The rows a decoder keeps while it streams a picture (a JPEG decoder's row
+// groups, the rows a scaled PNG is summed in), per column of the picture.
+constexpr qint64 kRowBytesPerColumn = 64;
+
+qint64 PixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
+
+// The formats read, by the name Qt's reader gives the one it found in the
+// bytes.
+const QByteArrayList& ReadFormats() {
+    static const QByteArrayList formats = {"jpeg", "png", "gif", "bmp", "pbm", "pgm", "ppm", "xbm"};
+    return formats;
+}
+
+// The size a picture of Natural pixels is decoded at.
+QSize DecodedSize(QSize natural, QSize wanted, qint64 maxPixels) {
+    const double width = natural.width();
+    const double height = natural.height();
+    double factor = 1;
+    // A given box is filled: both sides given stretch the picture into it.
+    if (wanted.width() > 0 && wanted.height() > 0)
+        factor = std::max(wanted.width() / width, wanted.height() / height);
+    else if (wanted.width() > 0)
+        factor = wanted.width() / width;
+    else if (wanted.height() > 0)
+        factor = wanted.height() / height;
+    factor = std::min(factor, 1.0);
+    if (width * height * factor * factor > static_cast<double>(maxPixels))
+        factor = std::sqrt(static_cast<double>(maxPixels) / (width * height));
+    return QSize(std::max(1, static_cast<int>(width * factor)), std::max(1, static_cast<int>(height * factor)));
+}
+
+// The size a JPEG decoder asked for Decoded decodes at before scaling to
+// it: the smallest eighth of the picture (libjpeg scales by n/8) at least as
+// large, at least an eighth.
+QSize JpegEighthsSize(QSize natural, QSize decoded) {
+    if (decoded == natural)
+        return natural;
+    const double factor =
+        std::min(double(natural.width()) / decoded.width(), double(natural.height()) / decoded.height());
+    const qint64 eighths = std::clamp(static_cast<int>(std::ceil(8 / factor)), 1, 8);
+    return QSize(static_cast<int>((natural.width() * eighths + 7) / 8),
+                 static_cast<int>((natural.height() * eighths + 7) / 8));
+}
+
+// What is handed to a decoder of Bytes: the picture without the parts a
+// decoder would keep however large (see PictureHeaders.h).
+QByteArray DecodedBytes(const QByteArray& bytes) {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    std::string kept;
+    if (bytes.startsWith("\x89PNG"))
+        kept = PngPixelChunks(view);
+    else if (bytes.startsWith("\xFF\xD8"))
+        kept = JpegPixelSegments(view);
+    // Nothing left out: the bytes themselves, not a copy.
+    return kept.empty() || kept.size() == view.size() ? bytes : QByteArray::fromStdString(kept);
+}
+
+// Large blocks (a decoder's coefficients, pictures) in memory of their own,
+// given back to the system when freed: by default the allocator raises the
+// size it maps alone to the largest block freed, and then keeps for each
+// worker thread the most that worker's last decode held.
+void GiveLargeBlocksBack() {
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    (void)done;
+}
+
+std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes, QSize wanted,
+                                   const TPictureLimits& limits) {
+    // Only the header is read here.
+    const QByteArray format = reader.format();
+    if (!ReadFormats().contains(format))
+        return std::nullopt;
+    const QSize natural = reader.size();
+    if (!natural.isValid() || natural.isEmpty() || PixelsOf(natural) > limits.MaxNaturalPixels)
+        return std::nullopt;
+    TPictureCost cost;
+    cost.Natural = natural;
+    cost.Decoded = DecodedSize(natural, wanted, limits.MaxPixels);
+    cost.Picture = PixelsOf(cost.Decoded) * kBytesPerPixel;
+    cost.Decoding = natural.width() * kRowBytesPerColumn;
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (format == "jpeg") {
+        // Decoded at an eighth of its size first, then scaled to the size
+        // asked for.
+        const QSize eighths = JpegEighthsSize(natural, cost.Decoded);
+        if (eighths != cost.Decoded)
+            cost.Decoding += PixelsOf(eighths) * kBytesPerPixel;
+        const std::optional<TJpegFrame> frame = ReadJpegFrame(view);
+        if (!frame || !frame->StreamsRows()) {
+            cost.HeldWhole = true;
+            // Two bytes a coefficient; a decoder shows at most four
+            // components, each at most one coefficient a pixel.
+            cost.Decoding += frame ? frame->CoefficientBytes : PixelsOf(natural) * 4 * 2;
+        }
+    } else {
+        const std::optional<TPngHeader> png = format == "png" ? ReadPngHeader(view) : std::nullopt;
+        if (!png || !png->StreamsRows()) {
+            cost.HeldWhole = true;
+            // Decoded whole in its own format (16-bit colours take 8 bytes a
+            // pixel); scaled, through a converted copy of that. Decoded at its
+            // size, a 32-bit picture is the one kept.
+            const bool wide = format == "png" && (!png || png->BitDepth == 16);
+            const qint64 bytesPerPixel = wide ? 2 * kBytesPerPixel : kBytesPerPixel;
+            const qint64 decoded = PixelsOf(natural) * bytesPerPixel;
+            if (cost.Decoded != natural)
+                cost.Decoding += 2 * decoded + PixelsOf(cost.Decoded) * bytesPerPixel;
+            else if (wide)
+                cost.Decoding += decoded;
+            // A GIF decoder keeps a copy of the frame to restore after it.
+            if (format == "gif")
+                cost.Decoding += PixelsOf(natural) * kBytesPerPixel;
+        }
+    }
+    // Turned, the picture is copied.
+    if (reader.autoTransform())
+        cost.Decoding += cost.Picture;
+    if ((cost.HeldWhole && PixelsOf(natural) > limits.MaxPixels) || cost.Decoding > limits.MaxDecodingBytes)
+        return std::nullopt;
+    return cost;
+}
+
+// A picture's bytes as the decoder reads them: in pieces, so that a stop
+// requested meanwhile ends the decode at its next read (Qt hands a decoder a
+// QBuffer's bytes all at once).
+class TStoppableBytes final : public QIODevice {
+public:
+    TStoppableBytes(const QByteArray& bytes, std::stop_token stop) : bytes_(bytes), stop_(std::move(stop)) {}
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (stop_.stop_requested())
+            return -1;
+        constexpr qint64 kPiece = 64 << 10;
+        const qint64 count = std::min({maxSize, bytes_.size() - pos(), kPiece});
+        if (count <= 0)
+            return 0;
+        std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& bytes_;
+    std::stop_token stop_;
+};
+
+} // namespace
+
+bool IsReadPictureSuffix(const QString& suffix) {
+    const QByteArray format = suffix.toLower().toLatin1();
+    return ReadFormats().contains(format == "jpg" || format == "jpe" ? QByteArray("jpeg") : format);
+}
+
+std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted, const TPictureLimits& limits) {
+    const QByteArray bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes, {});
+    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    QImageReader reader(&device);
+    return CostOf(reader, bytes, wanted, limits);
+}
+
+TPictureBudget::TPictureBudget(const TPictureLimits& limits)
+    : maxPictureBytes_(limits.MaxPageBytes), maxDecodingBytes_(limits.MaxDecodingBytes) {}
+
+bool TPictureBudget::Take(const TPictureCost& cost, const std::stop_token& stop) {
+    std::unique_lock<std::mutex> hold(lock_);
+    if (cost.Decoding > maxDecodingBytes_)
+        return false;
+    const auto noRoomEver = [&] { return pictureBytes_ + cost.Picture > maxPictureBytes_; };
+    const auto fits = [&] { return decodingBytes_ + cost.Decoding <= maxDecodingBytes_; };
+    // Pictures kept only grow while others decode: a picture without room
+    // now never has it.
+    released_.wait(hold, stop, [&] { return noRoomEver() || fits(); });
+    if (stop.stop_requested() || noRoomEver() || !fits())
+        return false;
+    pictureBytes_ += cost.Picture;
+    decodingBytes_ += cost.Decoding;
+    peakBytes_ = std::max(peakBytes_, pictureBytes_ + decodingBytes_);
+    return true;
+}
+
+void TPictureBudget::Settle(const TPictureCost& cost, qint64 kept) {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        pictureBytes_ -= cost.Picture - std::clamp(kept, qint64(0), cost.Picture);
+        decodingBytes_ -= cost.Decoding;
+    }
+    released_.notify_all();
+}
+
+qint64 TPictureBudget::PictureBytes() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return pictureBytes_;
+}
+
+qint64 TPictureBudget::DecodingBytes() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return decodingBytes_;
+}
+
+qint64 TPictureBudget::PeakBytes() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return peakBytes_;
+}
+
+QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPictureLimits& limits,
+                            TPictureBudget& budget, const std::stop_token& stop, bool orient) {
+    GiveLargeBlocksBack();
+    const QByteArray bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes, stop);
+    if (stop.stop_requested() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    QImageReader reader(&device);
+    reader.setAutoTransform(orient);
+    const std::optional<TPictureCost> cost = CostOf(reader, bytes, wanted, limits);
+    if (!cost || !budget.Take(*cost, stop))
+        return {};
+    if (cost->Decoded != cost->Natural)
+        reader.setScaledSize(cost->Decoded);
+    // A backstop for what the decoder allocates: no picture larger than all
+    // it was allowed to hold.
+    reader.setAllocationLimit(static_cast<int>((cost->Decoding + cost->Picture + (1 << 20) - 1) >> 20));
+    QImage image;
+    try {
+        image = reader.read();
+        if (!image.isNull() && image.depth() > 32)
+            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    } catch (...) {
+        budget.Settle(*cost, 0);
+        throw;
+    }
+    if (stop.stop_requested() || image.sizeInBytes() > cost->Picture)
+        image = QImage();
+    budget.Settle(*cost, image.sizeInBytes());
+    return image;
+}
+
+QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
+                              bool orient) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > maxFileBytes)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The file may have grown since.
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    if (bytes.size() > maxFileBytes)
+        return {};
+    TPictureBudget budget(limits);
+    return DecodeBoundedPicture(bytes, wanted, limits, budget, {}, orient);
+}
+
+} // namespace torvane

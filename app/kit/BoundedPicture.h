@@ -1,0 +1,113 @@
+#pragma once
+// The one reader of pictures that come from outside (a forum post's, a
+// page's, a catalogue's): what a picture costs is known from its header
+// before any decoder sees it, and a picture is decoded only within bounds
+// on everything the decoder holds, not only on the picture it makes.
+//
+// - Only formats whose costs are known are read: JPEG, PNG, GIF, BMP, the
+//   portable bitmaps and XBM. Not SVG (its cost grows with the drawing, not
+//   its size), XPM (with its colour table: 800,000 colours of a 10 x 10
+//   picture hold 49 MB) nor icon files (an icon's header need not give the
+//   size of the picture inside).
+// - Past MaxNaturalPixels a picture is refused unread.
+// - A picture the decoder holds whole whatever size it is decoded at (a
+//   progressive JPEG's coefficients, an interlaced or 16-bit PNG, the formats
+//   that cannot decode scaled) counts its whole size, and is refused past
+//   MaxPixels.
+// - The others are decoded scaled down to MaxPixels (and the size wanted)
+//   while decoding; the larger picture a scaled decode passes through counts.
+// - A JPEG or PNG is decoded without the parts that do not make its pixels
+//   (comments, texts, profiles), which a decoder would keep however large,
+//   already while it reads the header (PictureHeaders.h).
+// - A stop requested meanwhile ends the decode at the decoder's next read.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace torvane {
+
+struct TPictureLimits {
+    // The largest picture decoded, in pixels; also the largest a format that
+    // holds the whole picture while decoding may be.
+    qint64 MaxPixels = 4'000'000;
+    // The largest picture read at all, in pixels (16,000 x 16,000).
+    qint64 MaxNaturalPixels = 256'000'000;
+    // The decoded pictures of one page, in bytes.
+    qint64 MaxPageBytes = qint64(64) << 20;
+    // What one page's decodes hold on their way beside the pictures they
+    // make, in bytes: a picture whose decode alone would hold more is
+    // refused; a decode waits while others hold the room it needs.
+    qint64 MaxDecodingBytes = qint64(64) << 20;
+    // The side of the square a picture without a given size holds in a page
+    // while it is on its way.
+    int PlaceholderSide = 16;
+};
+
+// Whether a file named with Suffix (no dot, any case) is of a format read
+// here.
+bool IsReadPictureSuffix(const QString& suffix);
+
+// What decoding a picture costs, known from its header.
+struct TPictureCost {
+    QSize Natural;          // the picture's own size
+    QSize Decoded;          // the size it is decoded at
+    qint64 Decoding = 0;    // bytes the decoder holds on its way, beside the picture
+    qint64 Picture = 0;     // bytes of the decoded picture, at most
+    bool HeldWhole = false; // the decoder holds the whole picture whatever size it decodes
+};
+
+// The cost of decoding Bytes at most as large as Wanted (a side of 0: not
+// given; never enlarged) and MaxPixels; none when the picture is refused
+// unread (no picture, a format not read here, past the limits, its decode
+// alone holding more than MaxDecodingBytes).
+std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits);
+
+// The room of one page's pictures: what the decoded ones keep (at most
+// MaxPageBytes) and what the decodes on their way hold beside them (at most
+// MaxDecodingBytes). Shared by the page's workers.
+class TPictureBudget {
+public:
+    explicit TPictureBudget(const TPictureLimits& limits);
+
+    // Room for a decode of Cost. False when it can never have it (its picture
+    // finds no room beside the pictures kept, or it holds more than a page's
+    // decodes may) and once Stop is requested; waits while other decodes
+    // hold the room it needs.
+    bool Take(const TPictureCost& cost, const std::stop_token& stop);
+    // The decode of Cost is over: what it held is given back, and its picture
+    // keeps Kept bytes of what it took (0: none).
+    void Settle(const TPictureCost& cost, qint64 kept);
+
+    qint64 PictureBytes() const;
+    qint64 DecodingBytes() const;
+    // The most the page's pictures and decodes held together.
+    qint64 PeakBytes() const;
+
+private:
+    const qint64 maxPictureBytes_;
+    const qint64 maxDecodingBytes_;
+    mutable std::mutex lock_;
+    std::condition_variable_any released_;
+    qint64 pictureBytes_ = 0;
+    qint64 decodingBytes_ = 0;
+    qint64 peakBytes_ = 0;
+};
+
+// Reads Bytes as a picture within Limits and Budget (see above), turned as
+// its own orientation says when Orient is set. A null picture when there is
+// none, when it is refused, and when Stop was requested.
+QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits, TPictureBudget& budget,
+                            const std::stop_token& stop = {}, bool orient = false);
+
+// The same for the picture in the regular file at Path (links followed) of
+// at most MaxFileBytes, decoded alone; a null picture for anything else.
+QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
+                              bool orient = false);
+
+} // namespace torvane

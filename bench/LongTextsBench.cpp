@@ -1,0 +1,179 @@
+// Long texts in the views that show them, each with the window thread's
+// longest block (WindowThreadBlocks.h) from the action until the thread has
+// settled as its time, which must stay within 200 ms:
+// - posts in a post frame, shown as the topic frame shows one and painted:
+//   one paragraph of 1 MB, 4 MB and a remote call's frame (128 MiB), the
+//   worst post the budget takes whole (one paragraph just within it),
+//   paragraphs of both directions of writing and of two alphabets in turn
+//   (the slowest texts known to lay out), and short lines the reader makes
+//   a block of each (paragraph separators, lines kept by a style); "cut"
+//   says whether the view said the rest is not shown;
+// - text files in the preview page, opened and painted, then scrolled to
+//   their end and painted: short lines past the page's most (offered as a
+//   file, "shown" 0), the most lines the page takes and lines of 16 KB of
+//   mixed writing; and HTML pages the budget takes, of long paragraphs and
+//   of many.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "community/core/PostPage.h"
+#include "community/core/hvForumThreads.h"
+#include "community/fThread.h"
+#include "guide/fPreview.h"
+#include "platform/Paths.h"
+#include "support/BenchSupport.h"
+#include "support/WindowThreadBlocks.h"
+#include "tests/support/HostileRichText.h"
+
+namespace torvane {
+namespace {
+
+// The longest block as the iteration's time, the blocks together, the wall
+// time until settled and the window thread's processor time (for figures on
+// a loaded machine) as counters.
+void Report(benchmark::State& state, const bench::TWindowThreadBlocks& blocks) {
+    bench::ReportWindowThread(state, blocks);
+    bench::AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
+}
+
+struct TLongPost {
+    const char* Name;
+    std::string Body;
+};
+
+const std::vector<TLongPost>& LongPosts() {
+    static const std::vector<TLongPost> posts = [] {
+        const TRichTextLimits limits;
+        return std::vector<TLongPost>{
+            {"one paragraph of 1 MB", test::OneParagraph(1000000)},
+            {"one paragraph of 4 MB", test::OneParagraph(4000000)},
+            {"one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20)},
+            {"one paragraph within the budget", test::OneParagraph(limits.MaxLayoutWork - 4000)},
+            {"one paragraph of mixed writing (1 MB)",
+             [] {
+                 std::string text = "begin ";
+                 while (text.size() < 1000000)
+                     text += "ab \xD8\xB9\xD8\xB1 cd ";
+                 return text;
+             }()},
+            {"letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
+            {"paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9")},
+            {"short lines kept by a style (256 KB)",
+             "<p style=\"white-space: pre-wrap\">" + test::ShortLines(256 << 10) + "</p>"},
+        };
+    }();
+    return posts;
+}
+
+// A post shown in its frame: bound, read and laid out, painted, and
+// whatever that set off.
+void BM_LongPostInItsFrame(benchmark::State& state) {
+    const TLongPost& long_ = LongPosts()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(long_.Name);
+    ThvThread post;
+    post.SetAuthor("mallory");
+    post.SetCreateDate("3/14/2015 11:40:00 AM");
+    post.SetBody(long_.Body);
+    bool cut = false;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(760, 600);
+        auto* frame = new TThreadFrame(&window);
+        frame->resize(740, 300);
+        window.show();
+        QApplication::processEvents();
+        const bench::TWindowThreadBlocks blocks =
+            bench::MeasureUntilShown([&] { frame->ShowThread(&post); }, [] { return true; },
+                                     [&] { return frame->Viewer(); }, std::chrono::minutes(5), bench::TUntil::Settled);
+        Report(state, blocks);
+        cut = frame->Viewer()->document()->toPlainText().contains(kPostCutNotice);
+    }
+    state.counters["body_MB"] = static_cast<double>(long_.Body.size()) / 1e6;
+    state.counters["cut"] = cut ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_LongPostInItsFrame)
+    ->DenseRange(0, static_cast<int>(LongPosts().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Text files and pages for the preview page: the hostile text files, and
+// pages of the long texts the budget takes (whole, or as their text).
+struct TPreviewFile {
+    std::string Name;
+    std::string Path;
+};
+
+const std::vector<TPreviewFile>& PreviewFiles() {
+    static const std::vector<TPreviewFile> files = [] {
+        std::vector<TPreviewFile> made;
+        const std::string folder = paths::DocumentsFolder() + "Long texts/";
+        std::filesystem::create_directories(folder);
+        const auto write = [&](const std::string& name, const std::string& content, const char* suffix) {
+            made.push_back({name, folder + "file" + std::to_string(made.size()) + suffix});
+            std::ofstream(made.back().Path, std::ios::binary) << content;
+        };
+        for (const test::THostileRichText& text : test::HostileTextFiles())
+            write(text.Name, text.Html, ".txt");
+        // The page refuses a paragraph longer than 16,384 characters.
+        const std::string paragraph = "<p>" + test::OneParagraph(16000) + "</p>";
+        write("a page of paragraphs to the budget", test::RepeatText(paragraph, 18), ".html");
+        write("a page of the most paragraphs the budget takes", test::RepeatText("<p>x</p>", 9000), ".html");
+        return made;
+    }();
+    return files;
+}
+
+// A text file or page opened in the preview page and painted, then
+// scrolled to its end and painted again, each until the window's thread has
+// settled (a page's layout goes on in steps after its first paint).
+void BM_TextFileInThePreview(benchmark::State& state) {
+    const TPreviewFile& preview = PreviewFiles()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(preview.Name);
+    const std::string& file = preview.Path;
+    bool shown = false;
+    for (auto _ : state) {
+        TPreviewPage page;
+        page.resize(900, 700);
+        page.show();
+        QApplication::processEvents();
+        bench::TWindowThreadBlocks blocks =
+            bench::MeasureUntilShown([&] { page.Navigate(file); }, [] { return true; }, [&] { return page.Browser(); },
+                                     std::chrono::minutes(5), bench::TUntil::Settled);
+        auto* view = qobject_cast<QAbstractScrollArea*>(page.Browser());
+        shown = qobject_cast<QPlainTextEdit*>(view) || qobject_cast<QTextBrowser*>(view);
+        if (shown) {
+            const bench::TWindowThreadBlocks end = bench::MeasureUntilShown(
+                [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, [] { return true; },
+                [&] { return view; }, std::chrono::minutes(5), bench::TUntil::Settled);
+            blocks.LongestMs = std::max(blocks.LongestMs, end.LongestMs);
+            blocks.TotalMs += end.TotalMs;
+            blocks.WallMs += end.WallMs;
+            blocks.CpuMs += end.CpuMs;
+            blocks.Count += end.Count;
+        }
+        Report(state, blocks);
+    }
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+    state.counters["shown"] = shown ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_TextFileInThePreview)
+    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) + 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace torvane

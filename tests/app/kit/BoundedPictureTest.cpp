@@ -1,0 +1,245 @@
+// What a picture from outside costs before its decoder sees it: the memory
+// the decoder really holds (measured, not taken from the reader's own
+// counts), refusals from the header of the pictures a decoder would hold
+// whole past the limits, a page's decodes waiting for room rather than
+// overrunning it, and a stop ending a decode on its way.
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/kit/BoundedPicture.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
+
+namespace torvane {
+namespace {
+
+using test::CraftedJpeg;
+using test::HugePng;
+using test::TJpegLayout;
+using test::TPngLayout;
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kMemoryMeasured = false;
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
+// What a decode holds beside the counted bytes: the decoders' own
+// structures and tables, the allocator's rounding.
+constexpr long long kUncountedBytes = 4 << 20;
+// What a refusal from the header may take: the reader, its plugin, a copy of
+// the bytes; far from any decode of the pictures refused.
+constexpr long long kRefusalBytes = 16 << 20;
+
+QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+QByteArray Written(QSize size, const char* format, bool progressive = false) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(picture)) << format;
+    return bytes;
+}
+
+// Decodes Bytes alone within Limits; the rise of resident memory meanwhile.
+struct TMeasuredDecode {
+    QImage Picture;
+    std::optional<long long> Rise;
+};
+TMeasuredDecode MeasuredDecode(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits) {
+    TPictureBudget budget(limits);
+    TMeasuredDecode decode;
+    decode.Rise = test::PeakResidentRise([&] { decode.Picture = DecodeBoundedPicture(bytes, wanted, limits, budget); });
+    EXPECT_EQ(budget.DecodingBytes(), 0);
+    EXPECT_EQ(budget.PictureBytes(), decode.Picture.sizeInBytes());
+    return decode;
+}
+
+TEST(BoundedPictures, WhatTheDecoderHoldsIsCountedBeforeItDecodes) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        QSize Wanted;
+        bool HeldWhole;
+    } cases[] = {
+        {"baseline JPEG past MaxPixels", Written({3000, 2000}, "JPEG"), {}, false},
+        // Decoded at an eighth, then scaled to one pixel.
+        {"baseline JPEG of 12,000 px shown as a dot",
+         Bytes(CraftedJpeg(12000, 12000, 3, TJpegLayout::Baseline)),
+         {1, 1},
+         false},
+        {"progressive JPEG", Written({2000, 1500}, "JPEG", true), {}, true},
+        // Every coefficient held (24 MB), however small it is shown.
+        {"progressive JPEG shown as a dot", Bytes(CraftedJpeg(2000, 2000, 3, TJpegLayout::Progressive)), {1, 1}, true},
+        {"JPEG of a scan per component",
+         Bytes(CraftedJpeg(2000, 2000, 3, TJpegLayout::ScanPerComponent)),
+         {40, 0},
+         true},
+        {"PNG past MaxPixels", Bytes(HugePng(6000, 6000)), {}, false},
+        {"interlaced PNG", Bytes(HugePng(2000, 2000, TPngLayout{8, true})), {100, 100}, true},
+        {"16-bit PNG", Bytes(HugePng(1400, 1400, TPngLayout{16, false})), {100, 0}, true},
+        {"16-bit PNG at its size", Bytes(HugePng(1400, 1400, TPngLayout{16, false})), {}, true},
+        {"BMP", Written({1500, 1500}, "BMP"), {300, 300}, true},
+        // Comments a decoder would keep whole, and again as texts (60 MB),
+        // unless they are left out.
+        {"JPEG of 16 MB of comments", Bytes(test::JpegWithComments(16 << 20)), {}, false},
+        {"JPEG of 16 MB of comments after its scan", Bytes(test::JpegWithComments(16 << 20, true)), {}, false},
+        // 1.9 GB of texts inflated while its header is read, unless they
+        // are left out.
+        {"PNG of compressed texts", Bytes(test::PngWithCompressedTexts(50)), {}, false},
+        // Its frame is kept twice.
+        {"GIF", Bytes(test::RestoredFrameGif(1800, 1800)), {}, true},
+        {"GIF scaled", Bytes(test::RestoredFrameGif(1800, 1800)), {90, 90}, true},
+    };
+    const TPictureLimits limits;
+    for (const auto& c : cases) {
+        const std::optional<TPictureCost> cost = PictureCost(c.Bytes, c.Wanted, limits);
+        ASSERT_TRUE(cost) << c.Name;
+        EXPECT_EQ(cost->HeldWhole, c.HeldWhole) << c.Name;
+        const TMeasuredDecode decode = MeasuredDecode(c.Bytes, c.Wanted, limits);
+        ASSERT_FALSE(decode.Picture.isNull()) << c.Name;
+        EXPECT_EQ(decode.Picture.size(), cost->Decoded) << c.Name;
+        EXPECT_LE(decode.Picture.sizeInBytes(), cost->Picture) << c.Name;
+        if (kMemoryMeasured && decode.Rise) {
+            EXPECT_LE(*decode.Rise, cost->Decoding + cost->Picture + kUncountedBytes)
+                << c.Name << ": counted " << (cost->Decoding + cost->Picture) / 1024 << " kB";
+        }
+    }
+}
+
+TEST(BoundedPictures, PicturesADecoderHoldsWholeAreRefusedPastMaxPixelsAndAnyPastTheNaturalCapUnread) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        // 2.3 MB: 2.4 GB of coefficients.
+        {"progressive JPEG of 20,000 px", Bytes(CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive))},
+        {"grey progressive JPEG of 20,000 px", Bytes(CraftedJpeg(20000, 20000, 1, TJpegLayout::Progressive))},
+        {"progressive JPEG without its scans",
+         Bytes(CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive).substr(0, 200) + "\xFF\xD9")},
+        {"JPEG of a scan per component", Bytes(CraftedJpeg(8000, 8000, 3, TJpegLayout::ScanPerComponent))},
+        {"CMYK progressive JPEG", Bytes(CraftedJpeg(3000, 3000, 4, TJpegLayout::Progressive))},
+        // Sequential, but past the cap of any picture.
+        {"baseline JPEG of 20,000 px", Bytes(CraftedJpeg(20000, 20000, 1, TJpegLayout::Baseline))},
+        {"interlaced PNG", Bytes(HugePng(3000, 3000, TPngLayout{8, true}))},
+        {"16-bit PNG", Bytes(HugePng(2500, 2500, TPngLayout{16, false}))},
+        // Formats whose cost no header gives.
+        {"icon around a PNG", Bytes(test::IconAroundPng(HugePng(2500, 2500)))},
+        {"drawing of many shapes", Bytes(test::SvgOfShapes(100'000))},
+        {"XPM of many colours", Bytes(test::XpmOfColours(800'000))},
+    };
+    const TPictureLimits limits;
+    for (const auto& c : cases) {
+        EXPECT_FALSE(PictureCost(c.Bytes, {1, 1}, limits)) << c.Name;
+        TPictureBudget budget(limits);
+        QImage picture;
+        const std::optional<long long> rise = test::PeakResidentRise([&] {
+            picture = DecodeBoundedPicture(c.Bytes, {1, 1}, limits, budget);
+        });
+        EXPECT_TRUE(picture.isNull()) << c.Name;
+        EXPECT_EQ(budget.PeakBytes(), 0) << c.Name;
+        if (kMemoryMeasured && rise) {
+            EXPECT_LT(*rise, kRefusalBytes) << c.Name;
+        }
+    }
+}
+
+TEST(BoundedPictures, APagesDecodesWaitForRoomAndNeverHoldMoreThanItsBounds) {
+    // Each holds 24 MB of coefficients and a few of pictures on its way: one
+    // at a time fits the page's room for decodes.
+    const QByteArray bytes = Bytes(CraftedJpeg(2000, 2000, 3, TJpegLayout::Progressive));
+    TPictureLimits limits;
+    limits.MaxDecodingBytes = 40 << 20;
+    const std::optional<TPictureCost> cost = PictureCost(bytes, {500, 500}, limits);
+    ASSERT_TRUE(cost);
+    ASSERT_GT(2 * cost->Decoding, limits.MaxDecodingBytes);
+    TPictureBudget budget(limits);
+    constexpr int kPictures = 6;
+    std::atomic<int> decoded{0};
+    const std::optional<long long> rise = test::PeakResidentRise([&] {
+        std::vector<std::jthread> workers;
+        for (int picture = 0; picture < kPictures; ++picture)
+            workers.emplace_back([&] {
+                if (!DecodeBoundedPicture(bytes, {500, 500}, limits, budget).isNull())
+                    ++decoded;
+            });
+    });
+    // None was refused for want of room another decode held for a while.
+    EXPECT_EQ(decoded, kPictures);
+    EXPECT_EQ(budget.DecodingBytes(), 0);
+    EXPECT_LE(budget.PeakBytes(), limits.MaxDecodingBytes + kPictures * cost->Picture);
+    if (kMemoryMeasured && rise) {
+        EXPECT_LE(*rise, limits.MaxDecodingBytes + kPictures * cost->Picture + kUncountedBytes);
+    }
+}
+
+TEST(BoundedPictures, ADecodeTooLargeForThePageOrStoppedWhileWaitingGetsNoRoom) {
+    TPictureLimits limits;
+    limits.MaxDecodingBytes = 1000;
+    limits.MaxPageBytes = 1000;
+    TPictureBudget budget(limits);
+    TPictureCost holder;
+    holder.Decoding = 900;
+    holder.Picture = 100;
+    ASSERT_TRUE(budget.Take(holder, {}));
+    // Never fits: more than a page's decodes may hold, or its picture finds
+    // no room beside those kept.
+    TPictureCost tooLarge;
+    tooLarge.Decoding = 1001;
+    EXPECT_FALSE(budget.Take(tooLarge, {}));
+    TPictureCost noRoom;
+    noRoom.Decoding = 10;
+    noRoom.Picture = 901;
+    EXPECT_FALSE(budget.Take(noRoom, {}));
+    // Fits once the holder is done: waits, and a stop ends the wait.
+    TPictureCost waiting;
+    waiting.Decoding = 200;
+    waiting.Picture = 10;
+    std::stop_source stop;
+    std::atomic<int> answer{-1};
+    std::jthread stopped([&] { answer = budget.Take(waiting, stop.get_token()) ? 1 : 0; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(answer, -1);
+    stop.request_stop();
+    stopped.join();
+    EXPECT_EQ(answer, 0);
+    std::jthread served([&] { answer = budget.Take(waiting, {}) ? 1 : 0; });
+    budget.Settle(holder, 100);
+    served.join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(budget.DecodingBytes(), 200);
+    EXPECT_EQ(budget.PictureBytes(), 110);
+}
+
+TEST(BoundedPictures, AStopEndsADecodeOnItsWay) {
+    // About a second of decoding, at an eighth of its size.
+    const QByteArray bytes = Bytes(CraftedJpeg(15000, 15000, 3, TJpegLayout::Baseline));
+    const TPictureLimits limits;
+    TPictureBudget budget(limits);
+    std::stop_source stop;
+    QImage picture(1, 1, QImage::Format_RGB32);
+    std::jthread decoding([&] { picture = DecodeBoundedPicture(bytes, {}, limits, budget, stop.get_token()); });
+    for (int wait = 0; wait < 10000 && budget.DecodingBytes() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop.request_stop();
+    decoding.join();
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_EQ(budget.DecodingBytes(), 0);
+    EXPECT_EQ(budget.PictureBytes(), 0);
+}
+
+} // namespace
+} // namespace torvane
