@@ -44,7 +44,8 @@ private:
     void Look() {
         const double wallMs = static_cast<double>(sinceLook_.nsecsElapsed()) / 1e6;
         const double processorMs = ThreadProcessorMs();
-        const bool busy = wallMs - static_cast<double>(kTick.count()) >= kBusyMs || processorMs - processorMs_ >= kBusyMs;
+        const bool busy =
+            wallMs - static_cast<double>(kTick.count()) >= kBusyMs || processorMs - processorMs_ >= kBusyMs;
         sinceLook_.restart();
         processorMs_ = processorMs;
         if (busy)

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPixmap>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QRegion>
 #include <QTest>
 #include <QToolButton>
