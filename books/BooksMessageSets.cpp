@@ -1,6 +1,10 @@
 #include "BooksMessageSets.h"
 
+#include <botan/hash.h>
+#include <botan/hex.h>
 #include <pugixml.hpp>
+
+#include <memory>
 
 #include "books/BooksCardNumbers.h"
 #include "books/BooksStatus.h"
@@ -16,9 +20,11 @@ std::string IdOf(const pugi::xml_node& messages, const char* name) {
     if (!id)
         return {};
     const std::string value = id.value();
-    if (value.empty() || value.size() > kQBMessageSetIdMaxLength)
-        throw EBooksStatus(qb_codes::kNotQBXML, std::string("The ") + name + " of the message set must have 1 to " +
-                                                    std::to_string(kQBMessageSetIdMaxLength) + " characters.");
+    if (value.empty())
+        throw EBooksStatus(qb_codes::kNotQBXML, std::string("The ") + name + " of the message set is empty.");
+    if (value.size() > kQBMessageSetIdMaxLength)
+        throw EBooksStatus(kQBMessageSetIdTooLong, std::string("The ") + name + " of the message set is longer than " +
+                                                       std::to_string(kQBMessageSetIdMaxLength) + " characters.");
     return value;
 }
 
@@ -84,6 +90,89 @@ void TBooksMessageSets::Keep(server::TServerDatabase& company, const std::string
         .Bind(2, static_cast<std::int64_t>(kKeptPerOwner))
         .Bind(3, static_cast<std::int64_t>(kKeptBytesPerOwner))
         .Execute();
+}
+
+namespace {
+
+bool HasChecksums(server::TServerDatabase& company) {
+    server::TSqlStatement column =
+        company.Prepare("SELECT 1 FROM pragma_table_info('message_sets') WHERE name = 'checksum'");
+    return column.Step();
+}
+
+} // namespace
+
+std::string TBooksMessageSets::Checksum(const std::string& request) {
+    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
+    hash->update(request);
+    return Botan::hex_encode(hash->final());
+}
+
+TKeptMessageSet TBooksMessageSets::Find(server::TServerDatabase& company, const std::string& owner,
+                                        const std::string& id, const std::string& checksum) {
+    server::TSqlStatement table =
+        company.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'message_sets'");
+    const bool kept = table.Step();
+    table.Reset();
+    if (!kept)
+        return {};
+    const bool checked = HasChecksums(company);
+    server::TSqlStatement find = company.Prepare(std::string("SELECT answer, ") + (checked ? "checksum" : "NULL") +
+                                                 " FROM message_sets WHERE owner = ?1 AND id = ?2");
+    find.Bind(1, owner).Bind(2, id);
+    if (!find.Step())
+        return {};
+    TKeptMessageSet set;
+    const std::string keptChecksum = find.IsNull(1) ? std::string() : find.Text(1);
+    if (!checksum.empty() && !keptChecksum.empty() && keptChecksum != checksum) {
+        set.State = TKeptMessageSet::OtherRequest;
+        return set;
+    }
+    set.State = OpenPackageText(find.Text(0), set.Answer) ? TKeptMessageSet::Kept : TKeptMessageSet::Unopenable;
+    return set;
+}
+
+std::optional<std::string> TBooksMessageSets::AnswerAgain(server::TServerDatabase& company, const std::string& owner,
+                                                          const std::string& id, const std::string& checksum) {
+    const TKeptMessageSet kept = Find(company, owner, id, checksum);
+    switch (kept.State) {
+    case TKeptMessageSet::Kept:
+        return kept.Answer;
+    case TKeptMessageSet::Unopenable:
+        // Never run again: its id is taken.
+        return MessageSetStatusAnswer(kQBMessageSetNoStoredResponse,
+                                      "The message set " + id + " ran, but its stored response cannot be read.");
+    case TKeptMessageSet::OtherRequest:
+        return MessageSetStatusAnswer(kQBMessageSetChecksumFailed,
+                                      "The message set " + id + " is kept for another request (invalid checksum).");
+    case TKeptMessageSet::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+void TBooksMessageSets::KeepChecksum(server::TServerDatabase& company, const std::string& owner, const std::string& id,
+                                     const std::string& checksum) {
+    if (!HasChecksums(company))
+        company.ExecuteFixed("ALTER TABLE message_sets ADD COLUMN checksum TEXT");
+    company.Prepare("UPDATE message_sets SET checksum = ?3 WHERE owner = ?1 AND id = ?2")
+        .Bind(1, owner)
+        .Bind(2, id)
+        .Bind(3, checksum)
+        .Execute();
+}
+
+std::string MessageSetStatusAnswer(int code, const std::string& message) {
+    std::string text = "<?xml version=\"1.0\" ?>";
+    TXmlWriter out(text);
+    out.Start("QBXML");
+    out.Start("QBXMLMsgsRs");
+    out.Attribute(kQBMessageSetStatusCode, std::to_string(code));
+    out.Attribute("statusCode", std::to_string(code));
+    out.Attribute("statusSeverity", "Error");
+    out.Attribute("statusMessage", message);
+    out.EndTo(0);
+    return text;
 }
 
 std::string UnknownMessageSetAnswer() {

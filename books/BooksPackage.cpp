@@ -114,12 +114,15 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         entry.Statuses = std::to_string(code);
         return answer(ErrorResponse(code, message));
     };
+    // A set that changes the company file, or a status check: what "*" of
+    // the test hook loses.
+    bool recoverable = false;
     // An answer given after the set's writes were committed (the test hook
     // loses it on its way).
     auto deliver = [&](const std::string& response) {
         const std::string names = entry.Requests;
         std::string text = answer(response);
-        if (TakeLostAnswer(names))
+        if (TakeLostAnswer(names, recoverable))
             throw EBooksAnswerLost("The answer was lost on its way (test hook).");
         return text;
     };
@@ -157,13 +160,17 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         return refuse(qb_codes::kNotQBXML, fault);
     const std::string onError = messages.attribute("onError").value();
     const bool continueOnError = onError == "continueOnError";
+    recoverable = messages.attribute(kQBOldMessageSetID) || QBMessageSetWrites(messages);
     TMessageSetIds ids;
     TSetRequests set;
     try {
         ids = TBooksMessageSets::Read(messages);
         set = CheckSetRequests(messages);
     } catch (const EBooksStatus& status) {
-        return refuse(status.Code(), status.what());
+        if (status.Code() != kQBMessageSetIdTooLong)
+            return refuse(status.Code(), status.what());
+        entry.Statuses = std::to_string(status.Code());
+        return answer(MessageSetStatusAnswer(status.Code(), status.what()));
     }
     // A set that changes the company file runs in one transaction with its
     // kept answer; one run already is answered with what it answered then.
@@ -174,13 +181,14 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             if (messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; }))
                 return refuse(qb_codes::kNotQBXML,
                               "A message set with oldMessageSetID asks for a kept answer: it holds no request.");
-            const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.Old);
+            const std::optional<std::string> kept = TBooksMessageSets::AnswerAgain(company, owner, ids.Old, {});
             return deliver(kept ? *kept : UnknownMessageSetAnswer());
         }
         if (!ids.New.empty()) {
             if (TBooksMessageSets::Kept(messages, ids))
                 writeSet.emplace(company);
-            if (const std::optional<std::string> kept = TBooksMessageSets::Answer(company, owner, ids.New))
+            if (const std::optional<std::string> kept =
+                    TBooksMessageSets::AnswerAgain(company, owner, ids.New, TBooksMessageSets::Checksum(request)))
                 return deliver(*kept);
         }
     } catch (const server::EServerDatabaseError&) {
@@ -315,6 +323,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     if (writeSet) {
         try {
             TBooksMessageSets::Keep(company, owner, ids.New, text);
+            TBooksMessageSets::KeepChecksum(company, owner, ids.New, TBooksMessageSets::Checksum(request));
             writeSet->Commit();
         } catch (const std::exception&) {
             return refuse(qb_codes::kCompanyFileFailed,
@@ -394,9 +403,11 @@ std::optional<std::size_t> TBooksPackage::AnswerPaged(const TBooksHandler&, serv
     return kept;
 }
 
-bool TBooksPackage::TakeLostAnswer(const std::string& requestNames) {
+bool TBooksPackage::TakeLostAnswer(const std::string& requestNames, bool recoverable) {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> keys = {"*"};
+    std::vector<std::string> keys;
+    if (recoverable)
+        keys.push_back("*");
     for (std::size_t start = 0; start < requestNames.size();) {
         const std::size_t comma = std::min(requestNames.find(',', start), requestNames.size());
         keys.push_back(requestNames.substr(start, comma - start));

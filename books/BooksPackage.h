@@ -79,7 +79,8 @@ public:
     // answered with this error status instead.
     void InjectError(const std::string& kind, int code, const std::string& message);
     // The answers of the next count message sets holding a request named
-    // kind ("*": any set, a status check too) are lost once the set ran.
+    // kind ("*": any set that changes the company file, and any status
+    // check; queries alone only by their name) are lost once the set ran.
     void LoseAnswers(const std::string& kind, int count = 1);
     // Raises torvane::Exception for a text that is no version "n.n".
     void SetHighestVersion(const std::string& version);
@@ -113,7 +114,7 @@ private:
     std::optional<std::size_t> AnswerPaged(const TBooksHandler& handler, server::TServerDatabase& company,
                                            const pugi::xml_node& rq, TBooksResponse& rs, TPaging& paging);
     // requestNames joined by ",".
-    bool TakeLostAnswer(const std::string& requestNames);
+    bool TakeLostAnswer(const std::string& requestNames, bool recoverable);
     void Log(TBooksLogEntry entry);
     bool Logging() const;
 

@@ -5,6 +5,7 @@
 #include "sales/MerchantTicketWindows.h"
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
+#include "sales/UndecidedWrites.h"
 #include "sales/UnrecordedCardCharges.h"
 #include "sales/fCustomerSelect.h"
 #include "sales/fPaymentReportSettings.h"
@@ -55,6 +56,9 @@ void RegisterSalesModule() {
     InitializeTransactionEditor();
     // Money taken in an earlier run whose payment was never recorded.
     ScheduleUnrecordedCardChargesNotice();
+    // Writes to QuickBooks whose outcome only the user can settle: asked
+    // before a write that could collide, and at each start.
+    RegisterUndecidedWriteQuestion();
 }
 
 } // namespace torvane

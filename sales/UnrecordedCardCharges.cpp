@@ -10,6 +10,7 @@
 #include "app/kit/TaskDialog.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/JournalFile.h"
 #include "sales/core/RecordedCardCharges.h"
 
 namespace torvane {
@@ -69,7 +70,13 @@ void TellAboutUnrecordedCardCharges() { Tell(QApplication::activeWindow()); }
 void ScheduleUnrecordedCardChargesNotice() {
     const TCardChargeJournal journal;
     journal.RemoveStrayCopies();
-    const TJournalContents contents = journal.Read();
+    TJournalContents contents;
+    try {
+        contents = journal.Read();
+    } catch (const EJournalUnreadable&) {
+        // Told once the main window shows (reading it there raises again).
+        contents.Unreadable = 1;
+    }
     if ((contents.Entries.empty() && contents.Unreadable == 0) || !qApp)
         return;
     QTimer::singleShot(0, qApp, [] { TellWhenMainWindowShows(); });

@@ -61,6 +61,9 @@ namespace {
 constexpr const char* kSearchPrompt = "Enter Work Order Number";
 // "Update Customer Information" in the address question.
 constexpr int kUpdateAddressResult = 100;
+constexpr const char* kBillingAddressTooLongMessage =
+    "The Name / Address box has more than four lines before its city line. An address keeps four lines, the city "
+    "line (such as \"Springfield, IL 62704\") and the country: join some lines and save again.";
 
 QDate QDateOf(const std::string& isoDate) {
     const TDateTime value = ISOToDateTime(isoDate);
@@ -68,13 +71,6 @@ QDate QDateOf(const std::string& isoDate) {
 }
 
 std::string IsoOf(const QDate& date) { return S(date.toString(Qt::ISODate)); }
-
-std::vector<std::string> MemoLines(const QPlainTextEdit& memo) {
-    std::vector<std::string> lines;
-    for (const QString& line : memo.toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(S(line));
-    return lines;
-}
 
 QString DollarText(std::int64_t cents) { return Q(FormatDollars(cents)); }
 
@@ -577,7 +573,8 @@ void TScheduledTransactionFrame::FillFrom(const TTransactionDocument& document) 
     refNumberEdit_->setText(Q(document.RefNumber));
     if (!document.TransactionDate.empty())
         dateEdit_->setDate(QDateOf(document.TransactionDate));
-    billingAddressMemo_->setPlainText(Q(AddressMemoText(document.BillingAddress)));
+    shownAddress_ = THeaderAddress::OfDocument(document.BillingAddress);
+    billingAddressMemo_->setPlainText(Q(shownAddress_.MemoText()));
     billingAddressMemo_->document()->setModified(false);
     ShowContact();
     poNumberEdit_->setText(Q(document.PONumber));
@@ -664,7 +661,8 @@ void TScheduledTransactionFrame::FillFromCustomer(const TQBCustomer& customer) {
     chosenCustomer_ = customer;
     // The address on file: only the user's own edit of it is offered for the
     // customer's record.
-    billingAddressMemo_->setPlainText(Q(BillAddressMemoText(customer)));
+    shownAddress_ = THeaderAddress::OfCustomer(customer);
+    billingAddressMemo_->setPlainText(Q(shownAddress_.MemoText()));
     billingAddressMemo_->document()->setModified(false);
     termsComboBox_->setCurrentIndex(-1);
     termsComboBox_->setEditText(Q(customer.TermsName));
@@ -867,7 +865,9 @@ TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event)
     values.ShipDate = ShipDateEmpty() ? std::string() : IsoOf(shipDateEdit_->date());
     values.RefNumber = S(refNumberEdit_->text());
     values.PONumber = S(poNumberEdit_->text());
-    values.BillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
+    if (request.Document)
+        RefuseUnkeptAddressLines();
+    values.BillingAddress = shownAddress_.DocumentAddress(S(billingAddressMemo_->toPlainText()));
     values.Memo = S(memoEdit_->text());
     request.MemoFromSchedule = MemoIsScheduleText(kind, event);
     if (items_)
@@ -876,6 +876,13 @@ TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event)
         request.LinkedWorkOrderId = event->CustomText(kWorkOrderIdField);
     request.Source = saver_->Source();
     return request;
+}
+
+void TScheduledTransactionFrame::RefuseUnkeptAddressLines() {
+    if (shownAddress_.UnplacedLines(S(billingAddressMemo_->toPlainText())) == 0)
+        return;
+    billingAddressMemo_->setFocus();
+    throw EHeaderSaveRefused(kBillingAddressTooLongMessage);
 }
 
 // --- the desk's writes of the header ---------------------------------------------------
@@ -961,6 +968,7 @@ TDeskSaveOutcome TScheduledTransactionFrame::SaveToEvent(TSchedulerEvent* event,
 void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool reload) {
     if (!outcome.Document)
         return;
+    TellTakenEarlierSave();
     const TTransactionDocument& saved = *outcome.Document;
     if (saved.Kind == TTransactionKind::WorkOrder)
         lastWorkOrder_ = saved;
@@ -973,6 +981,13 @@ void TScheduledTransactionFrame::ShowSaved(const TDeskSaveOutcome& outcome, bool
         // without it.
         refNumberEdit_->setText(Q(saved.RefNumber));
     SetTypeChangeable(false);
+}
+
+void TScheduledTransactionFrame::TellTakenEarlierSave() {
+    // The save took the document an earlier save added without an answer.
+    const std::string notice = saver_->TakeNotice();
+    if (!notice.empty())
+        ShowInformation(notice, this);
 }
 
 void TScheduledTransactionFrame::Convert(TTransactionKind sourceKind, TTransactionKind newKind) {
@@ -1021,7 +1036,7 @@ void TScheduledTransactionFrame::AskAddressUpdate(TDeskSaveRequest& request) {
         }
     }
     if (answer == 0)
-        request.CustomerBillingAddress = AddressAggregateOfMemo(MemoLines(*billingAddressMemo_));
+        request.CustomerBillingAddress = shownAddress_.CustomerAddress(S(billingAddressMemo_->toPlainText()));
 }
 
 } // namespace torvane

@@ -16,6 +16,7 @@
 
 #include "platform/remoting/ROTypes.h"
 #include "sales/core/CustomerContact.h"
+#include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderFieldValues.h"
 #include "sales/core/SalesTaxRates.h"
 #include "sales/core/TransactionDocument.h"
@@ -149,7 +150,9 @@ public:
     };
     // The header as the desk's save request: the document's values, the
     // customer as shown, and, with an appointment, the work order it links
-    // and whether the memo is its schedule.
+    // and whether the memo is its schedule. Raises EHeaderSaveRefused before
+    // anything is written when the document's billing address holds more
+    // lines than an address keeps.
     TDeskSaveRequest SaveRequest(TSchedulerEvent* event);
     // Before a save of the document: a billing address changed here is
     // offered for the customer (or the remembered answer taken); agreed, the
@@ -236,6 +239,9 @@ private:
     // What picking a customer shows: name, address, terms, rep, tax code,
     // sales tax, contact and totals, the customer's defaults from now on.
     void FillFromCustomer(const TQBCustomer& customer);
+    // Raises EHeaderSaveRefused, the billing-address memo focused, when the
+    // memo holds lines no address keeps: nothing is saved without them.
+    void RefuseUnkeptAddressLines();
     void ClassPicked();
     void MarkChanged(QWidget* edit);
     void ShowPickerEntry(TPopupEdit* edit, TListSelectFrame* picker, const std::string& name, const std::string& id);
@@ -246,6 +252,8 @@ private:
     THeaderCustomer ShownCustomer() const;
     void Convert(TTransactionKind sourceKind, TTransactionKind newKind);
     void SetShipDate(const std::string& isoDate);
+    // Tells that the save changed the document an earlier save added.
+    void TellTakenEarlierSave();
 
     // State.
     Currency appliedAmount_;
@@ -259,6 +267,8 @@ private:
     TQBTransaction initial_;
     std::optional<TQBCustomer> chosenCustomer_;
     TCustomerContactReader contactReader_;
+    // The address the billing-address memo was filled from.
+    THeaderAddress shownAddress_;
     std::unique_ptr<THeaderTransactionSaver> saver_;
     TSalesTaxRates taxRates_;
     std::unique_ptr<ITransactionItems> items_;

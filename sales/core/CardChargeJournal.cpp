@@ -92,7 +92,9 @@ TCardChargeJournal::TCardChargeJournal(std::string file) : file_(std::move(file)
 
 std::string TCardChargeJournal::File() const { return file_.empty() ? CardChargeJournalFile() : file_; }
 
-std::vector<std::string> TCardChargeJournal::Lines() const { return ReadJournalLines(File()); }
+std::vector<std::string> TCardChargeJournal::Lines() const {
+    return ReadJournalLines(File(), "The card charge journal");
+}
 
 void TCardChargeJournal::Write(const std::vector<std::string>& lines) const {
     WriteJournalLines(File(), lines, "The card charge journal");

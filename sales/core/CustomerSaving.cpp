@@ -1,5 +1,6 @@
 #include "CustomerSaving.h"
 
+#include "sales/core/AddressMemo.h"
 #include "sales/core/Cents.h"
 #include "sales/core/QBValues.h"
 #include "sales/core/SalesMessages.h"

@@ -1,9 +1,18 @@
 #include "HeaderTransactionSaving.h"
 
+#include <pugixml.hpp>
+
+#include "sales/core/AddressMemo.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
+#include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
+#include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqQBObject.h"
 #include "sales/core/ibqSalesTxn.h"
+#include "sales/core/ibqTransport.h"
+#include "sales/core/ibqXml.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -66,6 +75,19 @@ TLinkedDocument FindLinkedDocument(const std::string& connectionString, const TT
     return linked;
 }
 
+// The document an add's answer names; an empty id when it names none.
+TTransactionDocument TransactionDocumentOfAnswer(const std::string& answer) {
+    pugi::xml_document document;
+    if (document.load_buffer(answer.data(), answer.size()))
+        for (const pugi::xml_node& rs : QBXMLMessages(document).children())
+            for (const pugi::xml_node& ret : rs.children())
+                for (const TTransactionKind kind :
+                     {TTransactionKind::Invoice, TTransactionKind::WorkOrder, TTransactionKind::Estimate})
+                    if (std::string(ret.name()) == std::string(ObjectNameOf(kind)) + "Ret")
+                        return TransactionDocumentOfAggregate(kind, OuterXml(ret));
+    return {};
+}
+
 } // namespace
 
 THeaderTransactionSaver::THeaderTransactionSaver(TQBConnection& connection, ConnectionStringFn connectionString,
@@ -83,6 +105,9 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
         throw EHeaderSaveRefused("The accounting package does not accept qbXML 3.0, so the " +
                                  std::string(TransactionTypeText(kind)) +
                                  " cannot be saved. Please upgrade the accounting package.");
+    notice_.clear();
+    if (currentTxnId_.empty() && !pendingAddId_.empty())
+        TakeEarlierAdd(kind);
     std::unique_ptr<TibqSalesTxn> document = NewKitDocument(kind);
     document->QBConnectionString = connectionString_();
     if (kind == TTransactionKind::Invoice && source_.Kind == TTransactionKind::WorkOrder)
@@ -102,7 +127,7 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     if (lines)
         WriteTransactionLines(*document, kind, *lines, connection_.SupportsQBXML41());
     if (document->TxnId().empty())
-        document->Add();
+        AddOnce([&] { document->Add(); });
     else
         document->Update();
     currentTxnId_ = document->TxnId();
@@ -132,7 +157,7 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     link.SetProperty("CustomerRef", "<FullName>" + XMLEscape(customerName) + "</FullName>");
     link.SetProperty("LinkToTxnID", source_.TxnId);
     try {
-        link.Add();
+        AddOnce([&] { link.Add(); });
     } catch (const EIBizQB& error) {
         if (error.Code() != qb_codes::kAlreadyLinked)
             throw;
@@ -145,6 +170,83 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     }
     currentTxnId_ = link.GetProperty("TxnID");
     return true;
+}
+
+void THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
+    // This editor's add keeps its id until answered, so sending it again
+    // (changed or not) never makes a second document. An id the caller
+    // chose goes with the add (and only with it).
+    const std::optional<std::string> chosen = TakeChosenQBMessageSetID();
+    if (pendingAddId_.empty())
+        pendingAddId_ = chosen.value_or(NewQBMessageSetID());
+    try {
+        const TQBMessageSetIdScope messageSet(pendingAddId_);
+        add();
+    } catch (...) {
+        // Refused before it reached the package: nothing to settle.
+        if (!QBMessageSetOpen(connectionString_(), pendingAddId_))
+            pendingAddId_.clear();
+        throw;
+    }
+    pendingAddId_.clear();
+}
+
+void THeaderTransactionSaver::TakeEarlierAdd(TTransactionKind kind) {
+    const std::string connectionString = connectionString_();
+    const TQBEarlierSet earlier = EarlierQBMessageSet(connectionString, pendingAddId_);
+    switch (earlier.State) {
+    case TQBEarlierSet::Answered:
+        TakeAddedDocument(kind, earlier.Answer);
+        return;
+    case TQBEarlierSet::Absent:
+        // Not in the books: the add goes again under the same id.
+        return;
+    case TQBEarlierSet::Undecided:
+        break;
+    }
+    const std::string target = QBMessageSetTarget(connectionString);
+    const TQBSettleAnswer answer = AskQBSettleQuestion(earlier.Write);
+    switch (answer.Choice) {
+    case TQBSettleChoice::InTheBooks: {
+        std::string made;
+        SettleQBSetInTheBooks(target, earlier.Write, answer.CandidateId, QBTransportSend(connectionString), &made,
+                              true);
+        if (made.empty())
+            throw EHeaderSaveRefused("The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                                     " is in the books, as you say, so nothing was saved. Open it from the list of "
+                                     "transactions to change it.");
+        TakeAddedDocument(kind, made);
+        return;
+    }
+    case TQBSettleChoice::SendAgain:
+        // This save is the one sent again, under the same id.
+        SettleQBSetNotInTheBooks(target, earlier.Write, false, QBTransportSend(connectionString));
+        return;
+    case TQBSettleChoice::Later:
+        break;
+    }
+    throw EIBizQB(qb_codes::kEarlierWriteUndecided, "The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                                                        " saved earlier may be in QuickBooks (" + earlier.Write.Why +
+                                                        "), so nothing was saved. Save again to settle it.");
+}
+
+void THeaderTransactionSaver::TakeAddedDocument(TTransactionKind kind, const std::string& answer) {
+    const TTransactionDocument earlier = TransactionDocumentOfAnswer(answer);
+    if (earlier.TxnId.empty())
+        throw EHeaderSaveRefused("The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                                 " saved earlier is in QuickBooks, so nothing more was saved. Open it from the list "
+                                 "of transactions to change it.");
+    const std::string earlierKind = LowerCaseAscii(TransactionTypeText(earlier.Kind));
+    const std::string name = earlierKind + (earlier.RefNumber.empty() ? std::string() : " No. " + earlier.RefNumber);
+    if (earlier.Kind != kind)
+        throw EHeaderSaveRefused("The " + name +
+                                 " saved earlier is in QuickBooks, so nothing more was saved: make "
+                                 "this " +
+                                 (earlier.Kind == TTransactionKind::WorkOrder ? "a " : "an ") + earlierKind +
+                                 " again to save your changes to it.");
+    pendingAddId_.clear();
+    currentTxnId_ = earlier.TxnId;
+    notice_ = "The " + name + " saved earlier is in QuickBooks, so this save changed it instead of adding another.";
 }
 
 void THeaderTransactionSaver::RecordLink(TTransactionKind savedKind) {
@@ -169,7 +271,16 @@ void StoreCustomerBillingAddress(const std::string& connectionString, const std:
     TibqCustomer customer;
     customer.QBConnectionString = connectionString;
     customer.GetByListId(customerId);
-    customer.BillingAddress = addressAggregate;
+    TibqAddress kept;
+    kept.SetAggregate(customer.BillingAddress);
+    TibqAddress address;
+    address.SetAggregate(addressAggregate);
+    // The header shows a customer's address without its country.
+    if (address.Country.empty())
+        address.Country = kept.Country;
+    if (AddressMemoText(address) == AddressMemoText(kept))
+        return;
+    customer.BillingAddress = address.Aggregate();
     customer.Update();
     if (!cache)
         return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -120,10 +121,29 @@ public:
     // refused because the source already has one raises EAlreadyLinked
     // naming it; a link record that fails after the write raises
     // ELinkNotRecorded with the saved document.
+    //
+    // An add whose outcome stayed unknown is settled by the next save before
+    // anything else is sent: when the package (or the user, asked through
+    // the settle question) says the document is in the books, the save
+    // takes it and sends the edit as a change of it, never a second add, and
+    // TakeNotice() tells so; when it is not, the add goes again under the
+    // same message set id; while it is undecided and the user answers
+    // later, nothing is sent (EIBizQB 624).
     TTransactionDocument Save(TTransactionKind kind, const THeaderDocumentValues& values,
                               const std::optional<std::vector<TTransactionLine>>& lines);
 
+    // What the last save tells the user beside its result (the document it
+    // took); empty when nothing. Emptied by the call.
+    std::string TakeNotice() { return std::exchange(notice_, {}); }
+
 private:
+    // The earlier add of this editor whose answer never came, settled first.
+    void TakeEarlierAdd(TTransactionKind kind);
+    void TakeAddedDocument(TTransactionKind kind, const std::string& answer);
+    // Runs an add under this editor's message set id, kept until the add
+    // was answered or refused.
+    void AddOnce(const std::function<void()>& add);
+
     // Adds an empty document of kind linked to the source (qbXML 6.0) and
     // makes it the current one; nothing without a source, with a current
     // id or when the package is older. True when it added one.
@@ -137,10 +157,15 @@ private:
     CustomerCacheFn customerCache_;
     std::string currentTxnId_;
     TTransactionLink source_;
+    // The id of the add whose outcome is not known yet.
+    std::string pendingAddId_;
+    std::string notice_;
 };
 
 // Stores a billing address with the customer and refreshes the cached
 // customer of that id from the package's answer when the cache holds one.
+// An address without a country keeps the customer's country; nothing is
+// written when the customer's address already shows the same lines.
 void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
                                  const std::string& addressAggregate, TQBCustomerCacheList* cache);
 

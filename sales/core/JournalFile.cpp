@@ -4,16 +4,19 @@
 #include <botan/hex.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
 
+#include "platform/Base64.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/FileDescriptor.h"
@@ -39,13 +42,68 @@ void SweepOnce(const std::string& file) {
 
 } // namespace
 
-std::vector<std::string> ReadJournalLines(const std::string& file) {
+namespace {
+
+// The file's whole text; empty when it is missing.
+std::string ReadJournalText(const std::string& file, const std::string& what) {
+    const auto unreadable = [&](const std::string& why) {
+        return EJournalUnreadable(what + " \"" + file + "\" cannot be read: " + why);
+    };
+    // No link is followed, and a pipe or device never holds the open.
+    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT)
+            return {};
+        throw unreadable(errno == ELOOP ? std::string("it is a link.") : std::string(std::strerror(errno)) + ".");
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        throw unreadable(std::string(std::strerror(errno)) + ".");
+    if (!S_ISREG(info.st_mode))
+        throw unreadable("it is no regular file.");
+    const auto tooLarge = [&] {
+        return unreadable("it is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MB.");
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxJournalBytes)
+        throw tooLarge();
+    std::string text;
+    text.resize(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t read = 0;
+    for (;;) {
+        if (read == text.size()) {
+            // It grew while read: at most one byte past the bound is taken.
+            if (text.size() > kMaxJournalBytes)
+                throw tooLarge();
+            text.resize(std::min(text.size() * 2, kMaxJournalBytes + 1));
+        }
+        const ssize_t n = ::read(fd.Get(), text.data() + read, text.size() - read);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw unreadable(std::string(std::strerror(errno)) + ".");
+        if (n == 0)
+            break;
+        read += static_cast<std::size_t>(n);
+    }
+    text.resize(read);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> ReadJournalLines(const std::string& file, const std::string& what) {
     SweepOnce(file);
+    const std::string text = ReadJournalText(file, what);
     std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!Trim(line).empty())
-            lines.push_back(Trim(line));
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = Trim(text.substr(start, end - start));
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        start = end + 1;
+    }
     return lines;
 }
 
@@ -57,6 +115,10 @@ void WriteJournalLines(const std::string& file, const std::vector<std::string>& 
     std::string text;
     for (const std::string& line : lines)
         text += line + "\n";
+    // Never more than a reader takes.
+    if (text.size() > kMaxJournalBytes)
+        throw Exception(what + " \"" + file + "\" cannot be written: it would be larger than " +
+                        std::to_string(kMaxJournalBytes >> 20) + " MB.");
     std::string temporary = file + ".XXXXXX";
     const TFileDescriptor fd(::mkstemp(temporary.data())); // mode 0600
     if (fd.Get() < 0)
@@ -111,6 +173,31 @@ std::vector<std::string> SplitJournalFields(const std::string& line) {
     }
     fields.push_back(line.substr(start));
     return fields;
+}
+
+std::string PackJournalFields(const std::vector<std::string>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += (i == 0 ? "" : ",") + (values[i].empty() ? std::string("-") : Base64Encode(values[i]));
+    return text;
+}
+
+bool UnpackJournalFields(const std::string& text, std::vector<std::string>& values) {
+    values.clear();
+    if (text.empty())
+        return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string value;
+        if (field != "-" && (field.empty() || !Base64Decode(field, value)))
+            return false;
+        values.push_back(std::move(value));
+        if (comma == std::string::npos)
+            return true;
+        start = comma + 1;
+    }
 }
 
 std::string JournalKey(const std::string& text) {

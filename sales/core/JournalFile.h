@@ -6,16 +6,33 @@
 // behind: the first read or write of a journal in a run removes them, and a
 // copy another running program is writing (it holds the copy's lock until
 // the rename) stays.
+//
+// A journal is read without following a link and without waiting on what is
+// no file (a pipe, a device): only a regular file of at most
+// kMaxJournalBytes is read, and no more is ever written.
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/SysUtils.h"
+
 namespace torvane {
 
-// The non-empty lines, trimmed; none when the file is missing.
-std::vector<std::string> ReadJournalLines(const std::string& file);
+inline constexpr std::size_t kMaxJournalBytes = std::size_t(16) << 20;
+
+// The journal cannot be read: a link, no regular file, larger than
+// kMaxJournalBytes, or unreadable. Nothing of it was taken for empty.
+class EJournalUnreadable : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The non-empty lines, trimmed; none when the file is missing. Raises
+// EJournalUnreadable naming `what` when the file cannot be read as a journal.
+std::vector<std::string> ReadJournalLines(const std::string& file, const std::string& what = "The journal");
 // Replaces the file with those lines; raises torvane::Exception naming
-// `what` ("The card charge journal") when it cannot be written.
+// `what` ("The card charge journal") when it cannot be written, also when the
+// lines would make it larger than kMaxJournalBytes.
 void WriteJournalLines(const std::string& file, const std::vector<std::string>& lines, const std::string& what);
 // Removes the temporary copies an ended program left beside the file;
 // returns how many.
@@ -23,6 +40,11 @@ std::size_t RemoveStrayJournalCopies(const std::string& file);
 // The fields of one entry, separated by tabs; empty fields kept, so a line
 // without a tab is one field.
 std::vector<std::string> SplitJournalFields(const std::string& line);
+// Several values as one field: each in base64 (an empty value as "-"),
+// joined by commas, so any bytes travel; Unpack is false for a text that is
+// no such field.
+std::string PackJournalFields(const std::vector<std::string>& values);
+bool UnpackJournalFields(const std::string& text, std::vector<std::string>& values);
 // A key for a journal's entries made of an address (a server's, a company
 // file's): a digest, so the file names no address, and one word (hex).
 std::string JournalKey(const std::string& text);

@@ -1,22 +1,36 @@
 #include "MessageSetJournal.h"
 
+#include <botan/hash.h>
+#include <botan/hex.h>
+#include <botan/mac.h>
+
 #include <algorithm>
+#include <ctime>
 #include <mutex>
 #include <string_view>
 
 #include "platform/Base64.h"
 #include "platform/Paths.h"
 #include "sales/core/JournalFile.h"
+#include "utils/LogText.h"
+#include "utils/kbxUserSecretKey.h"
 
 namespace torvane {
 
 namespace {
 
 constexpr const char* kWhat = "The journal of accounting changes";
-// The form of a line, so that a later form can be told apart.
-constexpr std::string_view kLineForm = "v1\t";
+// The forms of a line, so that a later form can be told apart.
+constexpr std::string_view kFirstForm = "v1\t";
+constexpr std::string_view kLineForm = "v2\t";
 // An empty field (the line's blanks are trimmed when read), never base64.
 constexpr std::string_view kEmptyField = "-";
+constexpr std::size_t kFirstFormFields = 18;
+constexpr std::size_t kLineFields = 15;
+// The newest lines the log of settled entries and the set-aside file keep.
+constexpr std::size_t kLogLines = 1000;
+// The key of the request digests, this installation's own.
+constexpr const char* kDigestKeyFile = "message-sets.key";
 
 // One lock for every journal of this process: each change is a read and a
 // whole write.
@@ -25,90 +39,230 @@ std::mutex& JournalMutex() {
     return mutex;
 }
 
-// Fields are base64, so names with blanks or tabs travel unchanged.
-std::vector<std::string> Fields(const TJournalledMessageSet& entry) {
-    const TQBWriteKey& key = entry.Key;
-    return {entry.Id,
-            entry.Target,
-            entry.RequestDigest,
-            entry.RequestName,
-            entry.Answered ? "answered" : "unanswered",
-            entry.Chosen ? "chosen" : "fresh",
-            entry.AddedKind,
-            entry.AddedTxnId,
-            key.Request,
-            key.Version,
-            key.CustomerListID,
-            key.CustomerFullName,
-            key.RefNumber,
-            key.TxnDate,
-            key.Name,
-            key.Amount,
-            key.GuardedChange ? "guarded" : "",
-            key.NotBefore};
+std::string Field(const std::string& value) { return value.empty() ? std::string(kEmptyField) : Base64Encode(value); }
+
+bool ReadField(const std::string& text, std::string& value) {
+    value.clear();
+    return text == kEmptyField || Base64Decode(text, value);
 }
+
+std::string CandidatesText(const std::vector<TQBCandidate>& candidates) {
+    std::vector<std::string> packed;
+    for (const TQBCandidate& c : candidates)
+        packed.push_back(PackJournalFields({c.Id, c.RefNumber, c.TxnDate, c.Amount, c.Memo, c.TimeCreated, c.Name}));
+    return PackJournalFields(packed);
+}
+
+bool ReadCandidates(const std::string& text, std::vector<TQBCandidate>& candidates) {
+    std::vector<std::string> packed;
+    if (!UnpackJournalFields(text, packed))
+        return false;
+    for (const std::string& one : packed) {
+        std::vector<std::string> v;
+        if (!UnpackJournalFields(one, v) || v.size() != 7)
+            return false;
+        candidates.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+    }
+    return true;
+}
+
+// The line's own check: a damaged field that still decodes is found too.
+std::string LineCheck(std::string_view text) { return JournalKey(std::string(text)); }
 
 std::string Line(const TJournalledMessageSet& entry) {
-    std::string line;
-    for (const std::string& field : Fields(entry))
-        line += (line.empty() ? "" : "\t") + (field.empty() ? std::string(kEmptyField) : Base64Encode(field));
-    return std::string(kLineForm) + line;
+    const std::vector<std::string> fields = {
+        entry.Id,
+        entry.Target,
+        entry.RequestDigest,
+        entry.RequestName,
+        entry.Answered    ? "answered"
+        : entry.Undecided ? "undecided"
+                          : "open",
+        entry.Chosen ? "chosen" : "fresh",
+        entry.AddedKind,
+        entry.AddedTxnId,
+        entry.SentAt,
+        entry.Why,
+        CandidatesText(entry.Candidates),
+        entry.SealedRequest,
+        entry.CustomerName,
+        QBWriteKeyText(entry.Key),
+        std::string(entry.UserSaysAbsent ? "absent " : "") + (entry.IdRefused ? "refused " : "") +
+            (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : "")};
+    std::string line(kLineForm);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i == 0 ? "" : "\t") + Field(fields[i]);
+    return line + "\t" + LineCheck(line);
 }
 
-std::optional<TJournalledMessageSet> Parse(const std::string& line) {
-    if (!line.starts_with(kLineForm))
-        return std::nullopt;
-    std::vector<std::string> fields{std::string()};
-    for (const std::string& text : SplitJournalFields(line.substr(kLineForm.size()))) {
+// A line of the journal's first form: plain digests, a key of few fields.
+std::optional<TJournalledMessageSet> ParseFirstForm(const std::string& line) {
+    std::vector<std::string> fields;
+    for (const std::string& text : SplitJournalFields(line.substr(kFirstForm.size()))) {
         std::string field;
-        if (text != kEmptyField && !Base64Decode(text, field))
+        if (!ReadField(text, field))
             return std::nullopt;
         fields.push_back(std::move(field));
     }
-    if (fields.size() != 19)
+    if (fields.size() != kFirstFormFields)
         return std::nullopt;
     TJournalledMessageSet entry;
-    entry.Id = fields[1];
-    entry.Target = fields[2];
-    entry.RequestDigest = fields[3];
-    entry.RequestName = fields[4];
-    entry.Answered = fields[5] == "answered";
-    entry.Chosen = fields[6] == "chosen";
-    entry.AddedKind = fields[7];
-    entry.AddedTxnId = fields[8];
+    entry.PlainDigest = true;
+    entry.Id = fields[0];
+    entry.Target = fields[1];
+    entry.RequestDigest = fields[2];
+    entry.RequestName = fields[3];
+    entry.Answered = fields[4] == "answered";
+    entry.Chosen = fields[5] == "chosen";
+    entry.AddedKind = fields[6];
+    entry.AddedTxnId = fields[7];
     TQBWriteKey& key = entry.Key;
-    key.Request = fields[9];
-    key.Version = fields[10];
-    key.CustomerListID = fields[11];
-    key.CustomerFullName = fields[12];
-    key.RefNumber = fields[13];
-    key.TxnDate = fields[14];
-    key.Name = fields[15];
-    key.Amount = fields[16];
-    key.GuardedChange = fields[17] == "guarded";
-    key.NotBefore = fields[18];
+    key.Request = fields[8];
+    key.Version = fields[9];
+    key.CustomerListID = fields[10];
+    key.CustomerFullName = fields[11];
+    key.RefNumber = fields[12];
+    key.TxnDate = fields[13];
+    key.Name = fields[14];
+    key.Amount = fields[15];
+    key.GuardedChange = fields[16] == "guarded";
+    // Its look-up knows no snapshot: what it finds is only named.
+    key.NotBefore = fields[17].empty() ? "0000-01-01" : fields[17];
+    if (key.GuardedChange)
+        key.Change = entry.RequestName;
+    entry.CustomerName = key.CustomerFullName.empty() ? key.Name : key.CustomerFullName;
     return entry;
 }
 
-std::vector<TJournalledMessageSet> ReadEntries(const std::string& file) {
-    std::vector<TJournalledMessageSet> entries;
-    for (const std::string& line : ReadJournalLines(file))
-        if (std::optional<TJournalledMessageSet> entry = Parse(line))
-            entries.push_back(std::move(*entry));
-    return entries;
+std::optional<TJournalledMessageSet> Parse(const std::string& line) {
+    if (line.starts_with(kFirstForm))
+        return ParseFirstForm(line);
+    if (!line.starts_with(kLineForm))
+        return std::nullopt;
+    const std::size_t checkAt = line.rfind('\t');
+    if (checkAt == std::string::npos ||
+        LineCheck(std::string_view(line).substr(0, checkAt)) != line.substr(checkAt + 1))
+        return std::nullopt;
+    std::vector<std::string> fields;
+    for (const std::string& text : SplitJournalFields(line.substr(kLineForm.size(), checkAt - kLineForm.size()))) {
+        std::string field;
+        if (!ReadField(text, field))
+            return std::nullopt;
+        fields.push_back(std::move(field));
+    }
+    if (fields.size() != kLineFields)
+        return std::nullopt;
+    TJournalledMessageSet entry;
+    entry.Id = fields[0];
+    entry.Target = fields[1];
+    entry.RequestDigest = fields[2];
+    entry.RequestName = fields[3];
+    entry.Answered = fields[4] == "answered";
+    entry.Undecided = fields[4] == "undecided";
+    entry.Chosen = fields[5] == "chosen";
+    entry.AddedKind = fields[6];
+    entry.AddedTxnId = fields[7];
+    entry.SentAt = fields[8];
+    entry.Why = fields[9];
+    entry.SealedRequest = fields[11];
+    entry.CustomerName = fields[12];
+    entry.UserSaysAbsent = fields[14].find("absent") != std::string::npos;
+    entry.IdRefused = fields[14].find("refused") != std::string::npos;
+    entry.PlainDigest = fields[14].find("plain") != std::string::npos;
+    entry.Claimed = fields[14].find("claimed") != std::string::npos;
+    if (entry.Id.empty() || entry.Target.empty() || !ReadCandidates(fields[10], entry.Candidates) ||
+        !ReadQBWriteKeyText(fields[13], entry.Key))
+        return std::nullopt;
+    return entry;
 }
+
+std::string Hex(const Botan::secure_vector<std::uint8_t>& bytes) { return Botan::hex_encode(bytes); }
 
 } // namespace
 
+struct TMessageSetJournal::TContents {
+    std::vector<TJournalledMessageSet> Entries;
+    std::vector<std::string> SetAside;
+};
+
 std::string MessageSetJournalFile() { return paths::ApplicationConfigFolder() + "message-sets.journal"; }
+
+std::string MessageSetTargetDigest(const std::string& target) {
+    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
+    hash->update(target);
+    hash->update(static_cast<std::uint8_t>(0));
+    return Hex(hash->final());
+}
+
+std::string PlainMessageSetRequestDigest(const std::string& target, const std::string& request) {
+    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
+    hash->update(target);
+    hash->update(static_cast<std::uint8_t>(0));
+    hash->update(request);
+    return Hex(hash->final());
+}
+
+std::string MessageSetRequestDigest(const std::string& target, const std::string& request) {
+    const std::unique_ptr<Botan::MessageAuthenticationCode> mac =
+        Botan::MessageAuthenticationCode::create_or_throw("HMAC(SHA-256)");
+    mac->set_key(NamedSecretKey(kDigestKeyFile));
+    mac->update(target);
+    mac->update(static_cast<std::uint8_t>(0));
+    mac->update(request);
+    return Hex(mac->final());
+}
+
+std::string MessageSetTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
 
 TMessageSetJournal::TMessageSetJournal() : file_(MessageSetJournalFile()) {}
 
 TMessageSetJournal::TMessageSetJournal(std::string file) : file_(std::move(file)) {}
 
+std::string TMessageSetJournal::LogFile() const {
+    const std::size_t dot = file_.rfind(".journal");
+    return (dot == std::string::npos ? file_ : file_.substr(0, dot)) + ".log";
+}
+
+std::string TMessageSetJournal::SetAsideFile() const {
+    const std::size_t dot = file_.rfind(".journal");
+    return (dot == std::string::npos ? file_ : file_.substr(0, dot)) + ".set-aside";
+}
+
+TMessageSetJournal::TContents TMessageSetJournal::Read() const {
+    TContents contents;
+    for (const std::string& line : ReadJournalLines(file_, kWhat)) {
+        if (std::optional<TJournalledMessageSet> entry = Parse(line))
+            contents.Entries.push_back(std::move(*entry));
+        else
+            contents.SetAside.push_back(line);
+    }
+    return contents;
+}
+
+void TMessageSetJournal::Write(const TContents& contents) const {
+    // Lines it cannot read stay as they are, first.
+    std::vector<std::string> lines = contents.SetAside;
+    lines.reserve(lines.size() + contents.Entries.size());
+    for (const TJournalledMessageSet& entry : contents.Entries)
+        lines.push_back(Line(entry));
+    WriteJournalLines(file_, lines, kWhat);
+}
+
 std::vector<TJournalledMessageSet> TMessageSetJournal::Entries() const {
     std::lock_guard lock(JournalMutex());
-    return ReadEntries(file_);
+    return Read().Entries;
+}
+
+std::vector<std::string> TMessageSetJournal::SetAside() const {
+    std::lock_guard lock(JournalMutex());
+    return Read().SetAside;
 }
 
 std::vector<TJournalledMessageSet> TMessageSetJournal::Unanswered(const std::string& target) const {
@@ -126,38 +280,87 @@ std::optional<TJournalledMessageSet> TMessageSetJournal::Find(const std::string&
 
 void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
     std::lock_guard lock(JournalMutex());
-    std::vector<TJournalledMessageSet> entries = ReadEntries(file_);
-    std::erase_if(entries,
-                  [&](const TJournalledMessageSet& e) { return e.Target == entry.Target && e.Id == entry.Id; });
-    entries.push_back(entry);
-    // Answered sets stay only as many as kAnsweredKept, the oldest leaving.
+    TContents contents = Read();
+    std::vector<TJournalledMessageSet>& entries = contents.Entries;
+    // Replaced where it is, so the entries stay in the order first sent.
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const TJournalledMessageSet& e) {
+        return e.Target == entry.Target && e.Id == entry.Id;
+    });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.push_back(entry);
+    // Answered sets stay only as many as kAnsweredKept, the oldest leaving:
+    // those whose caller has had the answer first, the others only past
+    // kUnclaimedKept (a caller may still ask for what another write learnt).
     std::size_t answered = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Answered; });
-    for (auto it = entries.begin(); answered > kAnsweredKept && it != entries.end();) {
-        if (it->Answered) {
-            it = entries.erase(it);
-            --answered;
-        } else {
-            ++it;
+    for (const bool claimedOnly : {true, false}) {
+        const std::size_t bound = claimedOnly ? kAnsweredKept : kUnclaimedKept;
+        for (auto it = entries.begin(); answered > bound && it != entries.end();) {
+            if (it->Answered && (it->Claimed || !claimedOnly)) {
+                it = entries.erase(it);
+                --answered;
+            } else {
+                ++it;
+            }
         }
     }
-    Write(entries);
+    Write(contents);
 }
 
 void TMessageSetJournal::Remove(const std::string& target, const std::string& id) {
     std::lock_guard lock(JournalMutex());
-    std::vector<TJournalledMessageSet> entries = ReadEntries(file_);
-    const std::size_t before = entries.size();
-    std::erase_if(entries, [&](const TJournalledMessageSet& e) { return e.Target == target && e.Id == id; });
-    if (entries.size() != before)
-        Write(entries);
+    TContents contents = Read();
+    const std::size_t before = contents.Entries.size();
+    std::erase_if(contents.Entries, [&](const TJournalledMessageSet& e) { return e.Target == target && e.Id == id; });
+    if (contents.Entries.size() != before)
+        Write(contents);
 }
 
-void TMessageSetJournal::Write(const std::vector<TJournalledMessageSet>& entries) const {
-    std::vector<std::string> lines;
-    lines.reserve(entries.size());
-    for (const TJournalledMessageSet& entry : entries)
-        lines.push_back(Line(entry));
-    WriteJournalLines(file_, lines, kWhat);
+void TMessageSetJournal::Settle(const TJournalledMessageSet& entry, const std::string& outcome) {
+    // Logged first: an entry never leaves without its outcome.
+    LogOutcome(entry, outcome);
+    Remove(entry.Target, entry.Id);
+}
+
+void TMessageSetJournal::LogOutcome(const TJournalledMessageSet& entry, const std::string& outcome) {
+    const TQBWriteKey& key = entry.Key;
+    Log({QBWriteWhat(key), entry.Id, entry.CustomerName.empty() ? key.CustomerListID : entry.CustomerName, key.TxnDate,
+         key.Amount, "sent " + entry.SentAt, outcome});
+}
+
+void TMessageSetJournal::SettleSetAside(const std::string& line, const std::string& outcome) {
+    std::lock_guard lock(JournalMutex());
+    TContents contents = Read();
+    const auto it = std::find(contents.SetAside.begin(), contents.SetAside.end(), line);
+    if (it == contents.SetAside.end())
+        return;
+    // Kept as it was, where no journal reads it again.
+    std::vector<std::string> kept = ReadJournalLines(SetAsideFile(), kWhat);
+    kept.push_back(line);
+    if (kept.size() > kLogLines)
+        kept.erase(kept.begin(), kept.end() - kLogLines);
+    WriteJournalLines(SetAsideFile(), kept, kWhat);
+    contents.SetAside.erase(it);
+    Write(contents);
+    AppendLog({"unreadable entry", outcome});
+}
+
+void TMessageSetJournal::Log(const std::vector<std::string>& fields) const {
+    std::lock_guard lock(JournalMutex());
+    AppendLog(fields);
+}
+
+void TMessageSetJournal::AppendLog(const std::vector<std::string>& fields) const {
+    // One entry one line, whatever a name holds.
+    std::string text = MessageSetTimeNow();
+    for (const std::string& field : fields)
+        text += "\t" + EscapeForLog(field);
+    std::vector<std::string> log = ReadJournalLines(LogFile(), kWhat);
+    log.push_back(text);
+    if (log.size() > kLogLines)
+        log.erase(log.begin(), log.end() - kLogLines);
+    WriteJournalLines(LogFile(), log, kWhat);
 }
 
 } // namespace torvane

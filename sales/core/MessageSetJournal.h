@@ -3,13 +3,25 @@
 // after a restart (message-sets.journal in the user's configuration folder,
 // written whole through JournalFile.h): a write set is entered before it is
 // sent and leaves once its answer came; one whose call went unanswered stays
-// until the package told what became of it. Each entry holds the set's id,
-// a digest of the package and user it went to (never the password) and of
-// its request text, and the key it is looked up by (QBWriteLookup.h). A set
-// whose id the caller chose (TQBMessageSetIdScope) stays once answered too,
-// with the TxnID its answer named, so that its caller can still learn what
-// it added after the package dropped the kept answer; the newest
-// kAnsweredKept of those stay.
+// until the package told what became of it, or the user settled it. Each
+// entry holds the set's id, a digest of the package and user it went to
+// (never the password), a keyed digest of its request text (an HMAC under
+// this installation's "message-sets.key", so it tells nothing of a card
+// number the request held), the key it is looked up by (QBWriteLookup.h),
+// the request itself sealed with the user's own key (so the user can have it
+// sent again), when it was first sent, and, once the package could not tell
+// what became of it, why and what candidates it found. A set whose id the
+// caller chose (TQBMessageSetIdScope) stays once answered too, with the
+// TxnID its answer named, so that its caller can still learn what it added
+// after the package dropped the kept answer; the newest kAnsweredKept of
+// those stay.
+//
+// The journal never forgets: a line it cannot read (a damaged field, a line
+// of a later form) is kept in the file as it is and named by SetAside(),
+// for the user to settle; every line carries a check of its own text, so a
+// damaged field is found even where it still decodes. A settled entry leaves
+// with its outcome written to message-sets.log; a settled unreadable line
+// goes, as it was, to message-sets.set-aside.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,21 +35,51 @@ struct TJournalledMessageSet {
     std::string Id;
     std::string Target;
     std::string RequestDigest;
+    // The digest of the journal's first form: plain SHA-256, not keyed.
+    bool PlainDigest = false;
     // The set's first request ("InvoiceAddRq"): a kept answer holds its
     // response element.
     std::string RequestName;
     bool Answered = false;
+    // The package answered about it but could not tell whether it ran: the
+    // user settles it.
+    bool Undecided = false;
     // The caller chose the id.
     bool Chosen = false;
     // Of an answered set: the kind ("SalesOrder") and TxnID it added.
     std::string AddedKind;
     std::string AddedTxnId;
+    // Local time it was first sent, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    // Of an undecided set: why the package cannot tell, and what it found.
+    std::string Why;
+    std::vector<TQBCandidate> Candidates;
+    // The request sealed with the user's key; empty when too large to keep
+    // or once answered.
+    std::string SealedRequest;
+    // The customer's full name, as the package or the request named it.
+    std::string CustomerName;
+    // The user said it is not in the books: what the package cannot tell
+    // counts as absent.
+    bool UserSaysAbsent = false;
+    // The package refused its id for good (9001, 9002 on sending): it goes
+    // again only under a fresh one.
+    bool IdRefused = false;
+    // Of an answered set whose id its caller chose: the answer reached that
+    // caller (or the caller read it since). One another write learnt stays
+    // until its caller asks for it.
+    bool Claimed = false;
     TQBWriteKey Key;
 };
 
 class TMessageSetJournal {
 public:
+    // Answered sets kept: the oldest claimed ones leave first; unclaimed
+    // ones only past kUnclaimedKept.
     static constexpr std::size_t kAnsweredKept = 256;
+    static constexpr std::size_t kUnclaimedKept = 4096;
+    // A request larger than this is not kept for sending again.
+    static constexpr std::size_t kMaxKeptRequest = std::size_t(256) << 10;
 
     // The journal in the user's configuration folder.
     TMessageSetJournal();
@@ -45,7 +87,11 @@ public:
 
     const std::string& File() const { return file_; }
 
+    // Reading raises EJournalUnreadable (JournalFile.h) when the file cannot
+    // be read as a journal; nothing is then taken for empty.
     std::vector<TJournalledMessageSet> Entries() const;
+    // The lines that cannot be read, as they are in the file.
+    std::vector<std::string> SetAside() const;
     // The unanswered sets sent to that target, oldest first.
     std::vector<TJournalledMessageSet> Unanswered(const std::string& target) const;
     std::optional<TJournalledMessageSet> Find(const std::string& target, const std::string& id) const;
@@ -53,13 +99,39 @@ public:
     // torvane::Exception when the file cannot be written.
     void Put(const TJournalledMessageSet& entry);
     void Remove(const std::string& target, const std::string& id);
+    // Takes the set out and writes its outcome to the log.
+    void Settle(const TJournalledMessageSet& entry, const std::string& outcome);
+    // Writes the set's outcome to the log (a set that stays, answered).
+    void LogOutcome(const TJournalledMessageSet& entry, const std::string& outcome);
+    // Takes an unreadable line out (the user settled it): it goes, as it is,
+    // to the set-aside file, and its outcome to the log.
+    void SettleSetAside(const std::string& line, const std::string& outcome);
+
+    // The log of settled entries and the file of settled unreadable lines.
+    std::string LogFile() const;
+    std::string SetAsideFile() const;
 
 private:
-    void Write(const std::vector<TJournalledMessageSet>& entries) const;
+    struct TContents;
+    TContents Read() const;
+    void Write(const TContents& contents) const;
+    void Log(const std::vector<std::string>& fields) const;
+    // The caller holds the lock.
+    void AppendLog(const std::vector<std::string>& fields) const;
 
     std::string file_;
 };
 
 std::string MessageSetJournalFile();
+
+// The keyed digest of a request sent to target (this installation's key),
+// and the plain one of the journal's first form.
+std::string MessageSetRequestDigest(const std::string& target, const std::string& request);
+std::string PlainMessageSetRequestDigest(const std::string& target, const std::string& request);
+// The digest of a target (the package and user, never a secret).
+std::string MessageSetTargetDigest(const std::string& target);
+
+// The local time now as a journal writes it ("yyyy-mm-dd hh:mm").
+std::string MessageSetTimeNow();
 
 } // namespace torvane

@@ -59,6 +59,10 @@ bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages) {
            !messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
 }
 
+int QBMessageSetStatus(const pugi::xml_node& messages) {
+    return messages.attribute(kQBMessageSetStatusCode).as_int(-1);
+}
+
 bool QBMessageSetAnswerHolds(const pugi::xml_node& messages, const std::string& requestName) {
     if (requestName.empty())
         return messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });

@@ -13,8 +13,14 @@
 // - a set re-sent with an id the package kept is answered with the kept
 //   answer and not run again.
 //
-// Ids have at most 23 characters; kept answers belong to the signed-in user
-// (the program, for a local connection) of one company file.
+// The status of a whole set (messageSetStatusCode on QBXMLMsgsRs), as the
+// package documents it: 600 it has no record of the id; 9001 the id is one
+// it keeps, but for another request (the checksum fails); 9002 it found no
+// stored response; 9004 the id is longer than 24 characters; 9005 the
+// response could not be stored.
+//
+// Kept answers belong to the signed-in user (the program, for a local
+// connection) of one company file.
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -22,9 +28,13 @@
 
 namespace torvane {
 
-inline constexpr std::size_t kQBMessageSetIdMaxLength = 23;
+inline constexpr std::size_t kQBMessageSetIdMaxLength = 24;
 // messageSetStatusCode of a status check for a set the package does not know.
 inline constexpr int kQBMessageSetUnknown = 600;
+inline constexpr int kQBMessageSetChecksumFailed = 9001;
+inline constexpr int kQBMessageSetNoStoredResponse = 9002;
+inline constexpr int kQBMessageSetIdTooLong = 9004;
+inline constexpr int kQBMessageSetNotStored = 9005;
 inline constexpr const char* kQBNewMessageSetID = "newMessageSetID";
 inline constexpr const char* kQBOldMessageSetID = "oldMessageSetID";
 inline constexpr const char* kQBMessageSetStatusCode = "messageSetStatusCode";
@@ -49,6 +59,9 @@ std::string QBMessageSetCheckText(const std::string& version, const std::string&
 // set: messageSetStatusCode 600 and no response in it. It never ran the set,
 // or no longer keeps what it answered.
 bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages);
+
+// The set's messageSetStatusCode; -1 when the answer carries none.
+int QBMessageSetStatus(const pugi::xml_node& messages);
 
 // Whether a status check's answer is a set's kept answer: it holds the
 // response element of requestName (of any request when empty).

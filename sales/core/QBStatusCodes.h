@@ -25,6 +25,9 @@ enum TQBStatusCode : int {
     kCredentialsRefused = 621,
     kSecureConnectionFailed = 622,
     kUnreadableAnswer = 623,
+    // A write held back, unsent: an earlier one that could collide with it
+    // is undecided until the user settles it.
+    kEarlierWriteUndecided = 624,
     // A read by id that found nothing.
     kNotFound = 702,
     kVersionNotSupported = 751,

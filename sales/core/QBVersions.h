@@ -23,6 +23,9 @@ struct TQBXMLVersion {
 inline constexpr TQBXMLVersion kQBMessageSetIdsSince{2, 0};
 // A query's iterator and iteratorID.
 inline constexpr TQBXMLVersion kQBIteratorsSince{5, 0};
+// A query's element list (IncludeRetElement): the kit writes one only
+// under a version that has it.
+inline constexpr TQBXMLVersion kQBElementListsSince{4, 0};
 
 // "4.1" -> {4, 1}; none for any other text (up to three digits each side).
 std::optional<TQBXMLVersion> ParseQBXMLVersion(std::string_view text);

@@ -1,12 +1,12 @@
 #include "ibqMessageSetRecovery.h"
 
-#include <botan/hash.h>
-#include <botan/hex.h>
 #include <pugixml.hpp>
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "sales/core/JournalFile.h"
 #include "sales/core/MessageSetJournal.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
@@ -14,6 +14,7 @@
 #include "sales/core/QBVersions.h"
 #include "sales/core/QBWriteLookup.h"
 #include "sales/core/ibqErrors.h"
+#include "utils/kbxStringCipher.h"
 
 namespace torvane {
 
@@ -29,18 +30,37 @@ bool Unanswered(const EIBizQB& error) {
     return error.Code() == qb_codes::kPackageUnreachable || error.Code() == qb_codes::kUnreadableAnswer;
 }
 
-std::string Digest(const std::string& first, const std::string& second = {}) {
-    const std::unique_ptr<Botan::HashFunction> hash = Botan::HashFunction::create_or_throw("SHA-256");
-    hash->update(first);
-    hash->update(static_cast<std::uint8_t>(0));
-    hash->update(second);
-    return Botan::hex_encode(hash->final());
-}
-
 // The id a TQBMessageSetIdScope gave this thread's next write.
 std::optional<std::string>& ChosenMessageSetID() {
     thread_local std::optional<std::string> chosen;
     return chosen;
+}
+
+// The user is answering a question on this thread: no second one is asked.
+bool& Settling() {
+    thread_local bool settling = false;
+    return settling;
+}
+
+struct TSettleHooks {
+    std::mutex Mutex;
+    TQBSettleQuestion Question;
+    std::function<void()> Notice;
+};
+
+TSettleHooks& Hooks() {
+    static TSettleHooks hooks;
+    return hooks;
+}
+
+void NoticeUndecided() {
+    std::function<void()> notice;
+    {
+        const std::lock_guard lock(Hooks().Mutex);
+        notice = Hooks().Notice;
+    }
+    if (notice)
+        notice();
 }
 
 std::string FirstRequestName(const std::string& request) {
@@ -59,93 +79,522 @@ std::string CheckVersion(const TJournalledMessageSet& set) {
     return version && *version >= kQBMessageSetIdsSince ? set.Key.Version : "2.1";
 }
 
-enum class TOutcome { Answered, Absent, Unknown };
-
-struct TResolution {
-    TOutcome Outcome = TOutcome::Unknown;
-    std::string Answer;
-    // Why the outcome is unknown, and the code that says so.
-    std::string Why;
-    int Code = qb_codes::kPackageUnreachable;
+enum class TOutcome {
+    Answered,
+    Absent,
+    // The package answered, but cannot tell: the user settles it.
+    Undecided,
+    // The package could not be asked: the set stays open.
+    Unreachable,
 };
 
-TResolution UnknownBecause(std::string why, int code) { return {TOutcome::Unknown, {}, std::move(why), code}; }
+struct TResolution {
+    TOutcome Outcome = TOutcome::Unreachable;
+    std::string Answer;
+    // Why the outcome is not known, and the code that says so.
+    std::string Why;
+    int Code = qb_codes::kPackageUnreachable;
+    std::vector<TQBCandidate> Candidates;
+};
+
+TResolution Unreachable(std::string why, int code) { return {TOutcome::Unreachable, {}, std::move(why), code, {}}; }
+TResolution Undecided(std::string why, std::vector<TQBCandidate> candidates = {}) {
+    return {TOutcome::Undecided, {}, std::move(why), qb_codes::kEarlierWriteUndecided, std::move(candidates)};
+}
+
+// A set the package has no record of, after its caller was told it may
+// have been saved: the user is told so, and settles it. (A change is only
+// safe to send again: the package refuses it when the object changed since.)
+TResolution NotThere(const TJournalledMessageSet& set) {
+    return Undecided(set.Key.GuardedChange ? "QuickBooks keeps no answer of it; sent again, it is refused when "
+                                             "anything changed the object since"
+                                           : std::string());
+}
+
+std::string SetStatusWhy(int status) {
+    switch (status) {
+    case kQBMessageSetChecksumFailed:
+        return "QuickBooks keeps an answer under its id for another change (9001)";
+    case kQBMessageSetNotStored:
+        return "QuickBooks could not keep its answer (9005)";
+    case kQBMessageSetIdTooLong:
+        return "QuickBooks refused its id (9004)";
+    case -1:
+        return "QuickBooks answered the question about it without a status that tells";
+    default:
+        return "QuickBooks answered the question about it with status " + std::to_string(status) +
+               ", which does not tell";
+    }
+}
+
+// The write looked up by its content, after the package said it keeps no
+// answer of it.
+TResolution ByContent(const TJournalledMessageSet& set, const TQBSend& send) {
+    if (set.UserSaysAbsent)
+        return {TOutcome::Absent, {}, {}, 0, {}};
+    try {
+        const TQBLookup found = LookUpQBWrite(set.Key, send);
+        if (found.Result == TQBLookupResult::Found)
+            return {TOutcome::Answered, found.Answer, {}, 0, {}};
+        if (found.Result == TQBLookupResult::Absent)
+            return {TOutcome::Absent, {}, {}, 0, {}};
+        return Undecided("QuickBooks keeps no answer of it, and " + found.Why, found.Candidates);
+    } catch (const EIBizQB& error) {
+        return Unreachable("QuickBooks keeps no answer of it and could not be searched for it: " + error.Text(),
+                           error.Code());
+    }
+}
+
+// What the package's set status says when it does not hold the answer.
+TResolution ByStatus(const TJournalledMessageSet& set, int status, const TQBSend& send) {
+    if (status == kQBMessageSetUnknown || status == kQBMessageSetNoStoredResponse)
+        return ByContent(set, send);
+    if (set.UserSaysAbsent)
+        return {TOutcome::Absent, {}, {}, 0, {}};
+    // It tells nothing: the user settles it, with what the look-up finds.
+    std::vector<TQBCandidate> candidates;
+    try {
+        candidates = LookUpQBWrite(set.Key, send).Candidates;
+    } catch (const EIBizQB&) {
+        // Named without candidates.
+    }
+    return Undecided(SetStatusWhy(status), std::move(candidates));
+}
 
 // What became of a set the package was sent: its kept answer when the
-// status check holds the request's response; on 600 the write looked up by
-// its content; anything else tells nothing.
+// status check holds the request's response; on 600 or 9002 the write
+// looked up by its content; anything else the user settles.
 TResolution Resolve(const TJournalledMessageSet& set, const TQBSend& send) {
     std::string check;
     try {
         check = send(QBMessageSetCheckText(CheckVersion(set), set.Id));
     } catch (const EIBizQB& error) {
-        return UnknownBecause("QuickBooks could not be asked about it: " + error.Text(), error.Code());
+        return Unreachable("QuickBooks could not be asked about it: " + error.Text(), error.Code());
     }
     pugi::xml_document document;
     const pugi::xml_node messages =
         document.load_buffer(check.data(), check.size()) ? QBXMLMessages(document) : pugi::xml_node();
     if (!messages)
-        return UnknownBecause("QuickBooks answered the question about it in a way the kit cannot read.",
-                              qb_codes::kUnreadableAnswer);
+        return Unreachable("QuickBooks answered the question about it in a way the kit cannot read.",
+                           qb_codes::kUnreadableAnswer);
     if (QBMessageSetAnswerHolds(messages, set.RequestName))
-        return {TOutcome::Answered, check, {}, 0};
-    if (!QBMessageSetUnknownAnswer(messages)) {
-        const std::string status = messages.attribute(kQBMessageSetStatusCode).value();
-        const int code = messages.attribute(kQBMessageSetStatusCode).as_int(qb_codes::kUnreadableAnswer);
-        return UnknownBecause("QuickBooks answered the question about it with status " +
-                                  (status.empty() ? std::string("none") : status) + ", which does not tell.",
-                              code);
-    }
-    // The package keeps no answer of it: never run, or the answer dropped.
-    try {
-        const TQBLookup found = LookUpQBWrite(set.Key, send);
-        if (found.Result == TQBLookupResult::Found)
-            return {TOutcome::Answered, found.Answer, {}, 0};
-        if (found.Result == TQBLookupResult::Absent)
-            return {TOutcome::Absent, {}, {}, 0};
-    } catch (const EIBizQB& error) {
-        return UnknownBecause("QuickBooks keeps no answer of it and could not be searched for it: " + error.Text(),
-                              error.Code());
-    }
-    return UnknownBecause("QuickBooks keeps no answer of it and it cannot be told by its content.",
-                          qb_codes::kUnreadableAnswer);
+        return {TOutcome::Answered, check, {}, 0, {}};
+    const bool holdsOther = messages.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
+    const int status = QBMessageSetStatus(messages);
+    if (holdsOther)
+        return ByStatus(set, status == kQBMessageSetUnknown ? -1 : status, send);
+    return ByStatus(set, status, send);
 }
 
-// The set's answer came: it leaves the journal, unless its caller chose its
-// id and may ask for it later.
-void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::string& answer) {
+// The kind and TxnID an answer added or changed.
+void ReadAdded(const std::string& answer, TJournalledMessageSet& set) {
+    pugi::xml_document document;
+    if (!document.load_buffer(answer.data(), answer.size()))
+        return;
+    for (const pugi::xml_node& rs : QBXMLMessages(document).children()) {
+        if (std::string(rs.attribute("statusSeverity").value()) == "Error")
+            continue;
+        for (const pugi::xml_node& ret : rs.children())
+            if (const pugi::xml_node txnId = ret.child("TxnID")) {
+                const std::string retName = ret.name();
+                set.AddedKind = retName.ends_with("Ret") ? retName.substr(0, retName.size() - 3) : retName;
+                set.AddedTxnId = txnId.text().get();
+                return;
+            }
+    }
+}
+
+// The set's answer came: it leaves the journal (its outcome logged when it
+// was learnt later), unless its caller chose its id and may ask for it later
+// (claimed: the answer goes to that caller now).
+void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::string& answer,
+            const std::string& outcome = {}, bool claimed = false) {
     if (!set.Chosen) {
-        journal.Remove(set.Target, set.Id);
+        if (outcome.empty())
+            journal.Remove(set.Target, set.Id);
+        else
+            journal.Settle(set, outcome);
         return;
     }
+    if (!outcome.empty())
+        journal.LogOutcome(set, outcome);
     set.Answered = true;
-    pugi::xml_document document;
-    if (document.load_buffer(answer.data(), answer.size()))
-        for (const pugi::xml_node& rs : QBXMLMessages(document).children()) {
-            if (std::string(rs.attribute("statusSeverity").value()) == "Error")
-                continue;
-            for (const pugi::xml_node& ret : rs.children())
-                if (const pugi::xml_node txnId = ret.child("TxnID")) {
-                    const std::string retName = ret.name();
-                    set.AddedKind = retName.ends_with("Ret") ? retName.substr(0, retName.size() - 3) : retName;
-                    set.AddedTxnId = txnId.text().get();
-                    break;
-                }
-            if (!set.AddedTxnId.empty())
-                break;
-        }
+    set.Claimed = claimed;
+    set.Undecided = false;
+    set.Why.clear();
+    set.Candidates.clear();
+    set.SealedRequest.clear();
+    // Answered, it is found by what it added: its content goes.
+    const TQBWriteKey key = set.Key;
+    set.Key = {};
+    set.Key.Request = key.Request;
+    set.Key.Change = key.Change;
+    set.Key.Version = key.Version;
+    set.Key.CustomerListID = key.CustomerListID;
+    set.Key.CustomerFullName = key.CustomerFullName;
+    set.Key.TxnDate = key.TxnDate;
+    set.Key.Amount = key.Amount;
+    ReadAdded(answer, set);
     journal.Put(set);
 }
 
-[[noreturn]] void RaiseUnknownOutcome(const EIBizQB& lost, const TResolution& resolution) {
-    throw EIBizQB(lost.Code(), lost.Text() + " " + resolution.Why + " " + kMayHaveBeenSaved);
+// The package could not tell: the set waits for the user.
+TJournalledMessageSet MarkUndecided(TMessageSetJournal& journal, TJournalledMessageSet set, const TResolution& why) {
+    set.Undecided = true;
+    set.UserSaysAbsent = false;
+    set.Why = why.Why;
+    set.Candidates = why.Candidates;
+    if (set.CustomerName.empty())
+        for (const TQBCandidate& candidate : set.Candidates)
+            if (!candidate.Name.empty())
+                set.CustomerName = candidate.Name;
+    journal.Put(set);
+    return set;
 }
 
-[[noreturn]] void RaiseEarlierUnknown(const TResolution& resolution) {
-    throw EIBizQB(resolution.Code,
-                  "An earlier change sent to QuickBooks has an unknown outcome (" + resolution.Why +
-                      "), so nothing was sent. Save again once QuickBooks can be reached; the earlier change is "
-                      "asked about first and never saved twice.");
+std::string OpenRequest(const TJournalledMessageSet& set) {
+    std::string request;
+    if (set.SealedRequest.empty() || !OpenSealedString(set.SealedRequest, request))
+        return {};
+    return request;
+}
+
+TQBUndecidedWrite PlainOf(const TJournalledMessageSet& set) {
+    TQBUndecidedWrite write;
+    write.Id = set.Id;
+    write.What = QBWriteWhat(set.Key);
+    write.Customer = !set.CustomerName.empty()           ? set.CustomerName
+                     : !set.Key.CustomerFullName.empty() ? set.Key.CustomerFullName
+                     : !set.Key.Name.empty()             ? set.Key.Name
+                                                         : set.Key.CustomerListID;
+    write.Date = set.Key.TxnDate;
+    write.Amount = set.Key.Amount;
+    write.SentAt = set.SentAt;
+    write.Why = set.Why.empty() ? std::string("QuickBooks has no record of it") : set.Why;
+    write.Candidates = set.Candidates;
+    write.CanSendAgain = !OpenRequest(set).empty();
+    return write;
+}
+
+TQBUndecidedWrite PlainOfLine(const std::string& line) {
+    TQBUndecidedWrite write;
+    write.Id = line;
+    write.Readable = false;
+    write.What = "change";
+    write.Why = "its entry in the journal of changes cannot be read (damaged, or written by a later version)";
+    return write;
+}
+
+std::string HeldBack(const TQBUndecidedWrite& write) {
+    return "An earlier " + write.What + (write.Customer.empty() ? std::string() : " for " + write.Customer) +
+           " sent to QuickBooks" + (write.SentAt.empty() ? std::string() : " at " + write.SentAt) + " is undecided (" +
+           write.Why + "), so nothing was sent. Settle it first: is it in the books?";
+}
+
+std::string MadeTheAnswerOf(const TJournalledMessageSet& set, const std::string& candidateId, const TQBSend& send) {
+    if (candidateId.empty())
+        return {};
+    const TQBLookup read = ReadQBCandidate(set.Key, candidateId, send);
+    if (read.Result != TQBLookupResult::Found)
+        throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                      "The " + QBWriteWhat(set.Key) + " chosen cannot be read from QuickBooks" +
+                          (read.Why.empty() ? std::string(".") : " (" + read.Why + ").") + " Nothing was settled.");
+    return read.Answer;
+}
+
+std::string SettleInTheBooks(TMessageSetJournal& journal, const TJournalledMessageSet& set,
+                             const std::string& candidateId, const TQBSend& send, std::string* answer, bool claimed) {
+    const std::string made = MadeTheAnswerOf(set, candidateId, send);
+    const std::string outcome = candidateId.empty() ? std::string("in the books, as the user says")
+                                                    : "in the books, as the user says: " + candidateId;
+    Settle(journal, set, made, outcome, claimed);
+    if (answer)
+        *answer = made;
+    return outcome;
+}
+
+// Runs body while the user answers this thread's question.
+template <class Body> auto WhileSettling(Body body) {
+    const bool outer = std::exchange(Settling(), true);
+    struct TRestore {
+        bool Outer;
+        ~TRestore() { Settling() = Outer; }
+    } restore{outer};
+    return body();
+}
+
+class TRecovery {
+public:
+    TRecovery(const std::string& target, const std::string& request, const TQBSend& send)
+        : target_(target), request_(request), send_(send), targetKey_(MessageSetTargetDigest(target)) {}
+
+    std::string Exchange();
+
+private:
+    bool SameRequest(const TJournalledMessageSet& open) {
+        if (!open.PlainDigest)
+            return open.RequestDigest == keyed_;
+        if (plain_.empty())
+            plain_ = PlainMessageSetRequestDigest(target_, request_);
+        return open.RequestDigest == plain_;
+    }
+    void SettleUnreadableLines();
+    // Asks the user about a set that holds this write back; true when the
+    // write itself was answered (its answer in answer_).
+    bool AskAbout(const TJournalledMessageSet& set, bool same);
+    std::string Send(TJournalledMessageSet set, bool known);
+
+    const std::string& target_;
+    const std::string& request_;
+    const TQBSend& send_;
+    std::string targetKey_;
+    std::string keyed_;
+    std::string plain_;
+    TQBWriteKey key_;
+    std::optional<std::string> chosen_;
+    TMessageSetJournal journal_;
+    std::string answer_;
+    // The open set this write is sent again under.
+    std::optional<TJournalledMessageSet> retry_;
+};
+
+void TRecovery::SettleUnreadableLines() {
+    // A line that cannot be read may stand for any write.
+    for (const std::string& line : journal_.SetAside()) {
+        const TQBUndecidedWrite write = PlainOfLine(line);
+        const TQBSettleAnswer answer = AskQBSettleQuestion(write);
+        if (answer.Choice == TQBSettleChoice::Later)
+            throw EIBizQB(qb_codes::kEarlierWriteUndecided, HeldBack(write));
+        journal_.SettleSetAside(line, answer.Choice == TQBSettleChoice::InTheBooks
+                                          ? "in the books, as the user says"
+                                          : "not in the books, as the user says; entered again by the user");
+    }
+}
+
+bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
+    const TQBUndecidedWrite write = PlainOf(set);
+    const TQBSettleAnswer answer = AskQBSettleQuestion(write);
+    switch (answer.Choice) {
+    case TQBSettleChoice::InTheBooks: {
+        std::string made;
+        WhileSettling([&] { return SettleInTheBooks(journal_, set, answer.CandidateId, send_, &made, same); });
+        if (same) {
+            if (!SameRequest(set))
+                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                              "The earlier save is in QuickBooks, so nothing more was sent. Save again to change it.");
+            if (made.empty())
+                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                              "It is in the books, as you say, so nothing was sent. Open it from the list of "
+                              "transactions to see it.");
+            answer_ = made;
+            return true;
+        }
+        return false;
+    }
+    case TQBSettleChoice::SendAgain:
+        if (same) {
+            // This write is the one sent again.
+            TJournalledMessageSet absent = set;
+            absent.UserSaysAbsent = true;
+            absent.Undecided = false;
+            journal_.Put(absent);
+            retry_ = absent;
+            return false;
+        }
+        WhileSettling([&] { return SettleQBSetNotInTheBooks(target_, write, true, send_); });
+        return false;
+    case TQBSettleChoice::Later:
+        break;
+    }
+    throw EIBizQB(qb_codes::kEarlierWriteUndecided, HeldBack(write));
+}
+
+std::string TRecovery::Exchange() {
+    chosen_ = std::exchange(ChosenMessageSetID(), std::nullopt);
+    if (chosen_ && (chosen_->empty() || chosen_->size() > kQBMessageSetIdMaxLength))
+        throw EIBizQB(qb_codes::kBadArgument,
+                      "A message set id must have 1 to " + std::to_string(kQBMessageSetIdMaxLength) + " characters.");
+    keyed_ = MessageSetRequestDigest(target_, request_);
+    key_ = QBWriteKeyOf(request_);
+    SettleUnreadableLines();
+
+    // The package's open sets first: taken, found absent or (the same
+    // request) sent again under their id; one that stays unknown holds back
+    // only a write that could collide with it.
+    for (const TJournalledMessageSet& listed : journal_.Unanswered(targetKey_)) {
+        // As it is now: settling one may have settled others.
+        const std::optional<TJournalledMessageSet> current = journal_.Find(targetKey_, listed.Id);
+        if (!current || current->Answered)
+            continue;
+        const TJournalledMessageSet& open = *current;
+        const bool sameId = chosen_ && *chosen_ == open.Id;
+        const bool same = sameId || (!chosen_ && SameRequest(open));
+        const bool collides = same || QBWritesCollide(open.Key, key_);
+        if (open.Undecided && !collides)
+            continue;
+        TResolution resolution = Resolve(open, send_);
+        if (resolution.Outcome == TOutcome::Absent && !same)
+            // Not there after the user was told it may be: the user is told
+            // it is not, and settles it. (A change is only safe to send
+            // again: the package refuses it when the object changed since.)
+            resolution = NotThere(open);
+        switch (resolution.Outcome) {
+        case TOutcome::Answered:
+            Settle(journal_, open, resolution.Answer, "in the books: QuickBooks answered it", same);
+            if (same) {
+                if (!SameRequest(open))
+                    throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                                  "The earlier save is in QuickBooks, so nothing more was sent. Save again to "
+                                  "change it.");
+                return resolution.Answer;
+            }
+            break;
+        case TOutcome::Absent:
+            retry_ = open;
+            break;
+        case TOutcome::Undecided: {
+            const TJournalledMessageSet undecided = MarkUndecided(journal_, open, resolution);
+            if (!collides) {
+                NoticeUndecided();
+                break;
+            }
+            if (AskAbout(undecided, same))
+                return answer_;
+            break;
+        }
+        case TOutcome::Unreachable:
+            if (same)
+                throw EIBizQB(resolution.Code, resolution.Why + " " + kMayHaveBeenSaved);
+            if (collides)
+                throw EIBizQB(resolution.Code,
+                              "An earlier change sent to QuickBooks has an unknown outcome (" + resolution.Why +
+                                  "), so nothing was sent. Save again once QuickBooks can be reached; the earlier "
+                                  "change is asked about first and never saved twice.");
+            break;
+        }
+    }
+
+    TJournalledMessageSet set;
+    const bool known = retry_.has_value();
+    if (known) {
+        set = *retry_;
+        if (set.IdRefused) {
+            set.Id = NewQBMessageSetID();
+            set.IdRefused = false;
+            journal_.Remove(retry_->Target, retry_->Id);
+        }
+        if (!SameRequest(set)) {
+            // The same object, changed: sent under the same id, still looked
+            // up past what was there before the first sending.
+            TQBWriteKey key = key_;
+            key.Snapshot = set.Key.Snapshot;
+            key.Existing = set.Key.Existing;
+            key.NotBefore = set.Key.NotBefore;
+            set.Key = std::move(key);
+            set.RequestDigest = keyed_;
+            set.PlainDigest = false;
+            set.RequestName = FirstRequestName(request_);
+            set.SealedRequest =
+                request_.size() <= TMessageSetJournal::kMaxKeptRequest ? EncryptString(request_) : std::string();
+        }
+    } else {
+        set.Id = chosen_ ? *chosen_ : NewQBMessageSetID();
+        set.Target = targetKey_;
+        set.RequestDigest = keyed_;
+        set.RequestName = FirstRequestName(request_);
+        set.Chosen = chosen_.has_value();
+        set.Key = key_;
+        set.SentAt = MessageSetTimeNow();
+        set.CustomerName = key_.CustomerFullName.empty() ? key_.Name : key_.CustomerFullName;
+        // Kept sealed with the user's key, so the user can have it sent again.
+        if (request_.size() <= TMessageSetJournal::kMaxKeptRequest)
+            set.SealedRequest = EncryptString(request_);
+        // What the package holds before it goes: its look-up leaves it out.
+        TakeQBWriteSnapshot(set.Key, send_);
+    }
+    return Send(std::move(set), known);
+}
+
+std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
+    set.Undecided = false;
+    // Entered before it goes: a program ended meanwhile asks first next time.
+    journal_.Put(set);
+    for (int sending = 1;; ++sending) {
+        const std::string tagged = WithQBMessageSetID(request_, set.Id);
+        std::string answer;
+        try {
+            answer = send_(tagged);
+        } catch (const EIBizQB& error) {
+            if (!Unanswered(error)) {
+                // Refused before it reached the company file; an earlier
+                // sending of a known set still may have.
+                if (!known)
+                    journal_.Remove(set.Target, set.Id);
+                throw;
+            }
+            const TResolution resolution = Resolve(set, send_);
+            if (resolution.Outcome == TOutcome::Answered) {
+                Settle(journal_, set, resolution.Answer,
+                       "in the books: QuickBooks answered it after it went unanswered", true);
+                return resolution.Answer;
+            }
+            if (resolution.Outcome == TOutcome::Undecided) {
+                MarkUndecided(journal_, set, resolution);
+                NoticeUndecided();
+                throw EIBizQB(qb_codes::kEarlierWriteUndecided, error.Text() +
+                                                                    " QuickBooks cannot tell whether it saved it (" +
+                                                                    resolution.Why + "): you are asked to settle it.");
+            }
+            if (resolution.Outcome == TOutcome::Unreachable || sending == 2)
+                throw EIBizQB(error.Code(), error.Text() + " " +
+                                                (resolution.Outcome == TOutcome::Unreachable
+                                                     ? resolution.Why
+                                                     : std::string("It went unanswered twice.")) +
+                                                " " + kMayHaveBeenSaved);
+            // Not there: once more, under the same id.
+            known = true;
+            continue;
+        }
+        pugi::xml_document document;
+        const pugi::xml_node messages =
+            document.load_buffer(answer.data(), answer.size()) ? QBXMLMessages(document) : pugi::xml_node();
+        const int status = messages ? QBMessageSetStatus(messages) : -1;
+        if (status == kQBMessageSetIdTooLong) {
+            // Refused before it ran.
+            if (!known)
+                journal_.Remove(set.Target, set.Id);
+            return answer;
+        }
+        if (status == kQBMessageSetChecksumFailed || status == kQBMessageSetNoStoredResponse ||
+            status == kQBMessageSetNotStored) {
+            // It did not run under this id, or ran without a kept answer.
+            set.IdRefused = status != kQBMessageSetNotStored;
+            if (set.IdRefused && set.UserSaysAbsent && sending == 1) {
+                // The user said it is not in the books: it goes under a
+                // fresh id, the refused one left behind.
+                journal_.Remove(set.Target, set.Id);
+                set.Id = NewQBMessageSetID();
+                set.IdRefused = false;
+                journal_.Put(set);
+                known = true;
+                continue;
+            }
+            const TResolution resolution =
+                status == kQBMessageSetNoStoredResponse ? ByContent(set, send_) : ByStatus(set, status, send_);
+            if (resolution.Outcome == TOutcome::Answered) {
+                Settle(journal_, set, resolution.Answer, "in the books: found by its content", true);
+                return resolution.Answer;
+            }
+            MarkUndecided(journal_, set,
+                          resolution.Outcome == TOutcome::Undecided ? resolution : Undecided(SetStatusWhy(status)));
+            NoticeUndecided();
+            throw EIBizQB(qb_codes::kEarlierWriteUndecided, "QuickBooks cannot tell whether it saved it (" +
+                                                                SetStatusWhy(status) +
+                                                                "): you are asked to settle it.");
+        }
+        Settle(journal_, set, answer, known ? "in the books: QuickBooks answered it when sent again" : "", true);
+        return answer;
+    }
 }
 
 } // namespace
@@ -156,88 +605,179 @@ TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(Ch
 
 TQBMessageSetIdScope::~TQBMessageSetIdScope() { ChosenMessageSetID() = std::move(outer_); }
 
+std::optional<std::string> TakeChosenQBMessageSetID() { return std::exchange(ChosenMessageSetID(), std::nullopt); }
+
+void SetQBSettleQuestion(TQBSettleQuestion question) {
+    const std::lock_guard lock(Hooks().Mutex);
+    Hooks().Question = std::move(question);
+}
+
+void SetQBUndecidedNotice(std::function<void()> notice) {
+    const std::lock_guard lock(Hooks().Mutex);
+    Hooks().Notice = std::move(notice);
+}
+
+TQBSettleAnswer AskQBSettleQuestion(const TQBUndecidedWrite& write) {
+    TQBSettleQuestion question;
+    {
+        const std::lock_guard lock(Hooks().Mutex);
+        question = Hooks().Question;
+    }
+    if (!question || Settling())
+        return {};
+    return WhileSettling([&] { return question(write); });
+}
+
 std::string ExchangeWithRecovery(const std::string& target, const std::string& request, const TQBSend& send) {
     if (WithQBMessageSetID(request, "probe").empty())
         return send(request);
-    const std::optional<std::string> chosen = std::exchange(ChosenMessageSetID(), std::nullopt);
+    return TRecovery(target, request, send).Exchange();
+}
+
+std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedWrite& write,
+                                  const std::string& candidateId, const TQBSend& send, std::string* answer,
+                                  bool claim) {
     TMessageSetJournal journal;
-    const std::string targetKey = Digest(target);
-    const std::string requestKey = Digest(target, request);
+    if (!write.Readable) {
+        journal.SettleSetAside(write.Id, "in the books, as the user says");
+        return "in the books, as the user says";
+    }
+    const std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), write.Id);
+    if (!set || set->Answered)
+        return {};
+    return SettleInTheBooks(journal, *set, candidateId, send, answer, claim);
+}
 
-    // The package's open sets first: taken, dropped or (the same request)
-    // sent again under their id; one that stays unknown stops this write.
-    std::optional<TJournalledMessageSet> retry;
-    for (const TJournalledMessageSet& open : journal.Unanswered(targetKey)) {
-        const bool same = open.RequestDigest == requestKey && (!chosen || *chosen == open.Id);
+std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecidedWrite& write, bool sendAgain,
+                                     const TQBSend& send, std::string* answer) {
+    TMessageSetJournal journal;
+    if (!write.Readable) {
+        const std::string outcome = "not in the books, as the user says; entered again by the user";
+        journal.SettleSetAside(write.Id, outcome);
+        return outcome;
+    }
+    std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), write.Id);
+    if (!set || set->Answered)
+        return {};
+    set->UserSaysAbsent = true;
+    set->Undecided = false;
+    journal.Put(*set);
+    if (!sendAgain)
+        return "not in the books, as the user says; sent again by its window";
+    const std::string request = OpenRequest(*set);
+    if (request.empty()) {
+        journal.Settle(*set, "not in the books, as the user says; it could not be sent again from here");
+        throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                      "The " + write.What + " cannot be sent again from here: enter it again.");
+    }
+    // The same request under the same id (or a fresh one when the package
+    // refused that id): a set that ran after all is answered, not run twice.
+    std::string sent;
+    {
+        const TQBMessageSetIdScope id(set->Id);
+        sent = ExchangeWithRecovery(target, request, send);
+    }
+    if (answer)
+        *answer = sent;
+    return "not in the books, as the user says; sent again";
+}
+
+std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, const TQBSend& send) {
+    TMessageSetJournal journal;
+    std::vector<TQBUndecidedWrite> undecided;
+    for (const std::string& line : journal.SetAside())
+        undecided.push_back(PlainOfLine(line));
+    for (const TJournalledMessageSet& open : journal.Unanswered(MessageSetTargetDigest(target))) {
         const TResolution resolution = Resolve(open, send);
-        if (resolution.Outcome == TOutcome::Unknown) {
-            if (same)
-                throw EIBizQB(resolution.Code, resolution.Why + " " + kMayHaveBeenSaved);
-            RaiseEarlierUnknown(resolution);
-        }
-        if (resolution.Outcome == TOutcome::Answered) {
-            Settle(journal, open, resolution.Answer);
-            if (same)
-                return resolution.Answer;
-        } else if (same) {
-            retry = open;
-        } else {
-            journal.Remove(open.Target, open.Id);
+        switch (resolution.Outcome) {
+        case TOutcome::Answered:
+            Settle(journal, open, resolution.Answer, "in the books: QuickBooks answered it");
+            break;
+        case TOutcome::Absent:
+            undecided.push_back(PlainOf(MarkUndecided(journal, open, NotThere(open))));
+            break;
+        case TOutcome::Undecided:
+            undecided.push_back(PlainOf(MarkUndecided(journal, open, resolution)));
+            break;
+        case TOutcome::Unreachable:
+            break;
         }
     }
+    return undecided;
+}
 
-    TJournalledMessageSet set;
-    if (retry) {
-        set = *retry;
-    } else {
-        set.Id = chosen ? *chosen : NewQBMessageSetID();
-        set.Target = targetKey;
-        set.RequestDigest = requestKey;
-        set.RequestName = FirstRequestName(request);
-        set.Chosen = chosen.has_value();
-        set.Key = QBWriteKeyOf(request, QBWriteNotBeforeToday());
-    }
-    // Entered before it goes: a program ended meanwhile asks first next time.
-    journal.Put(set);
-    const std::string tagged = WithQBMessageSetID(request, set.Id);
-    for (int sending = 1;; ++sending) {
-        try {
-            std::string answer = send(tagged);
-            Settle(journal, set, answer);
-            return answer;
-        } catch (const EIBizQB& error) {
-            if (!Unanswered(error)) {
-                // Refused before it reached the company file.
-                journal.Remove(set.Target, set.Id);
-                throw;
-            }
-            const TResolution resolution = Resolve(set, send);
-            if (resolution.Outcome == TOutcome::Answered) {
-                Settle(journal, set, resolution.Answer);
-                return resolution.Answer;
-            }
-            if (resolution.Outcome == TOutcome::Unknown || sending == 2)
-                RaiseUnknownOutcome(error, resolution.Outcome == TOutcome::Unknown
-                                               ? resolution
-                                               : UnknownBecause("It went unanswered twice.", error.Code()));
-            // Not there: once more, under the same id.
+TQBEarlierSet EarlierMessageSet(const std::string& target, const std::string& id, const TQBSend& send) {
+    TMessageSetJournal journal;
+    const std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), id);
+    TQBEarlierSet earlier;
+    // Never journaled (refused before it went), or dropped as never run.
+    if (!set)
+        return earlier;
+    if (set->Answered) {
+        if (!set->Claimed) {
+            // Its caller has it now.
+            TJournalledMessageSet claimed = *set;
+            claimed.Claimed = true;
+            journal.Put(claimed);
         }
+        if (set->AddedTxnId.empty())
+            return earlier;
+        const TQBLookup added = LookUpQBAddedTxn(set->AddedKind, set->AddedTxnId, send);
+        if (added.Result == TQBLookupResult::Found) {
+            earlier.State = TQBEarlierSet::Answered;
+            earlier.Answer = added.Answer;
+        }
+        return earlier;
     }
+    const TResolution resolution = Resolve(*set, send);
+    switch (resolution.Outcome) {
+    case TOutcome::Answered:
+        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it", true);
+        earlier.State = TQBEarlierSet::Answered;
+        earlier.Answer = resolution.Answer;
+        break;
+    case TOutcome::Absent:
+        break;
+    case TOutcome::Undecided:
+        earlier.State = TQBEarlierSet::Undecided;
+        earlier.Write = PlainOf(MarkUndecided(journal, *set, resolution));
+        break;
+    case TOutcome::Unreachable:
+        throw EIBizQB(resolution.Code, resolution.Why);
+    }
+    return earlier;
+}
+
+bool OpenMessageSet(const std::string& target, const std::string& id) {
+    const std::optional<TJournalledMessageSet> set = TMessageSetJournal().Find(MessageSetTargetDigest(target), id);
+    return set && !set->Answered;
 }
 
 std::optional<std::string> KeptMessageSetAnswer(const std::string& target, const std::string& id, const TQBSend& send) {
     TMessageSetJournal journal;
-    const std::optional<TJournalledMessageSet> set = journal.Find(Digest(target), id);
+    const std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), id);
     if (set && !set->Answered) {
         const TResolution resolution = Resolve(*set, send);
-        if (resolution.Outcome == TOutcome::Unknown)
+        if (resolution.Outcome == TOutcome::Unreachable)
             throw EIBizQB(resolution.Code, resolution.Why);
+        if (resolution.Outcome == TOutcome::Undecided) {
+            MarkUndecided(journal, *set, resolution);
+            NoticeUndecided();
+            throw EIBizQB(resolution.Code, "QuickBooks cannot tell what became of it (" + resolution.Why +
+                                               "): you are asked to settle it.");
+        }
         if (resolution.Outcome == TOutcome::Absent) {
-            journal.Remove(set->Target, set->Id);
+            journal.Settle(*set, "not in the books: QuickBooks has no answer of it and nothing like it");
             return std::nullopt;
         }
-        Settle(journal, *set, resolution.Answer);
+        Settle(journal, *set, resolution.Answer, "in the books: QuickBooks answered it", true);
         return resolution.Answer;
+    }
+    if (set && set->Answered && !set->Claimed) {
+        // Its caller has it now.
+        TJournalledMessageSet claimed = *set;
+        claimed.Claimed = true;
+        journal.Put(claimed);
     }
     // Every package that keeps message sets reads the check in the kit's
     // first version.
@@ -249,8 +789,9 @@ std::optional<std::string> KeptMessageSetAnswer(const std::string& target, const
         throw EIBizQB(qb_codes::kUnreadableAnswer, "The answer of the accounting package holds no QBXMLMsgsRs.");
     if (QBMessageSetAnswerHolds(messages, set ? set->RequestName : std::string()))
         return check;
-    if (!QBMessageSetUnknownAnswer(messages))
-        throw EIBizQB(messages.attribute(kQBMessageSetStatusCode).as_int(qb_codes::kUnreadableAnswer),
+    const int status = QBMessageSetStatus(messages);
+    if (status != kQBMessageSetUnknown && status != kQBMessageSetNoStoredResponse)
+        throw EIBizQB(status < 0 ? qb_codes::kUnreadableAnswer : status,
                       "QuickBooks answered the question about an earlier change with a status that does not tell "
                       "what became of it.");
     // The package keeps no answer: what the journal knows the set added.

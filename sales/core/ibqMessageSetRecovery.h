@@ -1,27 +1,35 @@
 #pragma once
 // The kit's half of a message set's recovery (QBMessageSets.h): a request
 // that changes the company file travels with a newMessageSetID and is
-// entered in the kit's journal (MessageSetJournal.h) before it goes. When its
+// entered in the kit's journal (MessageSetJournal.h) before it goes, with
+// the package's ids its look-up must leave out (QBWriteLookup.h). When its
 // call goes unanswered (the package cannot be reached, the answer is lost or
 // unreadable), the package is asked with oldMessageSetID:
 //
 // - an answer that holds the request's own response element is the
 //   request's answer;
-// - an empty answer of status 600 says only that the package keeps no
-//   answer of that set (it never ran it, or dropped the kept answer): the
-//   write is looked up by its content (QBWriteLookup.h) and taken when
-//   found; sent again, under the same id, only when it is not there;
-// - anything else (no answer, 9001, 9002, 9004, 9005, a bare status, a
-//   look-up that cannot tell) leaves the outcome unknown: nothing is sent
-//   again, the caller gets the error, and the set stays in the journal.
+// - 600 (no record of the id) and 9002 (no stored response) say only that
+//   the package keeps no answer of that set: the write is looked up by its
+//   content and taken when exactly one is found; sent again, under the same
+//   id, when none is; undecided when more are;
+// - 9001 (the id is kept for another request) and 9005 (the answer could not
+//   be stored), a bare status, another response, a look-up the package
+//   refuses: undecided, for the user to settle (QBSettleQuestion.h);
+// - no answer at all: the outcome stays unknown, the set stays open and is
+//   asked about again later.
 //
-// While a set of a package stays unknown, no other write goes to it: each
-// write first asks about the package's open sets (after a restart too), and
-// is refused, unsent, while one cannot be settled. The same request sent
-// again travels under the open set's id.
+// Nothing is ever reported done that the package did not answer or the
+// look-up did not find. An open or undecided set holds back only the writes
+// that could collide with it (an add for the same customer, a change of the
+// same object): before such a write the package is asked about it again,
+// and when it still cannot tell, the user is asked (or the write is held
+// back, unsent). Every other write goes. The same request sent again
+// travels under the open set's id.
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "sales/core/QBSettleQuestion.h"
 
 namespace torvane {
 
@@ -40,10 +48,56 @@ std::string ExchangeWithRecovery(const std::string& target, const std::string& r
 // package cannot be asked or its answer cannot tell.
 std::optional<std::string> KeptMessageSetAnswer(const std::string& target, const std::string& id, const TQBSend& send);
 
+// What became of a set whose id the caller chose, as far as the package and
+// the journal tell.
+struct TQBEarlierSet {
+    enum TState {
+        // It ran: Answer is its answer (an add's answer naming the object).
+        Answered,
+        // It is not in the books (never ran, never sent, or the user said
+        // so): a write under the same id may go.
+        Absent,
+        // The package cannot tell: Write is what the user is asked about.
+        Undecided,
+    } State = Absent;
+    std::string Answer;
+    TQBUndecidedWrite Write;
+};
+// Raises EIBizQB when the package cannot be asked.
+TQBEarlierSet EarlierMessageSet(const std::string& target, const std::string& id, const TQBSend& send);
+// Whether the journal holds the set of that id open (sent, its outcome not
+// known yet or undecided).
+bool OpenMessageSet(const std::string& target, const std::string& id);
+
+// The user's answers about an undecided set (or an unreadable journal line,
+// whose Id is the line): taken as in the books (the candidate of that id,
+// read back; none named: the user's word), or as not in the books (the
+// request sent again under its id, or, when the package refused that id,
+// under a fresh one; none sent when the caller sends its own write under the
+// id, sendAgain false). Each returns the outcome as it is logged; InTheBooks
+// and SendAgain return the write's answer in answer when there is one.
+// claim: the caller that chose the set's id takes the answer (the editor's
+// save); otherwise the set stays answered for that caller to ask.
+std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedWrite& write,
+                                  const std::string& candidateId, const TQBSend& send, std::string* answer = nullptr,
+                                  bool claim = false);
+std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecidedWrite& write, bool sendAgain,
+                                     const TQBSend& send, std::string* answer = nullptr);
+
+// Every open set of target asked about again (the package settles what it
+// can), then what is left for the user: the undecided sets and the journal's
+// unreadable lines. Sets the package cannot be asked about now stay open
+// and are not listed.
+std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, const TQBSend& send);
+
+// Asks the registered question (Later when none, or while one is answered).
+TQBSettleAnswer AskQBSettleQuestion(const TQBUndecidedWrite& write);
+
 // While it lives, the next request of this thread that changes the company
 // file travels with this newMessageSetID instead of a fresh one (once; later
 // requests get fresh ids). A caller that recorded the id before the call can
 // ask for the set's answer later, after a restart too (KeptQBMessageSetAnswer).
+// An id longer than the form allows is refused (601) when the write goes.
 class TQBMessageSetIdScope {
 public:
     explicit TQBMessageSetIdScope(std::string id);
@@ -54,5 +108,10 @@ public:
 private:
     std::optional<std::string> outer_;
 };
+
+// Takes the id a TQBMessageSetIdScope of this thread gave the next write
+// (none), as that write would: a caller that sends the write under a scope
+// of its own takes it first.
+std::optional<std::string> TakeChosenQBMessageSetID();
 
 } // namespace torvane

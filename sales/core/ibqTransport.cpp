@@ -109,23 +109,56 @@ std::string QBRemoteURL(const TibqConnectionSettings& settings) {
     return Format("%s://%s:%d%s", settings.IsLoopback() ? "http" : "https", host.c_str(), settings.Port, kQBXMLPath);
 }
 
-std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
+std::string QBMessageSetTarget(const std::string& connectionString) {
     TibqConnectionSettings target = ParseQBConnectionString(connectionString);
     TWipeOnExit wipe(target.Password);
-    return ExchangeWithRecovery(TargetName(target), request, [&](const std::string& text) {
+    return TargetName(target);
+}
+
+namespace {
+
+// The transport of one connection string; every copy of the string (it may
+// hold the password) is wiped when it goes.
+class TTransportSend {
+public:
+    explicit TTransportSend(std::string connectionString) : connectionString_(std::move(connectionString)) {}
+    TTransportSend(const TTransportSend&) = default;
+    TTransportSend& operator=(const TTransportSend&) = delete;
+    ~TTransportSend() { WipeString(connectionString_); }
+
+    std::string operator()(const std::string& text) const {
         // Each sending wipes its own copy of the password.
-        TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
+        TibqConnectionSettings settings = ParseQBConnectionString(connectionString_);
         if (settings.Remote)
             return SendRemote(settings, text);
         return SendLocal(settings, text);
-    });
+    }
+
+private:
+    std::string connectionString_;
+};
+
+} // namespace
+
+std::function<std::string(const std::string&)> QBTransportSend(const std::string& connectionString) {
+    return TTransportSend(connectionString);
+}
+
+std::string ExchangeQBXML(const std::string& connectionString, const std::string& request) {
+    return ExchangeWithRecovery(QBMessageSetTarget(connectionString), request, QBTransportSend(connectionString));
 }
 
 std::optional<std::string> KeptQBMessageSetAnswer(const std::string& connectionString, const std::string& id) {
-    TibqConnectionSettings target = ParseQBConnectionString(connectionString);
-    TWipeOnExit wipe(target.Password);
-    return KeptMessageSetAnswer(TargetName(target), id,
+    return KeptMessageSetAnswer(QBMessageSetTarget(connectionString), id,
                                 [&](const std::string& text) { return ExchangeQBXML(connectionString, text); });
+}
+
+TQBEarlierSet EarlierQBMessageSet(const std::string& connectionString, const std::string& id) {
+    return EarlierMessageSet(QBMessageSetTarget(connectionString), id, QBTransportSend(connectionString));
+}
+
+bool QBMessageSetOpen(const std::string& connectionString, const std::string& id) {
+    return OpenMessageSet(QBMessageSetTarget(connectionString), id);
 }
 
 pugi::xml_node ParseQBXMLResponse(const std::string& response, pugi::xml_document& document) {

@@ -10,10 +10,12 @@
 // (qb_codes); no text names the password.
 #include <pugixml.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/ibqMessageSetRecovery.h"
 
 namespace torvane {
 
@@ -37,6 +39,21 @@ std::string ExchangeQBXML(const std::string& connectionString, const std::string
 // earlier with that newMessageSetID); none when the package never ran it or
 // no longer keeps it. Raises EIBizQB when the package cannot be asked.
 std::optional<std::string> KeptQBMessageSetAnswer(const std::string& connectionString, const std::string& id);
+
+// The package and user a connection string reaches, as the kit's journal
+// names them (never the password).
+std::string QBMessageSetTarget(const std::string& connectionString);
+
+// Sends a request as it is, without a message set id or recovery: the
+// status checks and look-ups of a recovery travel this way.
+std::function<std::string(const std::string&)> QBTransportSend(const std::string& connectionString);
+
+// What became of the set of that id this kit sent to the connection's
+// package (ibqMessageSetRecovery.h, EarlierMessageSet); raises EIBizQB when
+// the package cannot be asked.
+TQBEarlierSet EarlierQBMessageSet(const std::string& connectionString, const std::string& id);
+// Whether the kit's journal holds the set of that id open.
+bool QBMessageSetOpen(const std::string& connectionString, const std::string& id);
 
 // Parses a response; raises EIBizQB (623) when it is no qbXML response.
 // Returns the QBXMLMsgsRs element.

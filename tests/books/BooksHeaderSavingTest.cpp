@@ -306,6 +306,46 @@ TEST_F(BooksHeaderSaving, ANewBillingAddressIsStoredAndTheCachedCustomerReloaded
     EXPECT_EQ(cached->Name, "Dues & <Sons>");
 }
 
+// The header shows a customer's address without its country: an address
+// stored from it keeps the country the customer has, and one whose lines the
+// customer's address already shows is not written at all.
+TEST_F(BooksHeaderSaving, AStoredBillingAddressKeepsTheCountryAndSkipsTheSameLines) {
+    const TibqAddress onFile{"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", "US"};
+    StoreCustomerBillingAddress(LocalConnection(), values_.CustomerId, onFile.Aggregate(), nullptr);
+    const auto stored = [&] {
+        TibqCustomer customer;
+        customer.QBConnectionString = LocalConnection();
+        customer.GetByListId(values_.CustomerId);
+        TibqAddress address;
+        address.SetAggregate(customer.BillingAddress);
+        return address.Aggregate();
+    };
+    ASSERT_EQ(stored(), onFile.Aggregate());
+
+    const struct {
+        const char* Name;
+        TibqAddress Sent, Stored;
+        bool Written;
+    } cases[] = {
+        {"the same lines", {"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", ""}, onFile, false},
+        {"a new street",
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", ""},
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"},
+         true},
+        {"a new country",
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "USA"},
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "USA"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::size_t updates = RequestTexts("CustomerModRq").size();
+        StoreCustomerBillingAddress(LocalConnection(), values_.CustomerId, c.Sent.Aggregate(), nullptr);
+        EXPECT_EQ(RequestTexts("CustomerModRq").size(), updates + (c.Written ? 1 : 0));
+        EXPECT_EQ(stored(), c.Stored.Aggregate());
+    }
+}
+
 // A saved invoice moves its customer's balance: the cached copy the pickers
 // show is read again (the one it was moved away from too), while a work
 // order, which moves no balance, sends no customer query.

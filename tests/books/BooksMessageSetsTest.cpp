@@ -143,29 +143,39 @@ TEST_F(BooksMessageSets, ADocumentWhoseKeptAnswerWasDroppedIsFoundNotAddedAgain)
         }
 }
 
-// While an earlier set's outcome cannot be learnt, no other write reaches the
-// package; once it can, the earlier set is settled first.
-TEST_F(BooksMessageSets, NoOtherWriteGoesWhileAnEarlierOneIsUnknown) {
+// While an earlier set's outcome cannot be learnt, only a write that could
+// collide with it (an add for the same customer) is held back; once the
+// package answers, the earlier set is settled first.
+TEST_F(BooksMessageSets, OnlyAWriteThatCouldCollideWaitsWhileAnEarlierOneIsUnknown) {
     const std::string customerId = NewCustomer("Waiting Writes");
     local_->Package().LoseAnswers("*", 2);
     EXPECT_THROW(Document(TKind::Invoice, LocalConnection(), customerId)->Add(), EIBizQB);
-    // The question about it goes unanswered too.
+    // The question about it goes unanswered again: an add for another
+    // customer goes all the same.
     local_->Package().LoseAnswers("*", 1);
     local_->Package().ClearRequestLog();
     TibqCustomer other;
     other.QBConnectionString = LocalConnection();
-    other.CustomerName = "Not Yet";
+    other.CustomerName = "Not Waiting";
+    ASSERT_NO_THROW(other.Add());
+    EXPECT_EQ(CountRequests("CustomerAddRq"), 1);
+    // Another invoice for the same customer waits while it cannot be asked.
+    local_->Package().LoseAnswers("*", 1);
+    local_->Package().ClearRequestLog();
+    const auto another = Document(TKind::Invoice, LocalConnection(), customerId);
+    another->Memo = "another";
     try {
-        other.Add();
-        ADD_FAILURE() << "added while an earlier change is unknown";
+        another->Add();
+        ADD_FAILURE() << "added while an earlier add for the customer is unknown";
     } catch (const EIBizQB& error) {
         EXPECT_NE(std::string(error.what()).find("nothing was sent"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(CountRequests("CustomerAddRq"), 0);
-    // The package answers again: the invoice's set is settled, the customer added.
-    ASSERT_NO_THROW(other.Add());
-    EXPECT_EQ(CountRequests("CustomerAddRq"), 1);
-    EXPECT_EQ(DocumentsOf(TKind::Invoice, "Waiting Writes"), 1);
+    EXPECT_EQ(CountRequests("InvoiceAddRq"), 0);
+    // The package answers again: the first invoice's set is settled, the
+    // other added.
+    ASSERT_NO_THROW(another->Add());
+    EXPECT_EQ(CountRequests("InvoiceAddRq"), 1);
+    EXPECT_EQ(DocumentsOf(TKind::Invoice, "Waiting Writes"), 2);
 }
 
 TEST_F(BooksMessageSets, TheStatusCheckAnswersTheKeptAnswerOrThatTheSetIsUnknown) {
@@ -342,9 +352,10 @@ TEST_F(BooksMessageSets, MalformedIdsAndChecksHoldingRequestsAreRefused) {
         {"an empty id", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\" "
                         "newMessageSetID=\"\">" +
                             query + "</QBXMLMsgsRq></QBXML>"},
-        {"an id too long", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
-                           "onError=\"stopOnError\" newMessageSetID=\"" +
-                               std::string(24, 'a') + "\">" + query + "</QBXMLMsgsRq></QBXML>"},
+        {"an id too long (9004)", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
+                                  "onError=\"stopOnError\" newMessageSetID=\"" +
+                                      std::string(kQBMessageSetIdMaxLength + 1, 'a') + "\">" + query +
+                                      "</QBXMLMsgsRq></QBXML>"},
         {"a check with a request", "<?xml version=\"1.0\" ?><?qbxml version=\"2.1\"?><QBXML><QBXMLMsgsRq "
                                    "onError=\"stopOnError\" oldMessageSetID=\"abc\">" +
                                        query + "</QBXMLMsgsRq></QBXML>"},
@@ -352,7 +363,9 @@ TEST_F(BooksMessageSets, MalformedIdsAndChecksHoldingRequestsAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         const std::string answer = package.Process(*company, c.Request, "user:Admin");
-        EXPECT_NE(answer.find("statusCode=\"3000\""), std::string::npos) << answer;
+        const bool tooLong = std::string(c.Case).find("9004") != std::string::npos;
+        EXPECT_NE(answer.find(tooLong ? "messageSetStatusCode=\"9004\"" : "statusCode=\"3000\""), std::string::npos)
+            << answer;
     }
 }
 

@@ -35,6 +35,7 @@
 #include "sales/ListComboBox.h"
 #include "sales/PickerModel.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/AddressMemo.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"

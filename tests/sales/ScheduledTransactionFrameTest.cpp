@@ -536,6 +536,66 @@ TEST_F(ScheduledTransactionFrameTest, ARetypedCustomerBringsAndSavesItsOwnAddres
     EXPECT_EQ(Stored(direct, after), after);
 }
 
+// A new invoice keeps the address of the customer picked as that customer
+// keeps it: its city line goes back as city, state and ZIP code, not as an
+// address line, and read again the invoice shows what the header showed.
+TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZipAsFields) {
+    auto frame = NewFrame();
+    frame->SetTypeText("Invoice");
+    ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+    items_->Subtotal = Currency::FromDouble(25.00);
+    const std::string shown = S(frame->BillingAddressMemo()->toPlainText());
+    ASSERT_EQ(shown, "Grant Hollis\n418 Elm Street\nSpringfield, IL 62702");
+    const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
+    ASSERT_TRUE(saved.Document);
+    const TTransactionDocument stored =
+        ReadTransactionDocument(Connection(), TTransactionKind::Invoice, saved.Document->TxnId);
+    TibqAddress address;
+    address.SetAggregate(stored.BillingAddress);
+    EXPECT_EQ(address.Line3, "");
+    EXPECT_EQ(address.City, "Springfield");
+    EXPECT_EQ(address.State, "IL");
+    EXPECT_EQ(address.PostalCode, "62702");
+    EXPECT_EQ(AddressMemoText(stored.BillingAddress), shown);
+}
+
+// A new invoice's address edited and offered for its customer: agreed, the
+// customer keeps the city, state, ZIP code and country the header showed or
+// that the user typed in the shape shown, and "US" typed after the city line
+// stays the country, never an address line.
+TEST_F(ScheduledTransactionFrameTest, ANewInvoicesAddressUpdateKeepsTheCustomersCityStateZipAndCountry) {
+    const struct {
+        const char* Name;
+        const char* Typed;
+        TibqAddress Kept;
+    } cases[] = {
+        {"the street changed",
+         "Grant Hollis\n12 Oak Street\nSpringfield, IL 62702",
+         {"Grant Hollis", "12 Oak Street", "", "", "Springfield", "IL", "62702", "US"}},
+        {"a new city line and a country",
+         "Grant Hollis\n12 Oak Street\nChatham, IL 62629-1234\nUS",
+         {"Grant Hollis", "12 Oak Street", "", "", "Chatham", "IL", "62629-1234", "US"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto frame = NewFrame();
+        frame->SetTypeText("Invoice");
+        ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+        ASSERT_NE(S(frame->BillingAddressMemo()->toPlainText()).find("\nSpringfield, IL 62702"), std::string::npos);
+        items_->Subtotal = Currency::FromDouble(25.00);
+        TypeAddress(*frame, c.Typed);
+        Dialogs().Answer(100); // Update Customer Information
+        const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
+        ASSERT_TRUE(saved.Saved()) << saved.Message;
+        TibqCustomer customer;
+        customer.QBConnectionString = Connection();
+        customer.GetByListId(kHollis);
+        TibqAddress kept;
+        kept.SetAggregate(customer.BillingAddress);
+        EXPECT_EQ(kept.Aggregate(), c.Kept.Aggregate());
+    }
+}
+
 TEST_F(ScheduledTransactionFrameTest, AnInvoiceFromAWorkOrderIsLinkedAndRecordedOnce) {
     const std::string order = AddDocument<TibqSalesOrder>(kHollis, 1500);
     auto frame = NewFrame();

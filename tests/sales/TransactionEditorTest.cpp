@@ -28,16 +28,22 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
+#include "books/BooksCompanyFile.h"
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/HeaderAddressText.h"
+#include "sales/core/HeaderTransactionSaving.h"
 #include "sales/core/TransactionDocument.h"
+#include "sales/core/ibqAddress.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/core/ibqObjSearch.h"
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
@@ -58,6 +64,7 @@
 #include "scheduling/dmScheduling.h"
 #include "scheduling/fCheckSchedule.h"
 #include "scheduling/fInstallerSelect.h"
+#include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
@@ -1282,6 +1289,135 @@ TEST_F(TransactionEditorTest, AViewersEditorShowsTheDocumentReadOnlyAndSavesNoth
     login->CanEdit = true;
 }
 
+// An invoice of Adams, Aaron of Chatham, IL 62701, US, in an editor as its
+// launcher leaves it.
+class TransactionEditorAddressTest : public TransactionEditorTest {
+protected:
+    static constexpr const char* kAdams = "80001000-1270000000";
+
+    std::string AdamsInvoice() {
+        TibqInvoice invoice;
+        invoice.QBConnectionString = Connection();
+        invoice.CustomerId = kAdams;
+        invoice.SetItemCount(1);
+        invoice.Item(0).ItemId = kLabor;
+        invoice.Config("Items[0].Quantity=1");
+        invoice.Item(0).ItemRate = 4000;
+        invoice.Item(0).ItemAmount = 4000;
+        invoice.Item(0).ItemTaxCodeId = kNotTaxable;
+        invoice.Add();
+        return invoice.TxnId();
+    }
+
+    std::unique_ptr<TTransactionEditorForm> InvoiceEditor(const std::string& invoice) {
+        auto editor = Editor();
+        editor->TransactionFrame()->SetTypeText("Invoice");
+        editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+        editor->AppointmentCheckbox()->setChecked(false);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        editor->UpdateActions();
+        return editor;
+    }
+
+    // Adams's billing address as the company file holds it.
+    std::string AdamsRow() {
+        const std::shared_ptr<server::TServerDatabase> company = books::OpenCompanyFile(companyFile_);
+        server::TSqlStatement row =
+            company->Prepare("SELECT bill_addr1, bill_addr2, bill_addr3, bill_addr4, bill_city, bill_state, "
+                             "bill_postal_code, bill_country FROM customers WHERE list_id = ?");
+        row.Bind(1, kAdams);
+        if (!row.Step())
+            return "(no row)";
+        std::string text;
+        for (int column = 0; column < row.ColumnCount(); ++column)
+            text += (column ? "|" : "") + row.Text(column);
+        return text;
+    }
+
+    static std::string AddressFields(const std::string& aggregate) {
+        TibqAddress address;
+        address.SetAggregate(aggregate);
+        return address.Line1 + "|" + address.Line2 + "|" + address.Line3 + "|" + address.Line4 + "|" + address.City +
+               "|" + address.State + "|" + address.PostalCode + "|" + address.Country;
+    }
+};
+
+// OK with "Update Customer Information" on an invoice whose address the user
+// only touched, or whose street alone the user changed, keeps the customer's
+// city, state, ZIP code and country as fields in the company file, and the
+// invoice, read again, holds the same fields and shows the lines the header
+// showed before OK.
+TEST_F(TransactionEditorAddressTest, ACustomerUpdatedFromAnInvoiceKeepsItsCityStateZipAndCountry) {
+    ASSERT_EQ(AdamsRow(), "Aaron Adams|100 Monroe Street|||Chatham|IL|62701|US");
+    const std::string invoice = AdamsInvoice();
+    const struct {
+        const char* Name;
+        std::function<void(QPlainTextEdit&)> Edit;
+        const char* Row;
+        bool CustomerWritten;
+    } cases[] = {
+        {"the address touched, a P.O. number typed",
+         [](QPlainTextEdit& memo) {
+             QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClick(&memo, Qt::Key_Space);
+             QTest::keyClick(&memo, Qt::Key_Backspace);
+         },
+         "Aaron Adams|100 Monroe Street|||Chatham|IL|62701|US", false},
+        {"the street changed",
+         [](QPlainTextEdit& memo) {
+             memo.setPlainText(memo.toPlainText().replace(QStringLiteral("100 Monroe"), QStringLiteral("12 Oak")));
+             memo.document()->setModified(true);
+         },
+         "Aaron Adams|12 Oak Street|||Chatham|IL|62701|US", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto editor = InvoiceEditor(invoice);
+        QPlainTextEdit& memo = *editor->TransactionFrame()->BillingAddressMemo();
+        ASSERT_EQ(S(memo.toPlainText()), "Aaron Adams\n100 Monroe Street\nChatham, IL 62701\nUS");
+        Type(editor->TransactionFrame()->PONumberEdit(), "PO-4");
+        c.Edit(memo);
+        ASSERT_TRUE(memo.document()->isModified());
+        const std::string shown = S(memo.toPlainText());
+        ClearRequests();
+        recorder_->Clear();
+        recorder_->Answer(100); // Update Customer Information
+        editor->OkActionExecute();
+        EXPECT_EQ(DialogNames(), std::vector<std::string>{"AddressDialog"});
+        EXPECT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
+        EXPECT_EQ(RequestTexts("CustomerModRq").size(), c.CustomerWritten ? 1u : 0u);
+        EXPECT_EQ(AdamsRow(), c.Row);
+        const std::string stored =
+            ReadTransactionDocument(Connection(), TTransactionKind::Invoice, invoice).BillingAddress;
+        EXPECT_EQ(AddressFields(stored), c.Row);
+        EXPECT_EQ(AddressMemoText(stored), shown);
+    }
+}
+
+// An address with more lines than an address keeps is refused before
+// anything is written, the editor keeping its input.
+TEST_F(TransactionEditorAddressTest, AnAddressOfTooManyLinesIsRefusedBeforeAnyWrite) {
+    const std::string invoice = AdamsInvoice();
+    auto editor = InvoiceEditor(invoice);
+    QPlainTextEdit& memo = *editor->TransactionFrame()->BillingAddressMemo();
+    const QString tooLong =
+        QStringLiteral("Aaron Adams\nc/o Lee\nFloor 2\nSuite 9\n100 Monroe Street\nChatham, IL 62701");
+    memo.setPlainText(tooLong);
+    memo.document()->setModified(true);
+    Type(editor->TransactionFrame()->PONumberEdit(), "PO-5");
+    ClearRequests();
+    recorder_->Answer(100);
+    EXPECT_THROW(editor->OkActionExecute(), EHeaderSaveRefused);
+    EXPECT_TRUE(DialogNames().empty()) << "refused before the address question";
+    for (const std::string& request : Requests())
+        EXPECT_EQ(request.find("Mod"), std::string::npos) << request;
+    EXPECT_EQ(AdamsRow(), "Aaron Adams|100 Monroe Street|||Chatham|IL|62701|US");
+    EXPECT_EQ(memo.toPlainText(), tooLong);
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_FALSE(editor->Saving());
+}
+
 // OK on a new appointment stores it whether or not anything was typed, and
 // through the desk's save like any other save: a login without the edit
 // right stores nothing even when the window let OK through.
@@ -1310,6 +1446,54 @@ TEST_F(TransactionEditorTest, OkOnAnUntouchedNewAppointmentGoesThroughTheSave) {
             EXPECT_EQ(recorder_->Shown().back().Options.Content, SchedulingRights().AppointmentsRefusal());
         }
     }
+}
+
+// The first save's invoice reached the package but neither its answer nor
+// the question about it came back; the user changes the memo and saves
+// again: the editor takes the invoice the first save added (its number
+// shows), sends the edit as a change of it and says so. One invoice.
+TEST_F(TransactionEditorTest, AnEditedSaveAfterALostAnswerChangesTheInvoiceTheFirstSaveAdded) {
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->ApplyTransactionType();
+    Type(editor->TransactionFrame()->CustomerPopupEdit()->Edit(), "Hollis, Grant");
+    Type(editor->TransactionFrame()->MemoEdit(), "Van A");
+    editor->OnChanged();
+    const auto invoices = [this] {
+        TibqObjSearch search;
+        search.QBConnectionString = Connection();
+        search.QueryType = 4;
+        search.EntityName = "Hollis, Grant";
+        search.Search();
+        return search.ResultCount();
+    };
+    const int before = invoices();
+    books_->Package().LoseAnswers("*", 2);
+    try {
+        editor->SaveAll();
+        ADD_FAILURE() << "reported saved";
+    } catch (const EIBizQB& error) {
+        EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(invoices(), before + 1) << "the package added it";
+    EXPECT_TRUE(editor->TransactionFrame()->RefNumberEdit()->text().isEmpty());
+
+    editor->TransactionFrame()->MemoEdit()->clear();
+    Type(editor->TransactionFrame()->MemoEdit(), "Van B");
+    editor->OnChanged();
+    ClearRequests();
+    recorder_->Clear();
+    ASSERT_TRUE(editor->SaveAll());
+    EXPECT_EQ(invoices(), before + 1) << "no second invoice";
+    EXPECT_TRUE(RequestTexts("InvoiceAddRq").empty());
+    ASSERT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
+    EXPECT_NE(RequestTexts("InvoiceModRq")[0].find("<Memo>Van B</Memo>"), std::string::npos);
+    const std::string number = S(editor->TransactionFrame()->RefNumberEdit()->text());
+    EXPECT_FALSE(number.empty()) << "its number shows";
+    ASSERT_EQ(recorder_->Shown().size(), 1u);
+    EXPECT_NE(recorder_->Shown()[0].Options.Content.find("invoice No. " + number + " saved earlier is in QuickBooks"),
+              std::string::npos)
+        << recorder_->Shown()[0].Options.Content;
 }
 
 // A name typed in the header that no customer has is refused before

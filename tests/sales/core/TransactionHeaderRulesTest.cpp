@@ -92,14 +92,118 @@ TEST(HeaderAddressTextTest, CustomerBillAddressHasNoCountryLine) {
     EXPECT_EQ(BillAddressMemoText(customer), "Jo Banks\nDayton, OH");
 }
 
-TEST(HeaderAddressTextTest, MemoSendsItsFirstFourLinesOnly) {
+// A memo filled from nothing sends its lines escaped, its city line in the
+// shape the header shows as city, state and postal code.
+TEST(HeaderAddressTextTest, ANewMemoSendsItsLinesAndItsCityLine) {
     TibqAddress sent;
-    sent.SetAggregate(AddressAggregateOfMemo({"Jo & Co", "<b>", "3", "4", "Dayton, OH 45402"}));
+    sent.SetAggregate(THeaderAddress().DocumentAddress("Jo & Co\n<b>\n3\n4\nDayton, OH 45402"));
     EXPECT_EQ(sent.Line1, "Jo & Co");
     EXPECT_EQ(sent.Line2, "<b>");
     EXPECT_EQ(sent.Line4, "4");
-    EXPECT_EQ(sent.City, "");
+    EXPECT_EQ(sent.City, "Dayton");
+    EXPECT_EQ(sent.State, "OH");
+    EXPECT_EQ(sent.PostalCode, "45402");
     EXPECT_EQ(sent.Country, "");
+}
+
+// What a save sends from the memo, for the document and for its customer:
+// what the user did not change goes back as it was read, a city line in the
+// shape shown gives its fields, the country as shown is the country and
+// never an address line.
+TEST(HeaderAddressTextTest, TheMemoGoesBackAsTheAddressItShows) {
+    TQBCustomer adams;
+    adams.Addr1 = "Aaron Adams";
+    adams.Addr2 = "100 Monroe Street";
+    adams.City = "Chatham";
+    adams.State = "IL";
+    adams.PostalCode = "62701";
+    const TibqAddress adamsDocument{"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", "US"};
+    // As an earlier save flattened it: the city line and country as lines.
+    const TibqAddress flattened{"Aaron Adams", "100 Monroe Street", "Chatham, IL 62701", "US", "", "", "", ""};
+    const TibqAddress canadian{"Ann Roy", "Suite 4", "12 King St", "", "Toronto", "ON", "M5V 2T6", "Canada"};
+    const TibqAddress noCity{"1", "2", "3", "4", "", "", "", "Canada"};
+    struct Case {
+        const char* Name;
+        THeaderAddress Shown;
+        // Replaced in the shown memo; none: the memo as shown.
+        const char *From, *To;
+        TibqAddress Document, Customer;
+    };
+    const Case cases[] = {
+        {"a customer's address untouched",
+         THeaderAddress::OfCustomer(adams),
+         "",
+         "",
+         {"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", ""},
+         {"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", ""}},
+        {"a customer's street changed",
+         THeaderAddress::OfCustomer(adams),
+         "100 Monroe",
+         "12 Oak",
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", ""},
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", ""}},
+        {"a customer's city line typed again, ZIP+4",
+         THeaderAddress::OfCustomer(adams),
+         "Chatham, IL 62701",
+         "Springfield, IL 62704-1234",
+         {"Aaron Adams", "100 Monroe Street", "", "", "Springfield", "IL", "62704-1234", ""},
+         {"Aaron Adams", "100 Monroe Street", "", "", "Springfield", "IL", "62704-1234", ""}},
+        {"a country typed after a customer's city line",
+         THeaderAddress::OfCustomer(adams),
+         "62701",
+         "62701\nUS",
+         {"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", "US"},
+         {"Aaron Adams", "100 Monroe Street", "", "", "Chatham", "IL", "62701", "US"}},
+        {"a document's address untouched", THeaderAddress::OfDocument(adamsDocument.Aggregate()), "", "", adamsDocument,
+         adamsDocument},
+        {"a document's street changed",
+         THeaderAddress::OfDocument(adamsDocument.Aggregate()),
+         "100 Monroe",
+         "12 Oak",
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"},
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"}},
+        // The stored document stays as it is; its customer gets the fields.
+        {"a flattened document untouched", THeaderAddress::OfDocument(flattened.Aggregate()), "", "", flattened,
+         adamsDocument},
+        {"a flattened document's street changed",
+         THeaderAddress::OfDocument(flattened.Aggregate()),
+         "100 Monroe",
+         "12 Oak",
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"},
+         {"Aaron Adams", "12 Oak Street", "", "", "Chatham", "IL", "62701", "US"}},
+        // A city line of another shape keeps its fields while it is as shown.
+        {"a foreign address's first line changed",
+         THeaderAddress::OfDocument(canadian.Aggregate()),
+         "Ann",
+         "Anne",
+         {"Anne Roy", "Suite 4", "12 King St", "", "Toronto", "ON", "M5V 2T6", "Canada"},
+         {"Anne Roy", "Suite 4", "12 King St", "", "Toronto", "ON", "M5V 2T6", "Canada"}},
+        // The empty city line before the country is no fifth line.
+        {"four lines, no city, one changed",
+         THeaderAddress::OfDocument(noCity.Aggregate()),
+         "3",
+         "three",
+         {"1", "2", "three", "4", "", "", "", "Canada"},
+         {"1", "2", "three", "4", "", "", "", "Canada"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string memo = c.Shown.MemoText();
+        if (*c.From) {
+            const std::size_t at = memo.find(c.From);
+            ASSERT_NE(at, std::string::npos) << memo;
+            memo.replace(at, std::string(c.From).size(), c.To);
+        }
+        EXPECT_EQ(c.Shown.DocumentAddress(memo), c.Document.Aggregate());
+        EXPECT_EQ(c.Shown.CustomerAddress(memo), c.Customer.Aggregate());
+        EXPECT_EQ(c.Shown.UnplacedLines(memo), 0u);
+        // Read again, the document shows what the memo showed.
+        EXPECT_EQ(AddressMemoText(c.Document.Aggregate()), memo);
+    }
+
+    // Lines no address keeps are counted, not dropped unseen.
+    EXPECT_EQ(THeaderAddress::OfCustomer(adams).UnplacedLines("1\n2\n3\n4\n5\nChatham, IL 62701"), 1u);
+    EXPECT_EQ(THeaderAddress().UnplacedLines("1\n2\n3\n4\n5\n6"), 2u);
 }
 
 TEST(HeaderFieldValuesTest, ChangedEditThenChosenCustomerThenLoadedId) {

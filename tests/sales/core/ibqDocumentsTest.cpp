@@ -58,8 +58,12 @@ TEST_F(KitDocuments, ACustomerAddSendsItsFieldsAndConfigurationEscaped) {
     customer.Config("AppendAfter:CreditLimit=<PreferredPaymentMethodRef><ListID>M1</ListID>"
                     "</PreferredPaymentMethodRef>");
     customer.Add();
-    ASSERT_EQ(package_->requests.size(), 1u);
-    EXPECT_EQ(Body(package_->requests[0]),
+    // The package's customer of that name is asked for first (the add's
+    // recovery leaves it out), then the add goes.
+    ASSERT_EQ(package_->requests.size(), 2u);
+    // A 2.1 query knows no element list: the whole customer is answered.
+    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Jones &amp; Jones</FullName></CustomerQueryRq>");
+    EXPECT_EQ(Body(package_->requests[1]),
               "<CustomerAddRq><CustomerAdd><Name>Jones &amp; Jones</Name><FirstName>Jill</FirstName>"
               "<Contact>Jill &quot;JJ&quot; Jones</Contact><TermsRef><ListID>T1</ListID></TermsRef>"
               "<OpenBalance>12.50</OpenBalance><OpenBalanceDate>2024-03-01</OpenBalanceDate>"
@@ -210,7 +214,12 @@ TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
                                 "</CreditCardTxnInputInfo>";
     payment.Add();
     EXPECT_EQ(payment.TxnId(), "P7");
-    EXPECT_EQ(Body(package_->requests[0]),
+    // Each add after the customer's id and the package's ids it must not be
+    // confused with.
+    EXPECT_EQ(Body(package_->requests[0]), "<CustomerQueryRq><FullName>Smith &amp; Co</FullName></CustomerQueryRq>");
+    EXPECT_EQ(Body(package_->requests[1]), "<ReceivePaymentQueryRq><EntityFilter><FullName>Smith &amp; Co</FullName>"
+                                           "</EntityFilter></ReceivePaymentQueryRq>");
+    EXPECT_EQ(Body(package_->requests[2]),
               "<ReceivePaymentAddRq><ReceivePaymentAdd><CustomerRef><FullName>Smith &amp; Co</FullName></CustomerRef>"
               "<TotalAmount>150.00</TotalAmount><PaymentMethodRef><ListID>M1</ListID></PaymentMethodRef>"
               "<CreditCardTxnInfo><CreditCardTxnInputInfo><CreditCardNumber>4111</CreditCardNumber>"
@@ -221,15 +230,15 @@ TEST_F(KitDocuments, APaymentSendsItsApplicationsOrKeepsItselfForLater) {
     payment.ApplyTo = atFutureTransactions;
     payment.CreditCardTxnInfo.clear();
     payment.Add();
-    EXPECT_NE(Body(package_->requests[1]).find("<IsAutoApply>false</IsAutoApply></ReceivePaymentAdd>"),
+    EXPECT_NE(Body(package_->requests[5]).find("<IsAutoApply>false</IsAutoApply></ReceivePaymentAdd>"),
               std::string::npos);
-    EXPECT_EQ(Body(package_->requests[1]).find("AppliedToTxnAdd"), std::string::npos);
+    EXPECT_EQ(Body(package_->requests[5]).find("AppliedToTxnAdd"), std::string::npos);
 
     // Neither entry can carry other elements into the request.
     EXPECT_THROW(payment.Config("AppliedToTransactionDetails=<TotalAmount>1</TotalAmount>"), EibqReceivePayment);
     payment.CreditCardTxnInfo = "</CreditCardTxnInfo><TotalAmount>0</TotalAmount><CreditCardTxnInfo>";
     EXPECT_THROW(payment.Add(), EibqReceivePayment);
-    EXPECT_EQ(package_->requests.size(), 2u);
+    EXPECT_EQ(package_->requests.size(), 6u);
 }
 
 } // namespace

@@ -1,63 +1,100 @@
 // The kit's recovery of a write whose call went unanswered, against a
-// scripted package: what it sends (the set's id, the status check, the set
-// once more under the same id) and what it answers, by what the package did.
+// scripted package: what it sends (the package's ids before the set, the
+// set's id, the status check, the look-up, the set once more under the same
+// id) and what it answers, by what the package did; what an undecided set
+// holds back and how the user settles it; and a journal that never forgets.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
-#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/Base64.h"
+#include "platform/Paths.h"
+#include "sales/core/JournalFile.h"
 #include "sales/core/MessageSetJournal.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
+#include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/QBWriteLookup.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqTransport.h"
 #include "tests/sales/core/RecordingPackage.h"
+#include "tests/sales/core/ScriptedPackage.h"
 
 namespace torvane {
 namespace {
 
 constexpr const char* kKept = "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><InvoiceAddRs statusCode=\"0\" "
-                              "statusSeverity=\"Info\"/></QBXMLMsgsRs></QBXML>";
+                              "statusSeverity=\"Info\"><InvoiceRet><TxnID>T-7</TxnID></InvoiceRet></InvoiceAddRs>"
+                              "</QBXMLMsgsRs></QBXML>";
 constexpr const char* kUnknown = "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>";
 constexpr const char* kLost = "";
-// The look-up's answers: no invoice of the customer on the day, or the one
-// the add made (its lines' amounts, made today).
+// Invoices of the customer on the day: none.
 constexpr const char* kNoneFound = "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"1\" statusSeverity=\"Info\"/>"
                                    "</QBXMLMsgsRs></QBXML>";
-std::string FoundInvoice() {
-    return "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\"><InvoiceRet><TxnID>T-1</TxnID>"
-           "<TimeCreated>" +
-           QBWriteNotBeforeToday() +
-           "T23:59:59</TimeCreated><TxnDate>2031-05-06</TxnDate><RefNumber>71</RefNumber><Subtotal>12.50</Subtotal>"
-           "</InvoiceRet></InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
+
+// An invoice of customer C-1 on 2031-05-06 as the package answers it.
+struct TInvoice {
+    std::string TxnId = "T-1";
+    std::string Memo;
+    std::vector<std::string> Lines = {"10.00", "2.50"};
+    std::string Ref = "71";
+};
+
+TInvoice Invoice(std::string txnId, std::string memo = {}, std::vector<std::string> lines = {"10.00", "2.50"}) {
+    TInvoice invoice;
+    invoice.TxnId = std::move(txnId);
+    invoice.Memo = std::move(memo);
+    invoice.Lines = std::move(lines);
+    return invoice;
 }
 
-// Answers each request with the next scripted answer; kLost raises, as a
-// package whose answer never came.
-class TScriptedPackage : public IQBLocalPackage {
-public:
-    std::string ProcessRequest(const std::string&, const std::string&, const std::string& request) override {
-        requests.push_back(request);
-        if (script.empty())
-            throw std::runtime_error("no answer scripted");
-        const std::string answer = script.front();
-        script.pop_front();
-        if (answer.empty())
-            throw std::runtime_error("the answer was lost");
-        return answer;
-    }
-    std::deque<std::string> script;
-    std::vector<std::string> requests;
-};
+std::string InvoiceRet(const TInvoice& invoice) {
+    std::string ret = "<InvoiceRet><TxnID>" + invoice.TxnId +
+                      "</TxnID><TimeCreated>2031-05-06T10:00:00</TimeCreated><CustomerRef><ListID>C-1</ListID>"
+                      "<FullName>Brightwater Realty</FullName></CustomerRef><TxnDate>2031-05-06</TxnDate><RefNumber>" +
+                      invoice.Ref + "</RefNumber><Subtotal>12.50</Subtotal>";
+    if (!invoice.Memo.empty())
+        ret += "<Memo>" + invoice.Memo + "</Memo>";
+    for (const std::string& amount : invoice.Lines)
+        ret += "<InvoiceLineRet><TxnLineID>L</TxnLineID><Amount>" + amount + "</Amount></InvoiceLineRet>";
+    return ret + "</InvoiceRet>";
+}
+
+std::string Found(const std::vector<TInvoice>& invoices) {
+    std::string rets;
+    for (const TInvoice& invoice : invoices)
+        rets += InvoiceRet(invoice);
+    return "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\">" + rets +
+           "</InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
+}
+
+// The package's ids before the set: those invoices were there already.
+std::string There(const std::vector<std::string>& txnIds) {
+    std::string rets;
+    for (const std::string& id : txnIds)
+        rets += "<InvoiceRet><TxnID>" + id + "</TxnID></InvoiceRet>";
+    return "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"" + std::string(txnIds.empty() ? "1" : "0") +
+           "\" statusSeverity=\"Info\">" + rets + "</InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
+}
+
+std::string SetStatus(const std::string& code) {
+    return "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"" + code + "\"/></QBXML>";
+}
+
+using test::TScriptedPackage;
 
 std::string IdIn(const std::string& request, const char* attribute) {
     const std::string open = std::string(attribute) + "=\"";
@@ -67,48 +104,98 @@ std::string IdIn(const std::string& request, const char* attribute) {
     return request.substr(at + open.size(), request.find('"', at + open.size()) - at - open.size());
 }
 
-// What a request was: the write with its id, a status check, a look-up.
+// What a request was: the package's ids before a set, the set with its id,
+// a status check, a look-up by content, a read of one document, another
+// write.
 std::string KindOf(const std::string& request) {
     if (request.find(kQBOldMessageSetID) != std::string::npos)
         return "check";
-    if (request.find("<InvoiceQueryRq>") != std::string::npos)
+    if (request.find("<IncludeRetElement>TxnID</IncludeRetElement>") != std::string::npos)
+        return "ids";
+    if (request.find("QueryRq><TxnID>") != std::string::npos)
+        return "read";
+    if (request.find("QueryRq>") != std::string::npos)
         return "look-up";
     if (request.find(kQBNewMessageSetID) != std::string::npos)
-        return "set";
+        return request.find("<InvoiceAddRq>") != std::string::npos ? "set" : "other set";
     return "other";
+}
+
+std::string Read(const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class MessageSetRecovery : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::remove(MessageSetJournalFile().c_str());
+        Clear();
         RegisterQBLocalPackage(package_);
     }
     void TearDown() override {
+        SetQBSettleQuestion({});
+        SetQBUndecidedNotice({});
         RegisterQBLocalPackage(nullptr);
-        std::remove(MessageSetJournalFile().c_str());
+        Clear();
+    }
+    static void Clear() {
+        const TMessageSetJournal journal;
+        for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile()})
+            std::filesystem::remove(file);
     }
     std::string Send(const std::string& request) { return ExchangeQBXML(test::kRecordedConnection, request); }
+    void Script(std::vector<std::string> answers) {
+        package_->requests.clear();
+        package_->script.assign(answers.begin(), answers.end());
+    }
     std::vector<std::string> Sent() const {
         std::vector<std::string> kinds;
         for (const std::string& request : package_->requests)
             kinds.push_back(KindOf(request));
         return kinds;
     }
+    std::string FirstSetId() const {
+        for (const std::string& request : package_->requests)
+            if (KindOf(request) == "set")
+                return IdIn(request, kQBNewMessageSetID);
+        return {};
+    }
     // The unanswered sets the kit's journal holds.
-    static std::vector<std::string> Journalled() {
-        std::vector<std::string> ids;
+    static std::vector<TJournalledMessageSet> Open() {
+        std::vector<TJournalledMessageSet> open;
         for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
             if (!set.Answered)
-                ids.push_back(set.Id);
-        return ids;
+                open.push_back(set);
+        return open;
+    }
+    // An invoice add for the customer, with a memo when given.
+    static std::string InvoiceAdd(const std::string& customer = "C-1", const std::string& memo = {}) {
+        return QBXMLRequestText("4.1", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customer +
+                                           "</ListID></CustomerRef><TxnDate>2031-05-06</TxnDate>" +
+                                           (memo.empty() ? std::string() : "<Memo>" + memo + "</Memo>") +
+                                           "<InvoiceLineAdd><Amount>10.00</Amount></InvoiceLineAdd><InvoiceLineAdd>"
+                                           "<Amount>2.50</Amount></InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+    }
+    // A set of add_ whose answer and status check went unanswered.
+    std::string LeaveOpen(const std::string& request) {
+        Script({There({}), kLost, kLost});
+        EXPECT_THROW(Send(request), EIBizQB);
+        return FirstSetId();
+    }
+    // A set of add_ that the package cannot tell (two like it found).
+    std::string LeaveUndecided(const std::string& request) {
+        Script({There({}), kLost, kUnknown, Found({Invoice("T-1"), Invoice("T-2")})});
+        try {
+            Send(request);
+            ADD_FAILURE() << "answered";
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
+        }
+        return FirstSetId();
     }
 
     std::shared_ptr<TScriptedPackage> package_ = std::make_shared<TScriptedPackage>();
-    const std::string add_ = QBXMLRequestText(
-        "4.1", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>C-1</ListID></CustomerRef><TxnDate>2031-05-06</TxnDate>"
-               "<RefNumber>71</RefNumber><InvoiceLineAdd><Amount>10.00</Amount></InvoiceLineAdd><InvoiceLineAdd>"
-               "<Amount>2.50</Amount></InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+    const std::string add_ = InvoiceAdd();
 };
 
 TEST_F(MessageSetRecovery, AnUnansweredWriteIsAskedAboutBeforeItIsSentAgain) {
@@ -116,22 +203,19 @@ TEST_F(MessageSetRecovery, AnUnansweredWriteIsAskedAboutBeforeItIsSentAgain) {
         const char* Case;
         std::vector<std::string> Script;
         std::vector<std::string> Sent;
-        std::string Answer;
     } cases[] = {
-        {"answered", {kKept}, {"set"}, kKept},
-        {"lost, kept by the package", {kLost, kKept}, {"set", "check"}, kKept},
+        {"answered", {There({}), kKept}, {"ids", "set"}},
+        {"lost, kept by the package", {There({}), kLost, kKept}, {"ids", "set", "check"}},
         {"lost, no kept answer and not there",
-         {kLost, kUnknown, kNoneFound, kKept},
-         {"set", "check", "look-up", "set"},
-         kKept},
+         {There({}), kLost, kUnknown, kNoneFound, kKept},
+         {"ids", "set", "check", "look-up", "set"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
-        package_->requests.clear();
-        package_->script.assign(c.Script.begin(), c.Script.end());
-        EXPECT_EQ(Send(add_), c.Answer);
+        Script(c.Script);
+        EXPECT_EQ(Send(add_), kKept);
         EXPECT_EQ(Sent(), c.Sent);
-        const std::string id = IdIn(package_->requests[0], kQBNewMessageSetID);
+        const std::string id = FirstSetId();
         EXPECT_FALSE(id.empty());
         EXPECT_LE(id.size(), kQBMessageSetIdMaxLength);
         for (const std::string& sent : package_->requests) {
@@ -141,71 +225,163 @@ TEST_F(MessageSetRecovery, AnUnansweredWriteIsAskedAboutBeforeItIsSentAgain) {
                 EXPECT_EQ(sent, QBMessageSetCheckText("4.1", id));
             }
         }
-        EXPECT_TRUE(Journalled().empty()) << "settled";
+        EXPECT_TRUE(Open().empty()) << "settled";
     }
 }
 
-// A package that keeps no answer of the set (600) may have dropped it: the
-// add found by its content is the answer, and is never sent twice.
-TEST_F(MessageSetRecovery, AnAddWhoseKeptAnswerIsGoneIsFoundByItsContent) {
-    package_->script = {kLost, kUnknown, FoundInvoice()};
-    const std::string answer = Send(add_);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"set", "check", "look-up"}));
-    EXPECT_NE(answer.find("<InvoiceAddRs statusCode=\"0\""), std::string::npos) << answer;
-    EXPECT_NE(answer.find("<TxnID>T-1</TxnID>"), std::string::npos) << answer;
-    const std::string& lookUp = package_->requests[2];
+// A package that keeps no answer of the set (600) may have dropped it: only
+// a document made after the set was first sent (the package's ids before it
+// tell) and holding the whole content sent is the add's answer.
+TEST_F(MessageSetRecovery, AnAddWhoseKeptAnswerIsGoneIsFoundByItsWholeContent) {
+    const std::string request = InvoiceAdd("C-1", "Van B");
+    const TInvoice ours = Invoice("T-9", "Van B");
+    const struct {
+        const char* Case;
+        std::vector<std::string> Before;
+        std::vector<TInvoice> Found;
+        // The TxnID taken; empty: sent again; "undecided": the user settles it.
+        std::string Taken;
+    } cases[] = {
+        {"the one made since, whole", {}, {ours}, "T-9"},
+        {"one of the same customer, day and total, there before it went", {"T-1"}, {Invoice("T-1", "Van B")}, ""},
+        {"made since, another memo", {}, {Invoice("T-3", "Van A")}, ""},
+        {"made since, the same total in other lines", {}, {Invoice("T-4", "Van B", {"12.00", "0.50"})}, ""},
+        {"made since, one line missing", {}, {Invoice("T-5", "Van B", {"10.00"})}, ""},
+        {"two made since, both whole", {}, {Invoice("T-6", "Van B"), Invoice("T-7", "Van B")}, "undecided"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        Script({There(c.Before), kLost, kUnknown, Found(c.Found), kKept});
+        std::string answer;
+        try {
+            answer = Send(request);
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(c.Taken, "undecided") << error.what();
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
+            EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up"})) << "nothing sent again";
+            ASSERT_EQ(Open().size(), 1u);
+            EXPECT_TRUE(Open()[0].Undecided);
+            EXPECT_EQ(Open()[0].Candidates.size(), 2u);
+            continue;
+        }
+        if (c.Taken.empty()) {
+            EXPECT_EQ(answer, kKept) << "not there: sent again";
+            EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up", "set"}));
+        } else {
+            EXPECT_NE(answer.find("<InvoiceAddRs statusCode=\"0\""), std::string::npos) << answer;
+            EXPECT_NE(answer.find("<TxnID>" + c.Taken + "</TxnID>"), std::string::npos) << answer;
+            EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up"}));
+        }
+        EXPECT_TRUE(Open().empty());
+    }
+    const std::string& lookUp = package_->requests[3];
     EXPECT_NE(lookUp.find("<ListID>C-1</ListID>"), std::string::npos) << lookUp;
     EXPECT_NE(lookUp.find("<FromTxnDate>2031-05-06</FromTxnDate>"), std::string::npos) << lookUp;
+}
 
-    // Two candidates, or a look-up the package refuses, tell nothing: the
-    // outcome stays unknown and nothing is sent again.
-    std::string two = FoundInvoice();
-    const std::size_t ret = two.find("<InvoiceRet>");
-    two.insert(ret, two.substr(ret, two.find("</InvoiceRet>") + 13 - ret));
-    for (const std::string& lookUpAnswer :
-         {two, std::string("<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"3100\" statusSeverity=\"Error\"/>"
-                           "</QBXMLMsgsRs></QBXML>")}) {
-        std::remove(MessageSetJournalFile().c_str());
-        package_->requests.clear();
-        package_->script = {kLost, kUnknown, lookUpAnswer};
-        EXPECT_THROW(Send(add_), EIBizQB);
-        EXPECT_EQ(Sent(), (std::vector<std::string>{"set", "check", "look-up"}));
-        EXPECT_EQ(Journalled().size(), 1u);
+// The set statuses by their documented meaning: 600 and 9002 lead to the
+// look-up; 9001, 9005 and everything else that tells nothing leave the set
+// undecided for the user, with what the look-up found; no answer leaves it
+// open. Nothing is ever sent again on a status that does not tell.
+TEST_F(MessageSetRecovery, EachSetStatusLeadsWhereItsMeaningSays) {
+    const struct {
+        const char* Case;
+        std::string Check;
+        std::vector<std::string> Sent;
+        // 0: answered; else the error's code.
+        int Code;
+        bool Undecided;
+    } cases[] = {
+        {"600", SetStatus("600"), {"ids", "set", "check", "look-up", "set"}, 0, false},
+        {"9002", SetStatus("9002"), {"ids", "set", "check", "look-up", "set"}, 0, false},
+        {"9001", SetStatus("9001"), {"ids", "set", "check", "look-up"}, qb_codes::kEarlierWriteUndecided, true},
+        {"9005", SetStatus("9005"), {"ids", "set", "check", "look-up"}, qb_codes::kEarlierWriteUndecided, true},
+        {"9004", SetStatus("9004"), {"ids", "set", "check", "look-up"}, qb_codes::kEarlierWriteUndecided, true},
+        {"a bare status",
+         "<QBXML><QBXMLMsgsRs statusCode=\"0\" statusSeverity=\"Info\"/></QBXML>",
+         {"ids", "set", "check", "look-up"},
+         qb_codes::kEarlierWriteUndecided,
+         true},
+        {"another response",
+         "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><CustomerAddRs statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
+         {"ids", "set", "check", "look-up"},
+         qb_codes::kEarlierWriteUndecided,
+         true},
+        {"no XML", "no XML", {"ids", "set", "check"}, qb_codes::kPackageUnreachable, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        Script({There({}), kLost, c.Check, kNoneFound, kKept});
+        try {
+            EXPECT_EQ(Send(add_), kKept);
+            EXPECT_EQ(c.Code, 0);
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), c.Code) << error.what();
+            if (!c.Undecided) {
+                EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+            }
+        }
+        EXPECT_EQ(Sent(), c.Sent);
+        const std::vector<TJournalledMessageSet> open = Open();
+        EXPECT_EQ(open.size(), c.Code == 0 ? 0u : 1u);
+        if (!open.empty()) {
+            EXPECT_EQ(open[0].Undecided, c.Undecided);
+        }
     }
 }
 
-// Only an answer holding the request's own response is its answer; every
-// other answer to the status check leaves the outcome unknown: the caller's
-// error, nothing sent again, the set kept in the journal.
-TEST_F(MessageSetRecovery, AStatusCheckAnswerThatIsNotTheSetsAnswerTellsNothing) {
-    const char* answers[] = {
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9001\" statusMessage=\"Invalid checksum\"/></QBXML>",
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9002\"/></QBXML>",
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9004\"/></QBXML>",
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9005\"/></QBXML>",
-        "<QBXML><QBXMLMsgsRs statusCode=\"0\" statusSeverity=\"Info\"/></QBXML>",
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><CustomerAddRs statusCode=\"0\"/></QBXMLMsgsRs></QBXML>",
-        "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"><InvoiceQueryRs statusCode=\"1\"/></QBXMLMsgsRs></QBXML>",
-        "no XML",
-    };
-    for (const char* answer : answers) {
-        SCOPED_TRACE(answer);
-        std::remove(MessageSetJournalFile().c_str());
-        package_->requests.clear();
-        package_->script = {kLost, answer};
+// A package that answers a set sent again with 9001 (its id kept for another
+// request) or 9005 (the answer not stored) cannot tell: the user settles it.
+// 9004 refuses the set before it ran.
+TEST_F(MessageSetRecovery, ASetStatusOnTheAnswerItselfIsNeverTakenForDone) {
+    for (const char* code : {"9001", "9005"}) {
+        SCOPED_TRACE(code);
+        Clear();
+        Script({There({}), SetStatus(code), kNoneFound});
         try {
             Send(add_);
-            ADD_FAILURE() << "taken as the set's answer";
+            ADD_FAILURE() << "taken as done";
         } catch (const EIBizQB& error) {
-            EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
         }
-        EXPECT_EQ(Sent(), (std::vector<std::string>{"set", "check"})) << "nothing sent again";
-        EXPECT_EQ(Journalled(), std::vector<std::string>{IdIn(package_->requests[0], kQBNewMessageSetID)});
+        ASSERT_EQ(Open().size(), 1u);
+        EXPECT_TRUE(Open()[0].Undecided);
     }
+}
+
+TEST_F(MessageSetRecovery, ARefusedIdLeavesNothingOpen) {
+    Script({There({}), "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9004\" statusCode=\"9004\" "
+                       "statusSeverity=\"Error\" statusMessage=\"too long\"/></QBXML>"});
+    pugi::xml_document document;
+    try {
+        CheckQBXMLStatus(ParseQBXMLResponse(Send(add_), document));
+        ADD_FAILURE() << "9004 is no answer";
+    } catch (const EIBizQB& error) {
+        EXPECT_EQ(error.Code(), kQBMessageSetIdTooLong);
+    }
+    EXPECT_TRUE(Open().empty());
+
+    // The kit itself never sends an id past 24 characters.
+    Script({There({}), kKept});
+    {
+        const TQBMessageSetIdScope scope(std::string(kQBMessageSetIdMaxLength + 1, 'a'));
+        try {
+            Send(add_);
+            ADD_FAILURE() << "sent";
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), qb_codes::kBadArgument);
+        }
+    }
+    EXPECT_TRUE(package_->requests.empty());
+    const TQBMessageSetIdScope scope(std::string(kQBMessageSetIdMaxLength, 'a'));
+    EXPECT_EQ(Send(add_), kKept);
+    EXPECT_EQ(IdIn(package_->requests.back(), kQBNewMessageSetID), std::string(kQBMessageSetIdMaxLength, 'a'));
 }
 
 TEST_F(MessageSetRecovery, AWriteOfUnknownOutcomeIsAskedAboutFirstWhenSentAgain) {
-    package_->script = {kLost, kLost};
+    Script({There({}), kLost, kLost});
     try {
         Send(add_);
         ADD_FAILURE() << "answered";
@@ -213,60 +389,302 @@ TEST_F(MessageSetRecovery, AWriteOfUnknownOutcomeIsAskedAboutFirstWhenSentAgain)
         EXPECT_EQ(error.Code(), qb_codes::kPackageUnreachable);
         EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
     }
-    const std::string id = IdIn(package_->requests[0], kQBNewMessageSetID);
-    EXPECT_EQ(Journalled(), std::vector<std::string>{id}) << "journalled for a later run";
+    const std::string id = FirstSetId();
+    ASSERT_EQ(Open().size(), 1u) << "journalled for a later run";
+    EXPECT_EQ(Open()[0].Id, id);
 
     // The user's OK again (after a restart too: the journal is a file):
     // asked about first, and the kept answer taken.
-    package_->requests.clear();
-    package_->script = {kKept};
+    Script({kKept});
     EXPECT_EQ(Send(add_), kKept);
     ASSERT_EQ(Sent(), std::vector<std::string>{"check"});
     EXPECT_EQ(IdIn(package_->requests[0], kQBOldMessageSetID), id);
-    EXPECT_TRUE(Journalled().empty());
+    EXPECT_TRUE(Open().empty());
 
     // Answered once, the request is new again: a fresh id.
-    package_->script = {kKept};
+    Script({There({}), kKept});
     Send(add_);
     EXPECT_NE(IdIn(package_->requests.back(), kQBNewMessageSetID), id);
 
     // Not run after all: sent again under its first id.
-    package_->requests.clear();
-    package_->script = {kLost, kLost};
-    EXPECT_THROW(Send(add_), EIBizQB);
-    const std::string second = IdIn(package_->requests[0], kQBNewMessageSetID);
-    package_->requests.clear();
-    package_->script = {kUnknown, kNoneFound, kKept};
+    const std::string second = LeaveOpen(add_);
+    Script({kUnknown, kNoneFound, kKept});
     EXPECT_EQ(Send(add_), kKept);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up", "set"}));
     EXPECT_EQ(IdIn(package_->requests[2], kQBNewMessageSetID), second);
 }
 
-// While a set's outcome is unknown no other write goes to the package; once
-// the package tells, the next write goes.
-TEST_F(MessageSetRecovery, NoOtherWriteGoesWhileASetIsUnresolved) {
-    package_->script = {kLost, kLost};
-    EXPECT_THROW(Send(add_), EIBizQB);
-    const std::string other = QBXMLRequestText("4.1", "<CustomerModRq><CustomerMod><ListID>C-1</ListID><EditSequence>"
-                                                      "7</EditSequence></CustomerMod></CustomerModRq>");
-    package_->requests.clear();
-    package_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"9002\"/></QBXML>"};
+// An undecided set holds back only the writes that could collide with it
+// (an add for the same customer); every other write goes.
+TEST_F(MessageSetRecovery, AnUndecidedSetHoldsBackOnlyWritesThatCouldCollide) {
+    LeaveUndecided(add_);
+    const std::string changed = "<QBXML><QBXMLMsgsRs><CustomerModRs statusCode=\"0\"/></QBXMLMsgsRs></QBXML>";
+    const struct {
+        const char* Case;
+        std::string Request;
+        std::vector<std::string> Script;
+        std::vector<std::string> Sent;
+    } goes[] = {
+        {"a change of the customer",
+         QBXMLRequestText("4.1", "<CustomerModRq><CustomerMod><ListID>C-1</ListID><EditSequence>7</EditSequence>"
+                                 "</CustomerMod></CustomerModRq>"),
+         {changed},
+         {"other set"}},
+        {"an invoice for another customer", InvoiceAdd("C-2"), {There({}), kKept}, {"ids", "set"}},
+    };
+    for (const auto& c : goes) {
+        SCOPED_TRACE(c.Case);
+        Script(c.Script);
+        EXPECT_NO_THROW(Send(c.Request));
+        EXPECT_EQ(Sent(), c.Sent) << "the undecided set is not even asked about";
+    }
+    // An add for the same customer: the package is asked again, then the
+    // write is held back, unsent (no question registered).
+    Script({kUnknown, Found({Invoice("T-1"), Invoice("T-2")})});
     try {
-        Send(other);
-        ADD_FAILURE() << "sent while an earlier set is unresolved";
+        Send(InvoiceAdd("C-1", "another van"));
+        ADD_FAILURE() << "sent while an earlier add for the customer is undecided";
     } catch (const EIBizQB& error) {
+        EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided);
         EXPECT_NE(std::string(error.what()).find("nothing was sent"), std::string::npos) << error.what();
     }
-    EXPECT_EQ(Sent(), std::vector<std::string>{"check"});
-    EXPECT_EQ(Journalled().size(), 1u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up"}));
+    EXPECT_EQ(Open().size(), 1u);
+}
 
-    // Told it ran: its answer is settled and the other write goes.
-    package_->requests.clear();
-    const std::string changed = "<QBXML><QBXMLMsgsRs><CustomerModRs statusCode=\"0\"/></QBXMLMsgsRs></QBXML>";
-    package_->script = {kKept, changed};
-    EXPECT_EQ(Send(other), changed);
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "set"}));
-    EXPECT_TRUE(Journalled().empty());
+// The user settles an undecided set when a colliding write would go: told
+// once, in plain words, with the candidates; each answer settles it and the
+// write goes, or (later) holds the write back.
+TEST_F(MessageSetRecovery, TheUserSettlesAnUndecidedSetBeforeACollidingWrite) {
+    std::vector<TQBUndecidedWrite> asked;
+    TQBSettleAnswer answer;
+    SetQBSettleQuestion([&](const TQBUndecidedWrite& write) {
+        asked.push_back(write);
+        return answer;
+    });
+    const std::string other = InvoiceAdd("C-1", "another van");
+    const struct {
+        const char* Case;
+        TQBSettleAnswer Answer;
+        std::vector<std::string> Script;
+        std::vector<std::string> Sent;
+        bool Goes;
+    } cases[] = {
+        {"in the books: the second",
+         {TQBSettleChoice::InTheBooks, "T-2"},
+         {kUnknown, Found({Invoice("T-1"), Invoice("T-2")}), Found({Invoice("T-2")}), There({}), kKept},
+         {"check", "look-up", "read", "ids", "set"},
+         true},
+        {"not in the books: sent again under its id",
+         {TQBSettleChoice::SendAgain, {}},
+         {kUnknown, Found({Invoice("T-1"), Invoice("T-2")}), kUnknown, kKept, There({}), kKept},
+         {"check", "look-up", "check", "set", "ids", "set"},
+         true},
+        {"later",
+         {TQBSettleChoice::Later, {}},
+         {kUnknown, Found({Invoice("T-1"), Invoice("T-2")})},
+         {"check", "look-up"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        const std::string id = LeaveUndecided(add_);
+        asked.clear();
+        answer = c.Answer;
+        Script(c.Script);
+        try {
+            EXPECT_EQ(Send(other), kKept);
+            EXPECT_TRUE(c.Goes);
+        } catch (const EIBizQB& error) {
+            EXPECT_FALSE(c.Goes) << error.what();
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided);
+        }
+        EXPECT_EQ(Sent(), c.Sent);
+        ASSERT_EQ(asked.size(), 1u) << "asked once";
+        const TQBUndecidedWrite& write = asked[0];
+        EXPECT_EQ(write.Id, id);
+        EXPECT_EQ(write.What, "invoice");
+        EXPECT_EQ(write.Customer, "Brightwater Realty");
+        EXPECT_EQ(write.Date, "2031-05-06");
+        EXPECT_EQ(write.Amount, "12.50");
+        EXPECT_FALSE(write.SentAt.empty());
+        EXPECT_TRUE(write.CanSendAgain);
+        ASSERT_EQ(write.Candidates.size(), 2u);
+        EXPECT_EQ(write.Candidates[1].Id, "T-2");
+        const std::string text = QBUndecidedWriteText(write);
+        EXPECT_NE(text.find("An invoice for Brightwater Realty dated 2031-05-06 of 12.50"), std::string::npos) << text;
+        if (c.Goes) {
+            EXPECT_TRUE(Open().empty()) << "settled";
+            const std::string log = Read(TMessageSetJournal().LogFile());
+            EXPECT_NE(log.find(id), std::string::npos) << "its outcome logged: " << log;
+        } else {
+            EXPECT_EQ(Open().size(), 1u) << "asked again next time";
+        }
+    }
+}
+
+// The same write saved again while undecided: the user's choice is its
+// answer, so the user's "in the books" never adds a second one.
+TEST_F(MessageSetRecovery, TheSameWriteSavedAgainWhileUndecidedTakesTheUsersChoice) {
+    SetQBSettleQuestion([](const TQBUndecidedWrite&) { return TQBSettleAnswer{TQBSettleChoice::InTheBooks, "T-1"}; });
+    LeaveUndecided(add_);
+    Script({kUnknown, Found({Invoice("T-1"), Invoice("T-2")}), Found({Invoice("T-1")})});
+    const std::string answer = Send(add_);
+    EXPECT_NE(answer.find("<TxnID>T-1</TxnID>"), std::string::npos) << answer;
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up", "read"})) << "no set sent";
+    EXPECT_TRUE(Open().empty());
+}
+
+// At start the desk asks the package about every open set, and names what it
+// cannot tell; a set the package answers leaves unmentioned.
+TEST_F(MessageSetRecovery, AtStartThePackageSettlesWhatItCanAndTheRestIsNamed) {
+    const std::string undecided = LeaveUndecided(add_);
+    const std::string kept = LeaveOpen(InvoiceAdd("C-2"));
+    Script({kUnknown, Found({Invoice("T-1"), Invoice("T-2")}), kKept});
+    const std::vector<TQBUndecidedWrite> left = TQBUndecidedWrites(test::kRecordedConnection).Ask();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Id, undecided);
+    EXPECT_EQ(left[0].Candidates.size(), 2u);
+    ASSERT_EQ(Open().size(), 1u);
+    EXPECT_EQ(Open()[0].Id, undecided);
+    EXPECT_NE(Read(TMessageSetJournal().LogFile()).find(kept), std::string::npos);
+
+    // Settled from the start's question: taken as the first.
+    Script({Found({Invoice("T-1")})});
+    const std::string told =
+        TQBUndecidedWrites(test::kRecordedConnection).Settle(left[0], {TQBSettleChoice::InTheBooks, "T-1"});
+    EXPECT_NE(told.find("No. 71"), std::string::npos) << told;
+    EXPECT_TRUE(Open().empty());
+}
+
+// The journal never forgets: a damaged line and one of a later form stay in
+// the file as they are, count as undecided (a write is held back until the
+// user settles them) and go to the set-aside file when settled.
+TEST_F(MessageSetRecovery, ALineTheJournalCannotReadIsKeptAndSettledByTheUser) {
+    LeaveOpen(add_);
+    const std::string file = TMessageSetJournal().File();
+    std::string line = Read(file);
+    ASSERT_FALSE(line.empty());
+    line.pop_back();
+    // A damaged field that still decodes, as a bad sector may leave it.
+    std::string damaged = line;
+    const std::size_t field = damaged.find('\t', damaged.find('\t') + 1) + 5;
+    damaged[field] = damaged[field] == 'A' ? 'B' : 'A';
+    const std::string later = "v9\tAAAA\tBBBB";
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << damaged << "\n" << later << "\n";
+    }
+    EXPECT_EQ(TMessageSetJournal().SetAside(), (std::vector<std::string>{damaged, later}));
+    EXPECT_TRUE(TMessageSetJournal().Entries().empty());
+
+    // Without a question, every write is held back: it may be any.
+    Script({There({}), kKept});
+    EXPECT_THROW(Send(InvoiceAdd("C-9")), EIBizQB);
+    EXPECT_TRUE(package_->requests.empty()) << "nothing sent";
+    // A write that goes does not drop them.
+    std::vector<TQBUndecidedWrite> asked;
+    SetQBSettleQuestion([&](const TQBUndecidedWrite& write) {
+        asked.push_back(write);
+        return TQBSettleAnswer{asked.size() == 1 ? TQBSettleChoice::InTheBooks : TQBSettleChoice::Later, {}};
+    });
+    EXPECT_THROW(Send(InvoiceAdd("C-9")), EIBizQB);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].Readable);
+    EXPECT_EQ(asked[0].Id, damaged);
+    EXPECT_EQ(TMessageSetJournal().SetAside(), std::vector<std::string>{later}) << "the later one stays";
+    EXPECT_EQ(Read(TMessageSetJournal().SetAsideFile()), damaged + "\n") << "kept as it was";
+    const std::string text = Read(file);
+    EXPECT_NE(text.find(later), std::string::npos);
+}
+
+// The request's digest is keyed with this installation's secret, so the
+// journal tells nothing of what the request held (a card number).
+TEST_F(MessageSetRecovery, TheRequestDigestIsKeyedWithTheInstallationsSecret) {
+    const std::string target = QBMessageSetTarget(test::kRecordedConnection);
+    const std::string request = InvoiceAdd();
+    const std::string keyed = MessageSetRequestDigest(target, request);
+    EXPECT_NE(keyed, PlainMessageSetRequestDigest(target, request));
+    EXPECT_EQ(keyed, MessageSetRequestDigest(target, request));
+    LeaveOpen(request);
+    ASSERT_EQ(Open().size(), 1u);
+    EXPECT_EQ(Open()[0].RequestDigest, keyed);
+    EXPECT_EQ(Read(TMessageSetJournal().File()).find(PlainMessageSetRequestDigest(target, request)), std::string::npos);
+    // Another installation's key gives another digest.
+    std::filesystem::remove(paths::ApplicationConfigFolder() + "message-sets.key");
+    EXPECT_NE(MessageSetRequestDigest(target, request), keyed);
+}
+
+// A journal the kit cannot read as one is never taken for empty: a link, a
+// pipe or device, a file past the bound. The write is held back, unsent, at
+// once.
+TEST_F(MessageSetRecovery, AJournalThatIsNoRegularFileOfItsSizeHoldsBackTheWrite) {
+    const std::string file = TMessageSetJournal().File();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    const struct {
+        const char* Case;
+        std::function<void()> Make;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"past the bound",
+         [&] {
+             std::ofstream out(file);
+             const std::string line(1 << 20, 'x');
+             for (std::size_t i = 0; i <= kMaxJournalBytes >> 20; ++i)
+                 out << line << "\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        c.Make();
+        Script({There({}), kKept});
+        EXPECT_THROW(Send(add_), EJournalUnreadable);
+        EXPECT_TRUE(package_->requests.empty());
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file))) << "left as it is";
+    }
+    Clear();
+}
+
+// A journal entry of the first form keeps working, but what its look-up
+// finds is never taken alone: it knew no more than the customer, day and
+// total.
+TEST_F(MessageSetRecovery, AnEntryOfTheFirstFormIsNeverSettledByALooseMatch) {
+    const std::string target = QBMessageSetTarget(test::kRecordedConnection);
+    std::vector<std::string> fields = {"OLDID",
+                                       MessageSetTargetDigest(target),
+                                       PlainMessageSetRequestDigest(target, add_),
+                                       "InvoiceAddRq",
+                                       "unanswered",
+                                       "fresh",
+                                       "",
+                                       "",
+                                       "InvoiceAddRq",
+                                       "4.1",
+                                       "C-1",
+                                       "",
+                                       "",
+                                       "2031-05-06",
+                                       "",
+                                       "12.50",
+                                       "",
+                                       "2031-05-05"};
+    std::string line = "v1";
+    for (const std::string& f : fields)
+        line += "\t" + (f.empty() ? std::string("-") : Base64Encode(f));
+    std::filesystem::create_directories(std::filesystem::path(TMessageSetJournal().File()).parent_path());
+    {
+        std::ofstream out(TMessageSetJournal().File());
+        out << line << "\n";
+    }
+    ASSERT_EQ(Open().size(), 1u);
+    Script({kUnknown, Found({Invoice("T-1")})});
+    EXPECT_THROW(Send(add_), EIBizQB) << "the same request: the user settles it";
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up"}));
+    ASSERT_EQ(Open().size(), 1u);
+    EXPECT_TRUE(Open()[0].Undecided);
 }
 
 // The answer a caller asks for by the id it chose: the kept answer; the
@@ -274,46 +692,49 @@ TEST_F(MessageSetRecovery, NoOtherWriteGoesWhileASetIsUnresolved) {
 // an error when the package's answer does not tell.
 TEST_F(MessageSetRecovery, AChosenSetsAnswerOutlivesThePackagesKeptAnswer) {
     const std::string id = NewQBMessageSetID();
-    package_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><InvoiceAddRs statusCode=\"0\" "
-                        "statusSeverity=\"Info\"><InvoiceRet><TxnID>T-9</TxnID></InvoiceRet></InvoiceAddRs>"
-                        "</QBXMLMsgsRs></QBXML>"};
+    Script({There({}), "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><InvoiceAddRs statusCode=\"0\" "
+                       "statusSeverity=\"Info\"><InvoiceRet><TxnID>T-9</TxnID></InvoiceRet></InvoiceAddRs>"
+                       "</QBXMLMsgsRs></QBXML>"});
     {
         const TQBMessageSetIdScope scope(id);
         Send(add_);
     }
-    // Dropped by the package: looked up by the TxnID the journal kept.
-    package_->requests.clear();
-    package_->script = {kUnknown, "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\">"
-                                  "<InvoiceRet><TxnID>T-9</TxnID></InvoiceRet></InvoiceQueryRs></QBXMLMsgsRs></QBXML>"};
-    const std::optional<std::string> answer = KeptQBMessageSetAnswer(test::kRecordedConnection, id);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_NE(answer->find("<InvoiceAddRs"), std::string::npos) << *answer;
-    EXPECT_NE(answer->find("<TxnID>T-9</TxnID>"), std::string::npos) << *answer;
-    EXPECT_NE(package_->requests[1].find("<TxnID>T-9</TxnID>"), std::string::npos);
-
-    for (const char* code : {"9001", "9002", "9004", "9005"}) {
+    const std::string read = "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"0\" statusSeverity=\"Info\">"
+                             "<InvoiceRet><TxnID>T-9</TxnID></InvoiceRet></InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
+    // Dropped by the package (600, or 9002 for a stored answer it cannot
+    // read): looked up by the TxnID the journal kept.
+    for (const char* code : {"600", "9002"}) {
         SCOPED_TRACE(code);
-        package_->script = {std::string("<QBXML><QBXMLMsgsRs messageSetStatusCode=\"") + code + "\"/></QBXML>"};
+        Script({SetStatus(code), read});
+        const std::optional<std::string> answer = KeptQBMessageSetAnswer(test::kRecordedConnection, id);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_NE(answer->find("<InvoiceAddRs"), std::string::npos) << *answer;
+        EXPECT_NE(answer->find("<TxnID>T-9</TxnID>"), std::string::npos) << *answer;
+        EXPECT_NE(package_->requests[1].find("<TxnID>T-9</TxnID>"), std::string::npos);
+    }
+    for (const char* code : {"9001", "9004", "9005"}) {
+        SCOPED_TRACE(code);
+        Script({SetStatus(code)});
         EXPECT_THROW(KeptQBMessageSetAnswer(test::kRecordedConnection, id), EIBizQB);
     }
     // A set this kit never sent: nothing to find.
-    package_->script = {kUnknown};
+    Script({kUnknown});
     EXPECT_FALSE(KeptQBMessageSetAnswer(test::kRecordedConnection, NewQBMessageSetID()).has_value());
 }
 
 TEST_F(MessageSetRecovery, QueriesAndRefusalsAreNotRecovered) {
     // A query travels as it is and its lost answer is the caller's error.
     const std::string query = QBXMLRequestText("2.1", "<CustomerQueryRq/>");
-    package_->script = {kLost};
+    Script({kLost});
     EXPECT_THROW(Send(query), EIBizQB);
     ASSERT_EQ(package_->requests.size(), 1u);
     EXPECT_EQ(package_->requests[0], query);
 
     // A set the package answered with an error is not asked about.
-    package_->requests.clear();
-    package_->script = {"<QBXML><QBXMLMsgsRs statusCode=\"3000\" statusSeverity=\"Error\"/></QBXML>"};
+    Script({There({}), "<QBXML><QBXMLMsgsRs statusCode=\"3000\" statusSeverity=\"Error\"/></QBXML>"});
     Send(add_);
-    EXPECT_EQ(package_->requests.size(), 1u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set"}));
+    EXPECT_TRUE(Open().empty());
 }
 
 TEST_F(MessageSetRecovery, TheIdIsAddedToTheTextAsItIs) {

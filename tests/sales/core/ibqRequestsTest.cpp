@@ -172,8 +172,10 @@ TEST_F(KitRequests, AnAddWritesItsPropertiesEscapedAndReadsTheNewId) {
     // A configuration entry's value is the whole rest: no second entry.
     invoice.Config("Memo=a=b\nLinkToTxnID=1A64 <x>");
     invoice.Add();
-    ASSERT_EQ(package_->requests.size(), 1u);
-    EXPECT_EQ(package_->requests[0],
+    // After the customer's id and the package's ids the add's recovery
+    // leaves out.
+    ASSERT_EQ(package_->requests.size(), 3u);
+    EXPECT_EQ(package_->requests[2],
               QBXMLRequestText("6.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><FullName>Smith &amp; Sons</FullName>"
                                       "</CustomerRef><Memo>a=b\nLinkToTxnID=1A64 &lt;x&gt;</Memo></InvoiceAdd>"
                                       "</InvoiceAddRq>"));

@@ -3,6 +3,7 @@
 // typed names standing for entries.
 #include <gtest/gtest.h>
 
+#include "sales/core/AddressMemo.h"
 #include "sales/core/Cents.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/uCustomerEditing.h"

@@ -1,0 +1,165 @@
+#include "UndecidedWrites.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <exception>
+#include <string>
+
+#include "app/core/PostStartChecks.h"
+#include "app/kit/TaskDialog.h"
+#include "sales/core/AccountingSession.h"
+#include "sales/core/QBUndecidedWrites.h"
+#include "sales/core/ibqMessageSetRecovery.h"
+#include "scheduling/core/SchedulingModule.h"
+#include "scheduling/core/SchedulingRights.h"
+#include "utils/kbxMiscFuncs.h"
+
+namespace torvane {
+
+namespace {
+
+// Results of the question's buttons; a candidate's is its index after
+// kFirstCandidate.
+constexpr int kNoCandidate = 100;
+constexpr int kSendAgain = 101;
+constexpr int kFirstCandidate = 200;
+
+// A round of questions is under way, or one is asked for soon.
+std::atomic<bool>& RoundAhead() {
+    static std::atomic<bool> ahead{false};
+    return ahead;
+}
+
+bool OnWindowThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
+    TTaskDialogOptions options;
+    options.Name = "UndecidedWriteDialog";
+    options.Title = "QuickBooks";
+    options.MainIcon = TTaskDialogIcon::Warning;
+    options.MainInstruction = "Is it in the books?";
+    options.Content = QBUndecidedWriteText(write);
+    options.CommandLinks = true;
+    options.CommonButtons = tcbNone;
+    options.TopMost = true;
+    options.Width = 480;
+    for (std::size_t i = 0; i < write.Candidates.size(); ++i)
+        options.Buttons.push_back(
+            {kQBSettleInTheBooks, QBCandidateText(write.Candidates[i]), kFirstCandidate + static_cast<int>(i)});
+    if (write.Candidates.empty())
+        options.Buttons.push_back({kQBSettleInTheBooks,
+                                   "You found it in QuickBooks: it is taken as saved, and nothing is sent again.",
+                                   kNoCandidate});
+    options.Buttons.push_back({kQBSettleSendAgain,
+                               write.CanSendAgain ? "It is sent once more, as it was saved; should it have "
+                                                    "reached QuickBooks after all, it is not saved twice."
+                                                  : "It cannot be sent from here: enter it again.",
+                               kSendAgain});
+    TTaskDialogButton later{kQBSettleLater,
+                            "Nothing that could be confused with it is sent until it is settled; you are asked "
+                            "again then, and at the next start.",
+                            mrCancel};
+    later.Default = true;
+    later.Cancel = true;
+    options.Buttons.push_back(later);
+    return options;
+}
+
+// The desk's package is set up, and the signed-in login may write to it:
+// settling an earlier write is a decision about the books (and may send it
+// again), which a login that may write nothing leaves to one that may.
+bool MaySettle() {
+    ISchedulingModule* scheduling = SchedulingModule();
+    return scheduling && scheduling->IsQuickBooksConfigured() && SchedulingRights().MayChangeAppointments();
+}
+
+constexpr int kUndecidedPollMilliseconds = 500;
+
+// Asks once no other window waits for an answer (the save that found the
+// write undecided tells its own error first).
+void AskWhenFree() {
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kUndecidedPollMilliseconds, qApp, [] { AskWhenFree(); });
+        return;
+    }
+    AskAboutUndecidedWrites();
+}
+
+void AskSoon() {
+    if (RoundAhead().exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        qApp, [] { QTimer::singleShot(0, qApp, [] { AskWhenFree(); }); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+TQBSettleAnswer AskToSettleWrite(const TQBUndecidedWrite& write, QWidget* parent) {
+    TTaskDialog dialog(QuestionOptions(write), parent);
+    // Asked in the middle of a save: the arrow, not the wait cursor.
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int result = dialog.Execute();
+    QApplication::restoreOverrideCursor();
+    if (result == kSendAgain)
+        return {TQBSettleChoice::SendAgain, {}};
+    if (result == kNoCandidate)
+        return {TQBSettleChoice::InTheBooks, {}};
+    const int candidate = result - kFirstCandidate;
+    if (candidate >= 0 && candidate < static_cast<int>(write.Candidates.size()))
+        return {TQBSettleChoice::InTheBooks, write.Candidates[static_cast<std::size_t>(candidate)].Id};
+    return {};
+}
+
+void AskAboutUndecidedWrites() {
+    struct TRoundEnd {
+        ~TRoundEnd() { RoundAhead() = false; }
+    } end;
+    RoundAhead() = true;
+    if (!MaySettle())
+        return;
+    QWidget* parent = QApplication::activeWindow();
+    try {
+        const TQBUndecidedWrites writes(AccountingSession().GetConnectionString());
+        std::vector<TQBUndecidedWrite> undecided;
+        {
+            const TWaitScope wait;
+            undecided = writes.Ask();
+        }
+        for (const TQBUndecidedWrite& write : undecided) {
+            const TQBSettleAnswer answer = AskToSettleWrite(write, parent);
+            if (answer.Choice == TQBSettleChoice::Later)
+                continue;
+            try {
+                std::string told;
+                {
+                    const TWaitScope wait;
+                    told = writes.Settle(write, answer);
+                }
+                ShowInformation(told, parent);
+            } catch (const std::exception& error) {
+                ShowError(error.what(), parent);
+            }
+        }
+    } catch (const std::exception& error) {
+        ShowError(error.what(), parent);
+    }
+}
+
+void RegisterUndecidedWriteQuestion() {
+    SetQBSettleQuestion([](const TQBUndecidedWrite& write) -> TQBSettleAnswer {
+        // Only the window thread shows windows; a worker's write waits.
+        if (!OnWindowThread())
+            return {};
+        return AskToSettleWrite(write);
+    });
+    SetQBUndecidedNotice([] {
+        if (qApp)
+            AskSoon();
+    });
+    ContributePostStartCheck({"UndecidedAccountingWrites", 16, [] { AskAboutUndecidedWrites(); }});
+}
+
+} // namespace torvane

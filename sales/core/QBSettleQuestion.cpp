@@ -1,0 +1,55 @@
+#include "QBSettleQuestion.h"
+
+#include <string>
+
+namespace torvane {
+
+namespace {
+
+std::string WithArticle(const std::string& what) {
+    const bool vowel = !what.empty() && std::string("aeiou").find(what.front()) != std::string::npos;
+    return (vowel ? "An " : "A ") + what;
+}
+
+} // namespace
+
+std::string QBUndecidedWriteText(const TQBUndecidedWrite& write) {
+    if (!write.Readable)
+        return "A change sent to QuickBooks earlier cannot be told about: " + write.Why +
+               ". Look in QuickBooks for the changes you saved last.";
+    std::string text = WithArticle(write.What);
+    if (!write.Customer.empty())
+        text += " for " + write.Customer;
+    if (!write.Date.empty())
+        text += " dated " + write.Date;
+    if (!write.Amount.empty())
+        text += " of " + write.Amount;
+    text += " was sent to QuickBooks";
+    if (!write.SentAt.empty())
+        text += " at " + write.SentAt;
+    text += ", and QuickBooks cannot tell whether it is in the books: " + write.Why + ".";
+    if (write.Candidates.empty())
+        text += " Nothing like it was found.";
+    else
+        text += write.Candidates.size() == 1 ? " This one was found:" : " These were found; choose the one it is:";
+    return text;
+}
+
+std::string QBCandidateText(const TQBCandidate& candidate) {
+    std::string text = candidate.RefNumber.empty() ? candidate.Name : "No. " + candidate.RefNumber;
+    for (const std::string& part : {candidate.TxnDate, candidate.Amount})
+        if (!part.empty())
+            text += (text.empty() ? "" : ", ") + part;
+    if (!candidate.Memo.empty())
+        text += ", memo \"" + candidate.Memo + "\"";
+    if (!candidate.TimeCreated.empty()) {
+        // "2031-05-06T14:02:10" as people write it.
+        std::string entered = candidate.TimeCreated.substr(0, 19);
+        if (entered.size() > 10 && entered[10] == 'T')
+            entered[10] = ' ';
+        text += ", entered " + entered;
+    }
+    return text;
+}
+
+} // namespace torvane

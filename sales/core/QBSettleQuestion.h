@@ -1,0 +1,70 @@
+#pragma once
+// The question the user settles an undecided write with: a write the desk
+// sent whose outcome the package cannot tell (it keeps no answer and several
+// like it were found, it keeps an answer for another change under its id,
+// it could not keep the answer) or that it does not have after the user was
+// told it may have been saved, and a journal line that cannot be read. The
+// kit asks it before each write that could collide with such a write (an
+// add for the same customer, a change of the same object) and the desk at
+// each start, until the user settled it: "It is in the books" (which one),
+// "It is not: send it again", or "Ask me later".
+//
+// The windows register the question at start (sales/UndecidedWrites.h);
+// without one (tests, tools, another thread) a colliding write is held back,
+// unsent, with an error saying so.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sales/core/QBWriteLookup.h"
+
+namespace torvane {
+
+inline constexpr const char* kQBSettleInTheBooks = "It is in the books";
+inline constexpr const char* kQBSettleSendAgain = "It is not: send it again";
+inline constexpr const char* kQBSettleLater = "Ask me later";
+
+// An undecided write as the user is told about it: plain values.
+struct TQBUndecidedWrite {
+    // The message set's id; for a journal line that cannot be read, the
+    // line itself.
+    std::string Id;
+    bool Readable = true;
+    // "invoice", "payment", "customer", "change of an invoice", ...
+    std::string What;
+    std::string Customer;
+    // "yyyy-mm-dd" and "12.50"; empty when the write named none.
+    std::string Date;
+    std::string Amount;
+    // Local time it was first sent, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    // Why the package cannot tell.
+    std::string Why;
+    std::vector<TQBCandidate> Candidates;
+    // The request is kept, so it can be sent again from here.
+    bool CanSendAgain = false;
+};
+
+enum class TQBSettleChoice { InTheBooks, SendAgain, Later };
+
+struct TQBSettleAnswer {
+    TQBSettleChoice Choice = TQBSettleChoice::Later;
+    // Of InTheBooks: the candidate the user chose (its Id); empty when none
+    // was found and the user says it is there all the same.
+    std::string CandidateId;
+};
+
+using TQBSettleQuestion = std::function<TQBSettleAnswer(const TQBUndecidedWrite&)>;
+
+// The question the kit asks before a write that could collide; none: such a
+// write is held back.
+void SetQBSettleQuestion(TQBSettleQuestion question);
+// Called (on any thread) when a write became undecided while no question
+// was asked about it: the desk asks the user soon after.
+void SetQBUndecidedNotice(std::function<void()> notice);
+
+// The question's plain words about the write, and about one candidate.
+std::string QBUndecidedWriteText(const TQBUndecidedWrite& write);
+std::string QBCandidateText(const TQBCandidate& candidate);
+
+} // namespace torvane

@@ -1,0 +1,59 @@
+#include "QBUndecidedWrites.h"
+
+#include <pugixml.hpp>
+
+#include "platform/SysUtils.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/core/ibqTransport.h"
+
+namespace torvane {
+
+namespace {
+
+// "the invoice No. 1043" of an add's answer; the kind alone when it names
+// no number.
+std::string SavedName(const std::string& what, const std::string& answer) {
+    pugi::xml_document document;
+    std::string number;
+    if (document.load_buffer(answer.data(), answer.size()))
+        for (const pugi::xml_node& rs : QBXMLMessages(document).children())
+            for (const pugi::xml_node& ret : rs.children())
+                if (const pugi::xml_node ref = ret.child("RefNumber"))
+                    number = ref.text().get();
+    return "the " + what + (number.empty() ? std::string() : " No. " + number);
+}
+
+} // namespace
+
+TQBUndecidedWrites::TQBUndecidedWrites(std::string connectionString) : connectionString_(std::move(connectionString)) {}
+
+TQBUndecidedWrites::~TQBUndecidedWrites() { WipeString(connectionString_); }
+
+std::vector<TQBUndecidedWrite> TQBUndecidedWrites::Ask() const {
+    return UndecidedMessageSets(QBMessageSetTarget(connectionString_), QBTransportSend(connectionString_));
+}
+
+std::string TQBUndecidedWrites::Settle(const TQBUndecidedWrite& write, const TQBSettleAnswer& answer) const {
+    const std::string target = QBMessageSetTarget(connectionString_);
+    switch (answer.Choice) {
+    case TQBSettleChoice::InTheBooks: {
+        std::string made;
+        SettleQBSetInTheBooks(target, write, answer.CandidateId, QBTransportSend(connectionString_), &made);
+        return made.empty() ? "It is taken as in the books." : "It is taken as " + SavedName(write.What, made) + ".";
+    }
+    case TQBSettleChoice::SendAgain: {
+        std::string sent;
+        // Sent through the whole recovery, under its own id.
+        SettleQBSetNotInTheBooks(target, write, write.Readable, QBTransportSend(connectionString_), &sent);
+        if (!write.Readable)
+            return "It cannot be sent again from here: enter it again.";
+        return "It was sent again: " + SavedName(write.What, sent) + " is in the books.";
+    }
+    case TQBSettleChoice::Later:
+        break;
+    }
+    return {};
+}
+
+} // namespace torvane

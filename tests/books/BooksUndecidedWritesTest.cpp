@@ -1,0 +1,362 @@
+// Writes whose outcome the desk cannot learn at once, against the stand-in
+// package: a save is never reported done with another document; an earlier
+// write the package cannot tell holds back only what could collide with it
+// and is settled by the user; the package answers the set statuses by their
+// documented meaning.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "books/BooksCompanyFile.h"
+#include "books/BooksMessageSets.h"
+#include "books/BooksPackage.h"
+#include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/MessageSetJournal.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
+#include "sales/core/QBUndecidedWrites.h"
+#include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqInvoice.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/core/ibqObjSearch.h"
+#include "sales/core/ibqTransport.h"
+#include "sales/core/uQBConnection.h"
+#include "server/ServerDatabase.h"
+#include "tests/books/BooksSampleListIds.h"
+#include "tests/books/BooksTestSupport.h"
+
+namespace torvane::test {
+namespace {
+
+// The in-process package behind a line that drops requests before they
+// reach it: a package that hangs and restarts loses them unrun.
+class TDroppingLine : public IQBLocalPackage {
+public:
+    explicit TDroppingLine(std::shared_ptr<IQBLocalPackage> package) : package_(std::move(package)) {}
+    std::string ProcessRequest(const std::string& application, const std::string& file,
+                               const std::string& request) override {
+        for (auto it = drops_.begin(); it != drops_.end(); ++it)
+            if (request.find(*it) != std::string::npos) {
+                drops_.erase(it);
+                throw std::runtime_error("the package hung and restarted before it ran the request");
+            }
+        return package_->ProcessRequest(application, file, request);
+    }
+    // The next request holding that text is dropped (once per call).
+    void Drop(const std::string& text) { drops_.push_back(text); }
+
+private:
+    std::shared_ptr<IQBLocalPackage> package_;
+    std::vector<std::string> drops_;
+};
+
+class BooksUndecidedWrites : public BooksTest {
+protected:
+    void SetUp() override {
+        BooksTest::SetUp();
+        line_ = std::make_shared<TDroppingLine>(local_);
+        RegisterQBLocalPackage(line_);
+        connection_.SetConnectionString(LocalConnection());
+        customerId_ = NewCustomer("Tidewater Realty");
+        values_.CustomerId = customerId_;
+        values_.CustomerName = "Tidewater Realty";
+        values_.TransactionDate = "2026-03-02";
+    }
+    void TearDown() override {
+        SetQBSettleQuestion({});
+        RegisterQBLocalPackage(local_);
+        BooksTest::TearDown();
+    }
+
+    std::string NewCustomer(const std::string& name) {
+        TibqCustomer customer;
+        customer.QBConnectionString = LocalConnection();
+        customer.CustomerName = name;
+        customer.TaxCodeId = kNotTaxable;
+        customer.Add();
+        return customer.CustomerId;
+    }
+
+    std::unique_ptr<THeaderTransactionSaver> NewSaver() {
+        return std::make_unique<THeaderTransactionSaver>(
+            connection_, [this] { return LocalConnection(); }, THeaderTransactionSaver::RecordLinkFn());
+    }
+
+    static std::vector<TTransactionLine> OneLine(std::int64_t cents) {
+        TTransactionLine labor;
+        labor.ItemId = kLabor;
+        labor.Quantity = 1;
+        labor.Rate = Currency::FromRaw(cents * 100);
+        labor.Amount = Currency::FromRaw(cents * 100);
+        labor.TaxCodeId = kNotTaxable;
+        return {labor};
+    }
+
+    // The memos of the customer's invoices in the company file.
+    std::multiset<std::string> InvoiceMemos(const std::string& customer = "Tidewater Realty") {
+        TibqObjSearch search;
+        search.QBConnectionString = LocalConnection();
+        search.QueryType = 4;
+        search.EntityName = customer;
+        search.Search();
+        std::multiset<std::string> memos;
+        for (int i = 0; i < search.ResultCount(); ++i) {
+            pugi::xml_document ret;
+            const std::string text = search.ResultAggregate(i);
+            ret.load_buffer(text.data(), text.size());
+            memos.insert(ret.document_element().child("Memo").text().get());
+        }
+        return memos;
+    }
+
+    // An invoice the package ran for another desk (another journal).
+    void AddedElsewhere(const std::string& memo) {
+        const auto company = books::OpenCompanyFile(companyFile_);
+        const std::string answer = local_->Package().Process(
+            *company,
+            QBXMLRequestText("3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customerId_ +
+                                        "</ListID></CustomerRef><TxnDate>2026-03-02</TxnDate><Memo>" + memo +
+                                        "</Memo><InvoiceLineAdd><ItemRef><ListID>" + std::string(kLabor) +
+                                        "</ListID></ItemRef><Quantity>1</Quantity><Rate>10.00</Rate><Amount>10.00"
+                                        "</Amount><SalesTaxCodeRef><ListID>" +
+                                        kNotTaxable +
+                                        "</ListID></SalesTaxCodeRef></InvoiceLineAdd></InvoiceAdd>"
+                                        "</InvoiceAddRq>"),
+            "user:Other");
+        ASSERT_NE(answer.find("statusCode=\"0\""), std::string::npos) << answer;
+    }
+
+    std::shared_ptr<TDroppingLine> line_;
+    TQBConnection connection_;
+    std::string customerId_;
+    THeaderDocumentValues values_;
+};
+
+// Invoice A is saved; invoice B, the same but for its memo, is lost unrun
+// and so is the question about it; saved again, B is added, never answered
+// with A.
+TEST_F(BooksUndecidedWrites, ASaveIsNeverReportedDoneWithAnotherDocument) {
+    values_.Memo = "Van A";
+    const std::string a = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(1000)).TxnId;
+
+    auto saver = NewSaver();
+    values_.Memo = "Van B";
+    line_->Drop("<InvoiceAddRq>");
+    line_->Drop(kQBOldMessageSetID);
+    try {
+        saver->Save(TTransactionKind::Invoice, values_, OneLine(1000));
+        ADD_FAILURE() << "reported done";
+    } catch (const EIBizQB& error) {
+        EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+    }
+    const TTransactionDocument b = saver->Save(TTransactionKind::Invoice, values_, OneLine(1000));
+    EXPECT_NE(b.TxnId, a) << "answered with invoice A";
+    EXPECT_EQ(b.Memo, "Van B");
+    EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van A", "Van B"}));
+}
+
+// An earlier add of the customer the package cannot tell (two invoices like
+// it appeared meanwhile) holds back only another add for that customer; a
+// save for anyone else goes. The user settles it, and the held-back save
+// goes then.
+TEST_F(BooksUndecidedWrites, AnUndecidedAddHoldsBackOnlyTheCustomersAddsUntilTheUserSettlesIt) {
+    auto first = NewSaver();
+    values_.Memo = "Van C";
+    line_->Drop("<InvoiceAddRq>");
+    line_->Drop(kQBOldMessageSetID);
+    EXPECT_THROW(first->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+    // Another desk enters the same invoice twice meanwhile.
+    AddedElsewhere("Van C");
+    AddedElsewhere("Van C");
+
+    // A save for another customer goes.
+    THeaderDocumentValues other = values_;
+    other.CustomerId = NewCustomer("Harbor Fleet");
+    other.Memo = "Truck 9";
+    EXPECT_NO_THROW(NewSaver()->Save(TTransactionKind::Invoice, other, OneLine(2000)));
+    EXPECT_EQ(InvoiceMemos("Harbor Fleet"), std::multiset<std::string>{"Truck 9"});
+
+    // One for the same customer is held back while no one settles it.
+    values_.Memo = "Van D";
+    try {
+        NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(3000));
+        ADD_FAILURE() << "sent while an earlier add for the customer is undecided";
+    } catch (const EIBizQB& error) {
+        EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
+    }
+    EXPECT_EQ(InvoiceMemos().count("Van D"), 0u);
+
+    // The user is asked before it goes: the earlier one is in the books.
+    std::vector<TQBUndecidedWrite> asked;
+    SetQBSettleQuestion([&](const TQBUndecidedWrite& write) {
+        asked.push_back(write);
+        return TQBSettleAnswer{TQBSettleChoice::InTheBooks, write.Candidates.at(0).Id};
+    });
+    EXPECT_NO_THROW(NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(3000)));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Customer, "Tidewater Realty");
+    EXPECT_EQ(asked[0].Amount, "10.00");
+    EXPECT_EQ(asked[0].Candidates.size(), 2u);
+    EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van C", "Van C", "Van D"}));
+    for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+        EXPECT_TRUE(set.Answered) << "settled, and logged";
+    EXPECT_TRUE(std::filesystem::exists(TMessageSetJournal().LogFile()));
+
+    // The first editor's next save takes the one the user chose: a change
+    // of it, no third "Van C".
+    values_.Memo = "Van C, changed";
+    EXPECT_NO_THROW(first->Save(TTransactionKind::Invoice, values_, OneLine(1000)));
+    EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van C", "Van C, changed", "Van D"}));
+}
+
+// An editor's add whose answer another write learnt stays in the journal for
+// the editor, however many answered writes follow: the editor's next save
+// takes that invoice, never a second one.
+TEST_F(BooksUndecidedWrites, AnAnswerAnotherWriteLearntWaitsForTheEditorThatSentIt) {
+    auto editor = NewSaver();
+    values_.Memo = "Van G";
+    local_->Package().LoseAnswers("InvoiceAddRq");
+    line_->Drop(kQBOldMessageSetID);
+    EXPECT_THROW(editor->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+    // Another invoice for the customer learns what became of it.
+    THeaderDocumentValues other = values_;
+    other.Memo = "Van H";
+    NewSaver()->Save(TTransactionKind::Invoice, other, OneLine(1000));
+    // Many answered writes of chosen ids follow.
+    TMessageSetJournal journal;
+    const std::string target = MessageSetTargetDigest(QBMessageSetTarget(LocalConnection()));
+    for (std::size_t i = 0; i < TMessageSetJournal::kAnsweredKept + 20; ++i) {
+        TJournalledMessageSet answered;
+        answered.Id = "later" + std::to_string(i);
+        answered.Target = target;
+        answered.Answered = answered.Chosen = answered.Claimed = true;
+        journal.Put(answered);
+    }
+    // And the package no longer keeps the answers of those sets.
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
+    values_.Memo = "Van G, changed";
+    editor->Save(TTransactionKind::Invoice, values_, OneLine(1000));
+    EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van G, changed", "Van H"}));
+    EXPECT_NE(editor->TakeNotice().find("saved earlier is in QuickBooks"), std::string::npos);
+}
+
+// "It is not: send it again" sends the kept request under its own id (a set
+// the package runs late is answered from what it kept, never run twice);
+// only an id the package refused (9002: it ran, its answer unreadable) is
+// left for a fresh one, on the user's word.
+TEST_F(BooksUndecidedWrites, SendingAnUndecidedAddAgainUsesItsOwnIdUnlessThePackageRefusedIt) {
+    const TQBUndecidedWrites undecided(LocalConnection());
+    values_.Memo = "Van E";
+    line_->Drop("<InvoiceAddRq>");
+    line_->Drop(kQBOldMessageSetID);
+    EXPECT_THROW(NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+    // QuickBooks does not have it: the user is told, and has it sent again.
+    std::vector<TQBUndecidedWrite> left = undecided.Ask();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].Candidates.empty());
+    EXPECT_TRUE(left[0].CanSendAgain);
+    local_->Package().EnableRequestLog();
+    local_->Package().ClearRequestLog();
+    EXPECT_NE(undecided.Settle(left[0], {TQBSettleChoice::SendAgain, {}}).find("sent again"), std::string::npos);
+    EXPECT_EQ(InvoiceMemos(), std::multiset<std::string>{"Van E"});
+    bool underItsId = false;
+    for (const auto& entry : local_->Package().RequestLog())
+        underItsId = underItsId || (entry.Requests == "InvoiceAddRq" &&
+                                    entry.Text.find("newMessageSetID=\"" + left[0].Id + "\"") != std::string::npos);
+    EXPECT_TRUE(underItsId);
+
+    values_.Memo = "Van F";
+    local_->Package().LoseAnswers("InvoiceAddRq");
+    line_->Drop(kQBOldMessageSetID);
+    EXPECT_THROW(NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+    // The package cannot tell: its answer of the set is unreadable (9002)
+    // and another desk made the same invoice.
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("UPDATE message_sets SET answer = 'x'");
+    AddedElsewhere("Van F");
+    left = undecided.Ask();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Candidates.size(), 2u);
+    undecided.Settle(left[0], {TQBSettleChoice::SendAgain, {}});
+    EXPECT_EQ(InvoiceMemos().count("Van F"), 3u) << "the user said it is not there";
+    for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+        EXPECT_TRUE(set.Answered) << "nothing left open";
+}
+
+// The stand-in answers the set statuses as the package documents them.
+TEST_F(BooksUndecidedWrites, ThePackageAnswersSetStatusesByTheirMeaning) {
+    books::TBooksPackage package;
+    const auto company = books::OpenCompanyFile(companyFile_);
+    const auto status = [](const std::string& answer) {
+        pugi::xml_document document;
+        document.load_string(answer.c_str());
+        return document.child("QBXML").child("QBXMLMsgsRs").attribute(kQBMessageSetStatusCode).as_int(-1);
+    };
+    const auto add = [&](const std::string& name) {
+        return QBXMLRequestText("2.1",
+                                "<CustomerAddRq><CustomerAdd><Name>" + name + "</Name></CustomerAdd></CustomerAddRq>");
+    };
+    const std::string id = NewQBMessageSetID();
+    const std::string first = package.Process(*company, WithQBMessageSetID(add("Status One"), id), "user:Admin");
+    EXPECT_EQ(status(first), 0);
+    // The same request again: the kept answer; another under its id: 9001,
+    // and it does not run.
+    EXPECT_EQ(package.Process(*company, WithQBMessageSetID(add("Status One"), id), "user:Admin"), first);
+    EXPECT_EQ(status(package.Process(*company, WithQBMessageSetID(add("Status Two"), id), "user:Admin")),
+              kQBMessageSetChecksumFailed);
+    TibqObjSearch search;
+    search.QBConnectionString = LocalConnection();
+    search.QueryType = 12;
+    search.NameStartsWith = "Status Two";
+    search.Search();
+    EXPECT_EQ(search.ResultCount(), 0);
+    // An id of 24 characters is taken, one of 25 refused with 9004.
+    EXPECT_EQ(status(package.Process(
+                  *company, WithQBMessageSetID(add("Status Three"), std::string(kQBMessageSetIdMaxLength, 'b')),
+                  "user:Admin")),
+              0);
+    const std::string tooLong = package.Process(
+        *company, WithQBMessageSetID(add("Status Four"), std::string(kQBMessageSetIdMaxLength + 1, 'c')), "user:Admin");
+    EXPECT_EQ(status(tooLong), kQBMessageSetIdTooLong) << tooLong;
+    EXPECT_NE(tooLong.find("statusSeverity=\"Error\""), std::string::npos);
+    // A kept answer that no longer opens: 9002 to a check and to the set
+    // sent again, which never runs twice.
+    company->ExecuteFixed("UPDATE message_sets SET answer = 'not sealed'");
+    EXPECT_EQ(status(package.Process(*company, QBMessageSetCheckText("2.1", id), "user:Admin")),
+              kQBMessageSetNoStoredResponse);
+    EXPECT_EQ(status(package.Process(*company, WithQBMessageSetID(add("Status One"), id), "user:Admin")),
+              kQBMessageSetNoStoredResponse);
+}
+
+// A company file whose kept answers predate their checksums opens and keeps
+// answering them; a set kept now gets its checksum.
+TEST_F(BooksUndecidedWrites, KeptAnswersOfAnOlderFileStayAnswered) {
+    const auto company = books::OpenCompanyFile(companyFile_);
+    company->ExecuteFixed("DROP TABLE IF EXISTS message_sets");
+    company->ExecuteFixed("CREATE TABLE message_sets (owner TEXT NOT NULL, id TEXT NOT NULL, answer TEXT NOT NULL, "
+                          "kept INTEGER NOT NULL, PRIMARY KEY (owner, id))");
+    {
+        server::TSqlTransaction transaction(*company);
+        books::TBooksMessageSets::Keep(*company, "user:Admin", "old", "<QBXML/>");
+        transaction.Commit();
+    }
+    books::TBooksPackage package;
+    EXPECT_EQ(package.Process(*company, QBMessageSetCheckText("2.1", "old"), "user:Admin"), "<QBXML/>");
+    const std::string id = NewQBMessageSetID();
+    const std::string add = WithQBMessageSetID(
+        QBXMLRequestText("2.1", "<CustomerAddRq><CustomerAdd><Name>Older File</Name></CustomerAdd></CustomerAddRq>"),
+        id);
+    const std::string first = package.Process(*company, add, "user:Admin");
+    EXPECT_NE(first.find("statusCode=\"0\""), std::string::npos) << first;
+    EXPECT_EQ(package.Process(*company, add, "user:Admin"), first);
+}
+
+} // namespace
+} // namespace torvane::test

@@ -1,0 +1,155 @@
+// The settle question as the desk shows it: the undecided write in plain
+// words with a button for each candidate, "It is not: send it again" and
+// "Ask me later"; the start's round asks the package first and applies the
+// user's answer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/kit/TaskDialog.h"
+#include "remote/users/hvSessionManager.h"
+#include "remote/users/hvUsers_Intf.h"
+#include "sales/UndecidedWrites.h"
+#include "sales/core/AccountingSession.h"
+#include "sales/core/MessageSetJournal.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/ibqErrors.h"
+#include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqTransport.h"
+#include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/core/ScriptedPackage.h"
+
+namespace torvane::test {
+namespace {
+
+std::string Invoices(const std::vector<std::string>& ids) {
+    std::string rets;
+    for (const std::string& id : ids)
+        rets += "<InvoiceRet><TxnID>" + id +
+                "</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Harbor Fleet</FullName></CustomerRef>"
+                "<TxnDate>2031-05-06</TxnDate><RefNumber>R" +
+                id +
+                "</RefNumber><Subtotal>12.50</Subtotal><InvoiceLineRet><Amount>12.50</Amount></InvoiceLineRet>"
+                "</InvoiceRet>";
+    return "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"" + std::string(ids.empty() ? "1" : "0") +
+           "\" statusSeverity=\"Info\">" + rets + "</InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
+}
+
+class UndecidedWritesTest : public SalesPackageTest {
+protected:
+    void SetUp() override {
+        SalesPackageTest::SetUp();
+        Clear();
+        RegisterQBLocalPackage(scripted_);
+    }
+    void TearDown() override {
+        RegisterQBLocalPackage(books_);
+        Clear();
+        SalesPackageTest::TearDown();
+    }
+    static void Clear() {
+        const TMessageSetJournal journal;
+        for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile()})
+            std::filesystem::remove(file);
+    }
+    // An invoice add whose answer was lost and that two invoices like it
+    // make undecided.
+    void LeaveUndecided() {
+        scripted_->script = {Invoices({}), "", "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>",
+                             Invoices({"T-1", "T-2"})};
+        const std::string add = QBXMLRequestText(
+            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>C-1</ListID></CustomerRef><TxnDate>2031-05-06"
+                   "</TxnDate><InvoiceLineAdd><Amount>12.50</Amount></InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+        EXPECT_THROW(ExchangeQBXML(AccountingSession().GetConnectionString(), add), EIBizQB);
+    }
+
+    std::shared_ptr<TScriptedPackage> scripted_ = std::make_shared<TScriptedPackage>();
+};
+
+TEST_F(UndecidedWritesTest, TheQuestionNamesTheWriteAndEachCandidateAndAnswersTheChoice) {
+    TQBUndecidedWrite write;
+    write.What = "invoice";
+    write.Customer = "Harbor Fleet";
+    write.Date = "2031-05-06";
+    write.Amount = "12.50";
+    write.SentAt = "2031-05-06 14:02";
+    write.Why = "QuickBooks keeps no answer of it, and 2 like it were found";
+    write.Candidates = {{"T-1", "71", "2031-05-06", "12.50", "Van", "2031-05-06T14:02:10", "Harbor Fleet"},
+                        {"T-2", "72", "2031-05-06", "12.50", "Van", "2031-05-06T14:03:00", "Harbor Fleet"}};
+    write.CanSendAgain = true;
+    const struct {
+        const char* Case;
+        int Button;
+        TQBSettleChoice Choice;
+        std::string Candidate;
+    } cases[] = {
+        {"the second candidate", 2, TQBSettleChoice::InTheBooks, "T-2"},
+        {"send it again", 3, TQBSettleChoice::SendAgain, ""},
+        {"later", 4, TQBSettleChoice::Later, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        int result = mrNone;
+        SetTaskDialogHook([&](TTaskDialog& dialog) {
+            const TTaskDialogOptions& options = dialog.Options();
+            EXPECT_EQ(options.Name, "UndecidedWriteDialog");
+            EXPECT_NE(options.Content.find("An invoice for Harbor Fleet dated 2031-05-06 of 12.50 was sent to "
+                                           "QuickBooks at 2031-05-06 14:02"),
+                      std::string::npos)
+                << options.Content;
+            std::vector<std::string> captions;
+            for (const TTaskDialogButton& button : options.Buttons)
+                captions.push_back(button.Caption);
+            EXPECT_EQ(captions, (std::vector<std::string>{kQBSettleInTheBooks, kQBSettleInTheBooks, kQBSettleSendAgain,
+                                                          kQBSettleLater}));
+            EXPECT_NE(options.Buttons[1].Note.find("No. 72"), std::string::npos) << options.Buttons[1].Note;
+            EXPECT_EQ(dialog.DefaultResult(), options.Buttons.back().Result) << "later, unless chosen";
+            result = options.Buttons[static_cast<std::size_t>(c.Button - 1)].Result;
+            return result;
+        });
+        const TQBSettleAnswer answer = AskToSettleWrite(write);
+        SetTaskDialogHook({});
+        EXPECT_EQ(answer.Choice, c.Choice);
+        EXPECT_EQ(answer.CandidateId, c.Candidate);
+    }
+}
+
+// At start the package is asked first; what it cannot tell is asked about,
+// and the user's answer settles it and is told.
+TEST_F(UndecidedWritesTest, TheStartRoundAsksAboutWhatThePackageCannotTell) {
+    LeaveUndecided();
+    std::vector<std::string> shown;
+    SetTaskDialogHook([&](TTaskDialog& dialog) {
+        shown.push_back(dialog.Options().Name + ": " + dialog.Options().Content);
+        // The first candidate is it.
+        return dialog.Options().Buttons.empty() ? mrOk : dialog.Options().Buttons[0].Result;
+    });
+    scripted_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>", Invoices({"T-1", "T-2"}),
+                         Invoices({"T-1"})};
+    // A login that may write nothing is not asked: the next one that may is.
+    hvLoginResult17* login = ApplicationData->GetSessionManager()->LoginResult();
+    login->CanEdit = false;
+    AskAboutUndecidedWrites();
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    EXPECT_EQ(scripted_->script.size(), 3u) << "nothing asked of the package";
+    login->CanEdit = true;
+    AskAboutUndecidedWrites();
+    ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(shown);
+    EXPECT_EQ(shown[0].rfind("UndecidedWriteDialog: An invoice for Harbor Fleet", 0), 0u) << shown[0];
+    EXPECT_NE(shown[1].find("the invoice No. RT-1"), std::string::npos) << shown[1];
+    for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+        EXPECT_TRUE(set.Answered);
+
+    // Settled: the next start asks nothing, and sends nothing.
+    scripted_->script.clear();
+    shown.clear();
+    AskAboutUndecidedWrites();
+    EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+    SetTaskDialogHook({});
+}
+
+} // namespace
+} // namespace torvane::test
