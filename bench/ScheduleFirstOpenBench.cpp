@@ -1,5 +1,6 @@
 // The schedule's first open in a started main window, as the Schedule
-// command makes it, against the stand-in server on loopback holding 600
+// command makes it (the Scheduling group's frame built then, on its first
+// use, as in a window the program's start-up made), against the stand-in server on loopback holding 600
 // appointments in each of this month and its neighbours, with an accounting
 // company file configured (the search bar then searches by customer): timed
 // from the command until the month's appointments are in the calendar, the
@@ -58,10 +59,10 @@ void BM_ScheduleFirstOpen(benchmark::State& state) {
     std::ofstream(companyFile) << "company";
     int events = 0;
     for (auto _ : state) {
-        auto form = StartDeskMainWindow(state, companyFile, TDeskSettings::Stored);
+        auto form = StartDeskMainWindow(state, companyFile, TDeskSettings::Stored, TDeskFrames::OnFirstUse);
         if (!form)
             return;
-        if (SchedulePage(*form) || !SchedulingData) {
+        if (SchedulePage(*form) || form->GroupFrameBuilt("SchedulingGroup") || !SchedulingData) {
             state.SkipWithError("the schedule is open before the command, or there is no desk");
             return;
         }

@@ -54,9 +54,9 @@ void TCustomerListLoader::Start(TAccountingSession& accounting) {
     TQBCustomerCacheList& cache = *accounting.GetCustomerCache();
     TCustomerListSource source;
     try {
-        // The session's one copy for workers, its versions probed here.
-        TQBConnection connection = accounting.ConnectionForWorker();
-        source = TCustomerListSource::Of(connection);
+        // The session's connection: the versions are probed here when the
+        // session does not know them yet.
+        source = TCustomerListSource::Of(accounting.GetQBConnection());
     } catch (...) {
         work_.Cancel();
         HandleException(std::current_exception());

@@ -73,7 +73,7 @@ std::optional<TPreparedPickerRows> TInventoryItemLoader::ItemRowsOf(const TQBInv
 void TInventoryItemLoader::Start(TAccountingSession& accounting) {
     TReadItems read;
     try {
-        // The session's one copy for workers, its versions probed here.
+        // The session's copy for workers: the worker probes the versions.
         read.Connection = std::make_shared<TQBConnection>(accounting.ConnectionForWorker());
     } catch (...) {
         work_.Cancel();

@@ -174,7 +174,7 @@ void TWorkOrderLookupForm::Refresh() {
     auto dayOf = [](const QDateEdit* edit) { return static_cast<TDateTime>(QDate(1899, 12, 30).daysTo(edit->date())); };
     const TDateTime from = dayOf(fromDateEdit_);
     const TDateTime to = dayOf(toDateEdit_);
-    // The session's one copy for workers, its versions probed here.
+    // The session's copy for workers: the worker probes the versions.
     TQBConnection connection = accounting->ConnectionForWorker();
     const auto started = std::chrono::steady_clock::now();
     notice_ = std::make_unique<TProgressNotice>(view_, QStringLiteral("Reading work orders..."));

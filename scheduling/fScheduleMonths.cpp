@@ -1,7 +1,6 @@
 #include "fScheduleMonths.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,24 +19,13 @@
 #include "scheduling/fSchedule.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/SettleLayouts.h"
 
 namespace torvane {
 
 namespace {
 
 constexpr const char* kSchedulingGroup = "SchedulingGroup";
-
-// Deeper than the main window's widgets down to the day view.
-constexpr int kLayoutLevels = 24;
-
-// Lays out now what the open changed, before the window paints: left to the
-// event loop, each level's relayout (which asks its parent for one) comes
-// after a paint, and the page tab's relayout repaints the whole page.
-void SettleLayouts() {
-    // A round delivers only what was posted before it.
-    for (int level = 0; level < kLayoutLevels; ++level)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
 
 QToolButton* LinkLabel(const QString& name, QAction* action, QWidget* parent) {
     auto* label = new QToolButton(parent);
@@ -132,6 +120,7 @@ void TScheduleMonthsFrame::Activate() {
     if (page)
         page->CancelSearch();
     ApplySettings();
+    // What the open changed is laid out before the window paints.
     SettleLayouts();
 }
 

@@ -16,6 +16,7 @@
 #include <QWidgetAction>
 
 #include "app/kit/RibbonGroup.h"
+#include "app/kit/RibbonTabs.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
@@ -219,7 +220,7 @@ void TShellBuilder::BuildApplicationMenu(TMainForm& form) {
 }
 
 void TShellBuilder::BuildRibbon(TMainForm& form) {
-    form.FRibbon = new QTabWidget(&form);
+    form.FRibbon = new TRibbonTabs(&form);
     form.FRibbon->setObjectName("Ribbon");
     form.FRibbon->setDocumentMode(true);
     form.FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -8,10 +8,12 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <array>
+#include <utility>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/TaskDialog.h"
+#include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
@@ -61,6 +63,7 @@ void THomePage::StopFetch() {
     if (fetch_.joinable())
         fetch_.join();
     cancelFetch_.reset();
+    pending_ = nullptr;
 }
 
 std::string THomePage::HomeAddress() {
@@ -119,13 +122,35 @@ void THomePage::Navigate(const QUrl& url) {
                 // A page gone or moved on to another address takes nothing.
                 if (!page || cancel->load())
                     return;
-                if (!error.isEmpty())
-                    page->ShowError(url, error);
-                else
-                    page->ShowDocument(answered, Q(body));
+                page->Present([page = page.data(), url, answered, error, body] {
+                    if (!error.isEmpty())
+                        page->ShowError(url, error);
+                    else
+                        page->ShowDocument(answered, Q(body));
+                });
             },
             Qt::QueuedConnection);
     });
+}
+
+void THomePage::Present(std::function<void()> show) {
+    if (isVisible() || !window()->isVisible()) {
+        pending_ = nullptr;
+        show();
+        return;
+    }
+    pending_ = std::move(show);
+    RunWhenIdle(*this, [this] { ShowPending(); });
+}
+
+void THomePage::ShowPending() {
+    if (std::function<void()> show = std::exchange(pending_, nullptr))
+        show();
+}
+
+void THomePage::showEvent(QShowEvent* event) {
+    TBasePage::showEvent(event);
+    RunGuarded([this] { ShowPending(); });
 }
 
 void THomePage::ShowDocument(const QUrl& url, const QString& html) {

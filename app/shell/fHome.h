@@ -69,8 +69,17 @@ public:
 signals:
     void DocumentComplete(const QUrl& url);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void LinkClicked(const QUrl& url);
+    // Shows what a fetch brought: at once when the page is in sight (or its
+    // window is not shown at all); for a page the user has left, once the
+    // window's thread is idle or the page is shown again, whichever comes
+    // first.
+    void Present(std::function<void()> show);
+    void ShowPending();
     void ShowDocument(const QUrl& url, const QString& html);
     void ShowError(const QUrl& url, const QString& reason);
     void RunInternalLink(const std::string& linkName);
@@ -83,6 +92,8 @@ private:
     // the answer comes back as a queued call on the window's thread.
     std::thread fetch_;
     std::shared_ptr<std::atomic<bool>> cancelFetch_;
+    // What the last fetch brought while the page was out of sight.
+    std::function<void()> pending_;
     QUrl currentUrl_;
 };
 

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -40,6 +41,7 @@
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
+#include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/ShellApplicationUi.h"
@@ -60,6 +62,7 @@
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/ImageListIcon.h"
 #include "utils/widgets/QtText.h"
+#include "utils/widgets/SettleLayouts.h"
 #include "utils/widgets/kbxEditFuncs.h"
 
 namespace torvane {
@@ -91,6 +94,22 @@ public:
 };
 
 TTabSheet* SheetOf(QWidget* widget) { return dynamic_cast<TTabSheet*>(widget); }
+
+// Takes a group's page out of the navigation bar. The bar shows each page in
+// a scroll area of its own and deletes that area only once the event loop
+// next runs; until then the old area still watches the page and sizes it to
+// its own, never laid out, viewport whenever the page is resized, while the
+// page's new area sizes it back: the two resized the page in turn until the
+// stack overflowed (a group moved or shown again before the loop ran, then
+// opened). The old area goes now, so only the page's current area sizes it.
+void RemoveNavigationBarItem(QToolBox& bar, int index) {
+    QWidget* page = bar.widget(index);
+    QWidget* viewport = page ? page->parentWidget() : nullptr;
+    auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    bar.removeItem(index);
+    if (area && area->parentWidget() == &bar && page->parentWidget() != viewport)
+        delete area;
+}
 
 constexpr int kLogPanelHeight = 207;
 constexpr int kTranslatePanelWidth = 204;
@@ -646,7 +665,7 @@ void TMainForm::SetNavigationGroupPresent(const std::string& name, bool present)
     }
     const int index = FNavigationBar->indexOf(found->Page);
     if (index >= 0)
-        FNavigationBar->removeItem(index);
+        RemoveNavigationBarItem(*FNavigationBar, index);
     found->Page->deleteLater();
     found->Page = nullptr;
     found->Frame = nullptr;
@@ -715,6 +734,11 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The show's polish gave the widgets their final fonts and sizes: laid
+    // out now, the first paint shows the settled window, rather than the
+    // ribbon and the panels laid out and painted again level by level after
+    // it (under the user's first command, when it comes at once).
+    SettleLayouts();
     if (SplashForm) {
         SplashForm->deleteLater();
         SplashForm = nullptr;
@@ -733,7 +757,9 @@ bool TMainForm::event(QEvent* event) {
         RunGuarded([this] { ApplyLookAndFeelToAll(); });
     if (event->type() == QEvent::WindowActivate && FFirstActivation && FStartupComplete) {
         FFirstActivation = false;
-        PostMessage(WM_POSTSTART);
+        // The checks after the start wait until the window's thread is idle:
+        // a command given as soon as the window shows has it to itself.
+        RunWhenIdle(*this, [this] { PostMessage(WM_POSTSTART); });
     }
     return QMainWindow::event(event);
 }
@@ -1174,7 +1200,7 @@ void TMainForm::SetNavigationGroupVisible(const std::string& name, bool visible)
         if (visible && index < 0) {
             FNavigationBar->insertItem(position, group.Page, ImageIcon(group.ImageIndex), group.Caption);
         } else if (!visible && index >= 0) {
-            FNavigationBar->removeItem(index);
+            RemoveNavigationBarItem(*FNavigationBar, index);
             group.Page->hide();
         }
         return;
@@ -1193,7 +1219,7 @@ void TMainForm::MoveNavigationGroup(const std::string& name, int position) {
     TGroup group = *found;
     FGroups.erase(found);
     FGroups.insert(FGroups.begin() + std::clamp(position, 0, static_cast<int>(FGroups.size())), group);
-    FNavigationBar->removeItem(index);
+    RemoveNavigationBarItem(*FNavigationBar, index);
     FNavigationBar->insertItem(std::clamp(position, 0, FNavigationBar->count()), group.Page,
                                ImageIcon(group.ImageIndex), group.Caption);
     if (current)

@@ -28,10 +28,17 @@ inline void Settle(int milliseconds) {
 
 enum class TDeskSettings { Stored, Applied };
 
+// Which navigator frames the window builds as it is made: all of them, or,
+// as the program's start-up does, only the open group's (the others on their
+// first use).
+enum class TDeskFrames { All, OnFirstUse };
+
 // Null, with the benchmark skipped, when the window did not start.
 inline std::unique_ptr<TMainForm> StartDeskMainWindow(benchmark::State& state, const std::string& companyFile,
-                                                      TDeskSettings settings) {
+                                                      TDeskSettings settings, TDeskFrames frames = TDeskFrames::All) {
     auto form = std::make_unique<TMainForm>();
+    if (frames == TDeskFrames::OnFirstUse)
+        form->BuildFramesOnFirstUse();
     if (!form->FormCreate()) {
         state.SkipWithError("the main window did not start");
         return nullptr;

@@ -182,11 +182,7 @@ TQBConnection& TAccountingSession::GetQBConnection() {
     return *connection_;
 }
 
-TQBConnection TAccountingSession::ConnectionForWorker() {
-    TQBConnection& connection = GetQBConnection();
-    connection.SupportsQBXML41();
-    return connection;
-}
+TQBConnection TAccountingSession::ConnectionForWorker() { return GetQBConnection().ForWorker(); }
 
 void TAccountingSession::ResetConnectionString() {
     const std::string text = GetConnectionString();

@@ -93,8 +93,9 @@ public:
     // the window's thread would hold it as long); empty otherwise.
     std::function<void()> CompanyFileOpenWait();
     // A copy of the shared connection for a read on a worker thread, which
-    // must not touch the session: the package's versions are probed here
-    // first, so the copy only sends its query.
+    // must not touch the session. The package's versions are not probed
+    // here: the worker probes what is not known yet (a company query each,
+    // once a session), and the shared connection learns the answers with it.
     TQBConnection ConnectionForWorker();
     // The shared connection takes the stored text again.
     void ResetConnectionString();

@@ -22,10 +22,9 @@ std::vector<TTransactionRow> KeptQueryRows(const TQBTransactionList& list, const
 } // namespace
 
 TTransactionReadSource TransactionReadSource(TAccountingSession& accounting) {
-    TTransactionReadSource source{accounting.ConnectionForWorker(), {}};
-    if (!source.Connection.SupportsQBXML41())
-        source.KitConnectionString = accounting.GetConnectionString();
-    return source;
+    // The worker learns whether the package answers the query; the kit's
+    // text is taken along for one that does not.
+    return {accounting.ConnectionForWorker(), accounting.GetConnectionString()};
 }
 
 std::vector<TTransactionRow> QueriedTransactionRows(const TQBTransactionList& list, const TListCriteria& criteria) {

@@ -17,8 +17,9 @@ namespace torvane {
 class TAccountingSession;
 class TQBTransactionList;
 
-// A read's own connection: the session's, copied with its versions probed,
-// and the kit's connection string for packages without the query.
+// A read's own connection: the session's, copied for the worker (which
+// probes the versions not known yet), and the kit's connection string for
+// packages without the query.
 struct TTransactionReadSource {
     TQBConnection Connection;
     std::string KitConnectionString;

@@ -1,5 +1,7 @@
 #include "uQBConnection.h"
 
+#include <optional>
+
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqXml.h"
@@ -8,7 +10,9 @@
 namespace torvane {
 
 bool TQBConnection::ProbeQBXMLVersion(const std::string& Version) {
-    TWaitScope wait;
+    std::optional<TWaitScope> wait;
+    if (!onWorker_)
+        wait.emplace();
     TibqCompany company;
     company.QBConnectionString = connectionString_;
     company.QBXMLVersion = Version;
@@ -22,32 +26,35 @@ bool TQBConnection::ProbeQBXMLVersion(const std::string& Version) {
     }
 }
 
-bool TQBConnection::SupportsQBXML30() {
-    if (!probed30_) {
-        supports30_ = ProbeQBXMLVersion("3.0");
-        probed30_ = true;
-    }
-    return supports30_;
+bool TQBConnection::Supports(std::atomic<TAnswer>& answer, const std::string& version) {
+    const TAnswer known = answer.load();
+    if (known != TAnswer::Unprobed)
+        return known == TAnswer::Supported;
+    const bool supported = ProbeQBXMLVersion(version);
+    answer = supported ? TAnswer::Supported : TAnswer::Unsupported;
+    return supported;
 }
 
+TQBConnection TQBConnection::ForWorker() const {
+    TQBConnection copy = *this;
+    copy.onWorker_ = true;
+    return copy;
+}
+
+bool TQBConnection::SupportsQBXML30() { return Supports(answers_->QBXML30, "3.0"); }
+
 bool TQBConnection::SupportsQBXML41() {
-    if (!probed41_) {
-        supports41_ = ProbeQBXMLVersion("4.1");
-        if (supports41_)
-            supports30_ = probed30_ = true;
-        probed41_ = true;
-    }
-    return supports41_;
+    const bool supported = Supports(answers_->QBXML41, "4.1");
+    if (supported)
+        answers_->QBXML30 = TAnswer::Supported;
+    return supported;
 }
 
 bool TQBConnection::SupportsQBXML60() {
-    if (!probed60_) {
-        supports60_ = ProbeQBXMLVersion("6.0");
-        if (supports60_)
-            supports41_ = probed41_ = supports30_ = probed30_ = true;
-        probed60_ = true;
-    }
-    return supports60_;
+    const bool supported = Supports(answers_->QBXML60, "6.0");
+    if (supported)
+        answers_->QBXML41 = answers_->QBXML30 = TAnswer::Supported;
+    return supported;
 }
 
 std::string IncludeRetElements(TQBNameList names) {

@@ -5,7 +5,9 @@
 // every raw query shares.
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@ public:
     const std::string& ConnectionString() const { return connectionString_; }
 
     // Probe on first use, then answer from what was learnt. A probe that
-    // raised leaves its version unprobed.
+    // raised leaves its version unprobed. A copy shares what the connection
+    // it was made from learnt and learns: a copy that probes on a worker
+    // thread teaches the original (and its other copies) at once.
     bool SupportsQBXML30();
     bool SupportsQBXML41();
     bool SupportsQBXML60();
@@ -30,14 +34,26 @@ public:
     // the kit's company error 751 (version not supported); any other error reaches the caller.
     bool ProbeQBXMLVersion(const std::string& Version);
 
+    // A copy for a worker thread: it shares the answers, and its probes leave
+    // the wait cursor, which belongs to the window's thread, alone.
+    TQBConnection ForWorker() const;
+
 private:
+    enum class TAnswer { Unprobed, Supported, Unsupported };
+    // What the package answered about each version; copies share it, from
+    // the window's thread and workers alike.
+    struct TVersionAnswers {
+        std::atomic<TAnswer> QBXML30{TAnswer::Unprobed};
+        std::atomic<TAnswer> QBXML41{TAnswer::Unprobed};
+        std::atomic<TAnswer> QBXML60{TAnswer::Unprobed};
+    };
+
+    // The version's answer, probed first when it is not known yet.
+    bool Supports(std::atomic<TAnswer>& answer, const std::string& version);
+
     std::string connectionString_;
-    bool supports30_ = false;
-    bool probed30_ = false;
-    bool supports41_ = false;
-    bool probed41_ = false;
-    bool supports60_ = false;
-    bool probed60_ = false;
+    std::shared_ptr<TVersionAnswers> answers_ = std::make_shared<TVersionAnswers>();
+    bool onWorker_ = false;
 };
 
 // One "<IncludeRetElement>name</IncludeRetElement>" per name of the list, in

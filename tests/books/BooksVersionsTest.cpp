@@ -4,6 +4,8 @@
 // of the version it declares: an attribute that version lacks refuses it.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "books/BooksCompanyFile.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/ibqCompany.h"
@@ -52,6 +54,33 @@ TEST_F(BooksVersions, A751IsNotProbedAgainAndTheLowerVersionIsAskedByItself) {
     // A new connection string keeps what was learnt.
     connection.SetConnectionString(RemoteConnection());
     EXPECT_TRUE(connection.SupportsQBXML30());
+    EXPECT_EQ(Probes(), 2);
+}
+
+// A read's worker gets its own copy of the session's connection and probes
+// there, off the window's thread: what it learns, the connection it was made
+// from (and that one's other copies) knows without asking again.
+TEST_F(BooksVersions, ACopyForAWorkerTeachesTheConnectionItWasMadeFrom) {
+    local_->Package().SetHighestVersion("4.1");
+    TQBConnection connection;
+    connection.SetConnectionString(LocalConnection());
+    TQBConnection earlierCopy = connection;
+    TQBConnection worker = connection.ForWorker();
+    bool supports41 = false;
+    bool supports60 = true;
+    std::thread read([&] {
+        supports60 = worker.SupportsQBXML60();
+        supports41 = worker.SupportsQBXML41();
+    });
+    read.join();
+    EXPECT_TRUE(supports41);
+    EXPECT_FALSE(supports60);
+    EXPECT_EQ(Probes(), 2);
+    for (TQBConnection* knowing : {&connection, &earlierCopy}) {
+        EXPECT_TRUE(knowing->SupportsQBXML41());
+        EXPECT_TRUE(knowing->SupportsQBXML30());
+        EXPECT_FALSE(knowing->SupportsQBXML60());
+    }
     EXPECT_EQ(Probes(), 2);
 }
 

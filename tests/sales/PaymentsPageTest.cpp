@@ -245,6 +245,7 @@ TEST_F(PaymentsPageTest, ThePanelSearchesLastWeekOnceAndKeepsOnlyTheMaximumAfter
     frame.ToBalanceEdit()->SetValue(900);
     frame.ResetActionExecute();
     frame.FindActionExecute();
+    ASSERT_TRUE(WaitUntilNoSearchWaits());
     ASSERT_EQ(frame.Finds.size(), 2u);
     const TListCriteria& reset = frame.Finds[1];
     EXPECT_EQ(reset.CustomerFullName, "");
@@ -256,6 +257,7 @@ TEST_F(PaymentsPageTest, ThePanelSearchesLastWeekOnceAndKeepsOnlyTheMaximumAfter
 
     frame.RefNumberEdit()->setText("517");
     QTest::keyClick(frame.RefNumberEdit(), Qt::Key_Enter);
+    ASSERT_TRUE(WaitUntilNoSearchWaits());
     ASSERT_EQ(frame.Finds.size(), 3u);
     EXPECT_EQ(frame.Finds[2].RefNumber, "517");
     frame.resize(240, 480);

@@ -12,6 +12,7 @@
 
 #include "sales/ListPageFill.h"
 #include "sales/ListSearchFrame.h"
+#include "scheduling/CompanyFileWait.h"
 
 namespace torvane::test {
 
@@ -21,6 +22,14 @@ inline TDateTime Today() { return DateTimeOfDay(QDate::currentDate()); }
 // when it has not within a minute.
 template <class Page> bool WaitUntilFilled(const Page& page) {
     return QTest::qWaitFor([&page] { return !page.ListFill().Busy(); }, 60000);
+}
+
+// Runs the event loop until no search waits for the company file: the first
+// read of a session opens the file on its worker, and a search given
+// meanwhile runs once the open has ended. False when one still waits after
+// a minute.
+inline bool WaitUntilNoSearchWaits() {
+    return QTest::qWaitFor([] { return !TCompanyFileWait::Instance().Waiting(); }, 60000);
 }
 
 // What the program writes to its standard output; "" when it does not finish

@@ -473,6 +473,7 @@ TEST_F(TransactionsPageTest, TheFirstActivationSearchesOnceAndEnterInTheReferenc
 
     frame.RefNumberEdit()->setText("11005");
     QTest::keyClick(frame.RefNumberEdit(), Qt::Key_Return);
+    ASSERT_TRUE(WaitUntilNoSearchWaits());
     EXPECT_EQ(frame.Finds, 2);
     EXPECT_EQ(page_->KeptCriteria().RefNumber, "11005");
     EXPECT_EQ(page_->KeptTypeIndex(), 2) << "the panel starts at work orders";

@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollArea>
 #include <QTimer>
+#include <QToolBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
+#include <map>
 
 #include "StartupFixture.h"
 #include "app/core/dmApplication.h"
@@ -19,6 +22,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxStringCipher.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane::test {
 namespace {
@@ -118,6 +122,63 @@ TEST_F(ProgramStartTest, AGroupsFrameIsBuiltOnItsFirstUse) {
     ASSERT_NE(tree, nullptr);
     EXPECT_GT(tree->topLevelItemCount(), 0);
     EXPECT_FALSE(mainForm->GroupFrameBuilt("DocumentsGroup"));
+}
+
+// Whether every group in the navigation bar has its page in one of the bar's
+// scroll areas, and in no other.
+testing::AssertionResult OneScrollAreaPerPage(const QToolBox& bar) {
+    std::map<QWidget*, int> holders;
+    for (const QScrollArea* area : bar.findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (area->widget())
+            ++holders[area->widget()];
+    for (int i = 0; i < bar.count(); ++i)
+        if (const int held = holders[bar.widget(i)]; held != 1)
+            return testing::AssertionFailure()
+                   << S(bar.widget(i)->objectName()) << " is in " << held << " scroll areas of the bar";
+    return testing::AssertionSuccess();
+}
+
+// The navigation bar shows each group's page in a scroll area of its own,
+// also after the start-up moved the group or a setting took it away and put
+// it back. The area a moved page had before lived on until the event loop
+// next ran, and the two areas sized the page in turn: when the start-up took
+// longer than the splash's pause (whose wait ran the loop), the Schedule
+// command, building its group's frame on first use in the shown window,
+// overflowed the stack.
+TEST_F(ProgramStartTest, TheScheduleCommandOpensItsGroupInTheShownWindow) {
+    WriteString(kApplicationKey, "LastUser", "demo");
+    WriteString(kApplicationKey, "LastPassword", EncryptString("demo"));
+    const int splashPause = TMainForm::SplashPauseMilliseconds;
+    TMainForm::SplashPauseMilliseconds = 0;
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    TMainForm::SplashPauseMilliseconds = splashPause;
+    ASSERT_NE(mainForm, nullptr);
+    ShowMainForm(*mainForm);
+    mainForm->resize(1280, 800);
+    QApplication::processEvents();
+    QToolBox& bar = *mainForm->NavigationBar();
+    ASSERT_TRUE(OneScrollAreaPerPage(bar));
+    ASSERT_FALSE(mainForm->GroupFrameBuilt("SchedulingGroup"));
+
+    mainForm->ExecuteAction("SchedulingAction");
+    QApplication::processEvents();
+    EXPECT_EQ(mainForm->ActiveNavigationGroup(), "SchedulingGroup");
+    ASSERT_NE(mainForm->GetActivePage(), nullptr);
+    EXPECT_STREQ(mainForm->GetActivePage()->metaObject()->className(), "torvane::TSchedulePage");
+    // The group's page fills its area's view, and the frame the page.
+    QWidget* page = mainForm->NavigationGroup("SchedulingGroup");
+    QWidget* months = mainForm->GroupFrame("SchedulingGroup");
+    ASSERT_NE(months, nullptr);
+    EXPECT_TRUE(months->isVisible());
+    EXPECT_EQ(page->size(), page->parentWidget()->size());
+    EXPECT_EQ(months->size(), page->size());
+
+    // The settings' ways of taking a group out of the bar and back.
+    mainForm->SetNavigationGroupVisible("DocumentsGroup", false);
+    mainForm->SetNavigationGroupVisible("DocumentsGroup", true);
+    mainForm->SetNavigationGroupPresent("ProductsGroup", false);
+    mainForm->SetNavigationGroupPresent("ProductsGroup", true);
+    EXPECT_TRUE(OneScrollAreaPerPage(bar));
 }
 
 TEST_F(ProgramStartTest, WrongPasswordShowsTheMessageAndKeepsTheDialogOpen) {
