@@ -12,7 +12,14 @@
 //   their end and painted: short lines past the page's most (offered as a
 //   file, "shown" 0), the most lines the page takes and lines of 16 KB of
 //   mixed writing; and HTML pages the budget takes, of long paragraphs and
-//   of many.
+//   of many;
+// - the post editor filled with a quote of a long post (4 MB, a remote
+//   call's frame, the texts slowest to lay out) or an edit of the largest
+//   post it holds whole, and painted; "cut" says whether the editor said it
+//   left the rest out;
+// - a topic row of server texts of 1 MB (subject, author, forum, date, its
+//   post's author) in the topic frame as a search shows it: its grid row,
+//   the topic's header and its post, painted.
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -28,14 +35,19 @@
 #include <string>
 #include <vector>
 
+#include "community/core/PostEditorText.h"
 #include "community/core/PostPage.h"
+#include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumThreads.h"
+#include "community/fForumPost.h"
+#include "community/fForumTopics.h"
 #include "community/fThread.h"
 #include "guide/fPreview.h"
 #include "platform/Paths.h"
 #include "support/BenchSupport.h"
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/HostileRichText.h"
+#include "utils/PlainTextFit.h"
 
 namespace torvane {
 namespace {
@@ -46,6 +58,15 @@ namespace {
 void Report(benchmark::State& state, const bench::TWindowThreadBlocks& blocks) {
     bench::ReportWindowThread(state, blocks);
     bench::AddAveragedCounter(state, "cpu_ms", blocks.CpuMs);
+}
+
+// Words of both directions of writing in turn, "begin" first, of about
+// Bytes.
+std::string BothDirections(std::size_t bytes) {
+    std::string text = "begin ";
+    while (text.size() < bytes)
+        text += "ab \xD8\xB9\xD8\xB1 cd ";
+    return text;
 }
 
 struct TLongPost {
@@ -61,13 +82,7 @@ const std::vector<TLongPost>& LongPosts() {
             {"one paragraph of 4 MB", test::OneParagraph(4000000)},
             {"one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20)},
             {"one paragraph within the budget", test::OneParagraph(limits.MaxLayoutWork - 4000)},
-            {"one paragraph of mixed writing (1 MB)",
-             [] {
-                 std::string text = "begin ";
-                 while (text.size() < 1000000)
-                     text += "ab \xD8\xB9\xD8\xB1 cd ";
-                 return text;
-             }()},
+            {"one paragraph of mixed writing (1 MB)", BothDirections(1000000)},
             {"letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
             {"paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9")},
             {"short lines kept by a style (256 KB)",
@@ -172,6 +187,138 @@ void BM_TextFileInThePreview(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFileInThePreview)
     ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) + 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+struct TEditorFill {
+    const char* Name;
+    std::string Body;
+    // An edit, which takes the post whole; else a quote.
+    bool Edit;
+};
+
+const std::vector<TEditorFill>& EditorFills() {
+    static const std::vector<TEditorFill> fills = [] {
+        const TPlainTextLimits caps = PostEditorLines();
+        const std::string line = "Keep the bezel clips.";
+        // Words of two alphabets in turn at the editor's longest word, on
+        // lines at its longest line, as much as is read of a post.
+        const std::string word = test::RepeatText("a\xD0\xB6", kMaxEditorWordChars / 2);
+        const std::string longLine =
+            test::RepeatText(word + " ", caps.MaxLineChars / (kMaxEditorWordChars + 1) - 1) + word;
+        std::string longLines = longLine;
+        while (longLines.size() + longLine.size() + 4 < kMaxPostBytesRead)
+            longLines += "<br>" + longLine;
+        return std::vector<TEditorFill>{
+            {"a quote of one paragraph of 4 MB", test::OneParagraph(4000000), false},
+            {"a quote of one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20), false},
+            {"a quote of letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333),
+             false},
+            {"a quote of 40,000 short lines", "begin" + test::RepeatText("<br>a", 40000), false},
+            {"a quote of paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9"), false},
+            {"an edit of the most lines the editor holds", test::RepeatText(line + "<br>", caps.MaxLines - 1) + line,
+             true},
+            {"an edit of long lines of long words of two alphabets (1 MiB)", longLines, true},
+        };
+    }();
+    return fills;
+}
+
+// The post editor filled with a quote or an edit of a post, painted, and
+// whatever that set off.
+void BM_LongPostInTheEditor(benchmark::State& state) {
+    const TEditorFill& fill = EditorFills()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(fill.Name);
+    ThvTopic topic;
+    topic.SetSubject("Re: kits");
+    ThvThread post;
+    post.SetAuthor("mallory");
+    post.SetSubject("Re: kits");
+    post.SetBody(fill.Body);
+    // A refused edit asks the user; the benchmark has no one to answer.
+    if (fill.Edit && EditEditorText(post).Cut) {
+        state.SkipWithError("the editor does not hold this post whole");
+        return;
+    }
+    bool cut = false;
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(760, 600);
+        auto* frame = new TForumPostFrame(&window);
+        frame->resize(740, 560);
+        window.show();
+        QApplication::processEvents();
+        const bench::TWindowThreadBlocks blocks = bench::MeasureUntilShown(
+            [&] {
+                if (fill.Edit)
+                    frame->PrepareEdit(&post);
+                else
+                    frame->PrepareQuote(&topic, &post);
+            },
+            [] { return true; }, [&] { return frame->PostMemo(); }, std::chrono::minutes(5), bench::TUntil::Settled);
+        Report(state, blocks);
+        cut = !frame->NoticeLabel()->isHidden();
+    }
+    state.counters["body_MB"] = static_cast<double>(fill.Body.size()) / 1e6;
+    state.counters["cut"] = cut ? 1 : 0;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_LongPostInTheEditor)
+    ->DenseRange(0, static_cast<int>(EditorFills().size()) - 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+struct TTopicRow {
+    const char* Name;
+    std::string Text;
+};
+
+const std::vector<TTopicRow>& TopicRows() {
+    static const std::vector<TTopicRow> rows{
+        {"texts of one paragraph of 1 MB", test::OneParagraph(1000000)},
+        {"texts of letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333)},
+        {"texts of both directions of writing (1 MB)", BothDirections(1000000)},
+        {"texts of one letter under marks (1 MB)", "begin a" + test::RepeatText("\xCC\x81", 500000)},
+    };
+    return rows;
+}
+
+// A search's one topic whose every text is the row's: its grid row, the
+// focused topic's header and its post, shown in the topic frame and
+// painted, and whatever that set off.
+void BM_LongTopicRow(benchmark::State& state) {
+    const TTopicRow& row = TopicRows()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(row.Name);
+    ThvCustomTopicList found;
+    {
+        auto topic = std::make_unique<ThvTopic>();
+        topic->SetTopicId(5001);
+        topic->SetSubject(row.Text);
+        topic->SetAuthor(row.Text);
+        topic->SetForum(row.Text);
+        topic->SetCreateDate(row.Text);
+        auto post = std::make_unique<ThvThread>();
+        post->SetAuthor(row.Text);
+        post->SetCreateDate(row.Text);
+        post->SetBody("begin: redo the learn with the key in the ignition.");
+        topic->Threads().Add(std::move(post));
+        found.Add(std::move(topic));
+    }
+    for (auto _ : state) {
+        TForumTopicsFrame frame(nullptr);
+        frame.resize(900, 700);
+        frame.show();
+        QApplication::processEvents();
+        const bench::TWindowThreadBlocks blocks = bench::MeasureUntilShown(
+            [&] { frame.ShowTopics(&found, "ab"); }, [&] { return frame.CurrentTopic() != nullptr; },
+            [&] { return &frame; }, std::chrono::minutes(5), bench::TUntil::Settled);
+        Report(state, blocks);
+    }
+    state.counters["text_MB"] = static_cast<double>(row.Text.size()) / 1e6;
+    state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
+}
+BENCHMARK(BM_LongTopicRow)
+    ->DenseRange(0, static_cast<int>(TopicRows().size()) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "community/core/ForumLabels.h"
 #include "community/core/ForumStamps.h"
 #include "community/core/hvForumStructure.h"
 #include "utils/kbxStringFuncs.h"
@@ -26,7 +27,8 @@ TForumsModel::TForumsModel(QObject* parent)
     : TRowListModel({"Forum", "Description", "Number of Topics", "Number of Posts", "Locked"}, parent) {}
 
 TForumsModel::TRow TForumsModel::RowOf(const ThvForum& forum) {
-    return {forum.Name(), forum.Description(), forum.NumTopics(), forum.NumPosts(), forum.Locked()};
+    return {ForumLabelText(forum.Name()), ForumLabelText(forum.Description()), forum.NumTopics(), forum.NumPosts(),
+            forum.Locked()};
 }
 
 QVariant TForumsModel::data(const QModelIndex& index, int role) const {
@@ -65,8 +67,8 @@ TTopicsModel::TTopicsModel(QObject* parent)
 
 TTopicsModel::TRow TTopicsModel::RowOf(const ThvTopic& topic) {
     TRow row;
-    row.Subject = topic.Subject();
-    row.Author = topic.Author();
+    row.Subject = ForumLabelText(topic.Subject());
+    row.Author = ForumLabelText(topic.Author());
     row.Sticky = topic.Sticky();
     row.Priority = topic.Priority();
     row.NumViews = topic.NumViews();

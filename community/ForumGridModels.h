@@ -2,8 +2,9 @@
 // The grid models of the forum page and the topic frames: one row per forum
 // or topic, filled in list order, so a row's number is the position of its
 // forum or topic in the shown list whatever the grid's sorting. Each row
-// keeps the values it was filled with; the preview text (a forum's
-// description, a topic's author) is drawn under the row by the cell delegate.
+// keeps the values it was filled with, its texts cut as forum labels
+// (ForumLabelText); the preview text (a forum's description, a topic's
+// author) is drawn under the row by the cell delegate.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/ShellServices.h"
 #include "community/core/CommunityNodeKinds.h"
+#include "community/core/ForumLabels.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fForums.h"
@@ -41,7 +42,8 @@ void TCommunityCategoriesFrame::RebuildTree() {
 void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categories) {
     for (int i = 0; i < categories.GetCount(); ++i) {
         ThvForumCategory* category = categories.GetItem(i);
-        QTreeWidgetItem* node = NewCategoryNode(Q(category->Name()), kFolderImage, kFolderSelectedImage);
+        QTreeWidgetItem* node =
+            NewCategoryNode(Q(ForumLabelText(category->Name())), kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, kForumCategoryNode, category);
         CategoryTree()->addTopLevelItem(node);
         AddForums(node, category->Forums());
@@ -51,8 +53,9 @@ void TCommunityCategoriesFrame::AddForumCategories(ThvForumCategoryList& categor
 void TCommunityCategoriesFrame::AddForums(QTreeWidgetItem* parent, ThvForumList& forums) {
     for (int i = 0; i < forums.GetCount(); ++i) {
         ThvForum* forum = forums.GetItem(i);
-        QTreeWidgetItem* node = forum->Locked() ? NewCategoryNode(Q(forum->Name()), 69, 69)
-                                                : NewCategoryNode(Q(forum->Name()), kFolderImage, kFolderSelectedImage);
+        const QString name = Q(ForumLabelText(forum->Name()));
+        QTreeWidgetItem* node =
+            forum->Locked() ? NewCategoryNode(name, 69, 69) : NewCategoryNode(name, kFolderImage, kFolderSelectedImage);
         SetNodeObject(node, kForumNode, forum);
         parent->addChild(node);
     }

@@ -13,6 +13,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppHelp.h"
 #include "app/kit/TaskDialog.h"
+#include "community/core/PostEditorText.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumService.h"
 #include "community/core/hvForumStructure.h"
@@ -78,6 +79,11 @@ TForumPostFrame::TForumPostFrame(QWidget* owner) : TBasePage(owner) {
     bottom->setContentsMargins(4, 2, 4, 2);
     FSaveButton = new QPushButton(bottomPanel);
     FSaveButton->setObjectName("SaveButton");
+    FNoticeLabel = new QLabel(bottomPanel);
+    FNoticeLabel->setObjectName("NoticeLabel");
+    FNoticeLabel->setTextFormat(Qt::PlainText);
+    FNoticeLabel->hide();
+    bottom->addWidget(FNoticeLabel);
     bottom->addStretch(1);
     bottom->addWidget(FSaveButton);
     SetSaveButton("Post Topic", 93, kPostImage);
@@ -100,7 +106,13 @@ void TForumPostFrame::SetSaveButton(const char* Caption, int Width, int Image) {
     FSaveButton->setIcon(QIcon(MainWindowImage(Image, 16)));
 }
 
+void TForumPostFrame::SetNotice(const char* Text) {
+    FNoticeLabel->setText(Text);
+    FNoticeLabel->setVisible(*Text != '\0');
+}
+
 void TForumPostFrame::PrepareNewTopic(ThvForum* Forum) {
+    SetNotice("");
     FMode = NewTopicMode;
     FForum = Forum;
     FThread = nullptr;
@@ -111,40 +123,49 @@ void TForumPostFrame::PrepareNewTopic(ThvForum* Forum) {
     FSubjectEdit->setFocus();
 }
 
-void TForumPostFrame::PrepareEdit(ThvThread* Thread) {
-    const std::string body = PostBodyToEditText(Thread->Body());
+bool TForumPostFrame::PrepareEdit(ThvThread* Thread) {
+    const TPostEditorText edit = EditEditorText(*Thread);
+    if (edit.Cut) {
+        MessageDlg(kPostTooLongToEdit, TMsgDlgType::mtWarning, tcbOk, this);
+        return false;
+    }
+    SetNotice("");
     FMode = EditMode;
     FThread = Thread;
     FForum = nullptr;
     FTopic = nullptr;
     SetSaveButton("Save Changes", 109, kSaveImage);
-    FSubjectEdit->setText(Q(SubjectToEditText(Thread->Subject())));
+    FSubjectEdit->setText(Q(edit.Subject));
     FSubjectEdit->setEnabled(false);
-    FPostMemo->setPlainText(Q(body));
+    FPostMemo->setPlainText(Q(edit.Body));
     FPostMemo->setFocus();
+    return true;
 }
 
 void TForumPostFrame::PrepareQuote(ThvTopic* Topic, ThvThread* Thread) {
-    const std::string body = PostBodyToEditText(Thread->Body());
+    const TPostEditorText quote = QuoteEditorText(*Thread);
+    SetNotice(quote.Cut ? kQuoteCutNotice : "");
     FMode = QuoteMode;
     FTopic = Topic;
     FThread = Thread;
     FForum = nullptr;
     SetSaveButton("Post Quote", 93, kPostImage);
-    FSubjectEdit->setText(Q(SubjectToEditText(Thread->Subject())));
+    FSubjectEdit->setText(Q(quote.Subject));
     FSubjectEdit->setEnabled(false);
-    FPostMemo->setPlainText(Q(Format("[QUOTE=%s]%s[/QUOTE]\r\n\r\n", Thread->Author().c_str(), body.c_str())));
+    FPostMemo->setPlainText(Q(quote.Body));
     FPostMemo->setFocus();
     FPostMemo->moveCursor(QTextCursor::End);
 }
 
 void TForumPostFrame::PrepareReply(ThvTopic* Topic) {
+    const TPostEditorText reply = ReplyEditorText(*Topic);
+    SetNotice(reply.Cut ? kReplySubjectCutNotice : "");
     FMode = ReplyMode;
     FTopic = Topic;
     FThread = nullptr;
     FForum = nullptr;
     SetSaveButton("Post Reply", 93, kPostImage);
-    FSubjectEdit->setText(Q(SubjectToEditText(Topic->Subject())));
+    FSubjectEdit->setText(Q(reply.Subject));
     FSubjectEdit->setEnabled(false);
     FPostMemo->clear();
     FPostMemo->setFocus();

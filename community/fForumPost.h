@@ -8,6 +8,12 @@
 //
 // The subject box shows a stored subject decoded, and Save encodes what it
 // shows: an unchanged subject is sent exactly as it is stored.
+//
+// What a post brings into the editor is bounded by what the boxes lay out
+// in time (PostEditorText.h): a quote or a reply holds the beginning that
+// fits, and the notice beside Save says so; a post the editor cannot hold
+// whole is not edited at all, since saving it would replace the whole post
+// with its beginning.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +45,9 @@ public:
     ~TForumPostFrame() override;
 
     void PrepareNewTopic(ThvForum* Forum);
-    void PrepareEdit(ThvThread* Thread);
+    // False when the editor cannot hold the post whole: the user is told,
+    // and the editor is left as it was.
+    bool PrepareEdit(ThvThread* Thread);
     void PrepareReply(ThvTopic* Topic);
     void PrepareQuote(ThvTopic* Topic, ThvThread* Thread);
 
@@ -58,6 +66,9 @@ public:
     QLineEdit* SubjectEdit() const { return FSubjectEdit; }
     QPlainTextEdit* PostMemo() const { return FPostMemo; }
     QPushButton* SaveButton() const { return FSaveButton; }
+    // Says what of a quoted post or a topic's subject was left out; hidden
+    // while nothing was.
+    QLabel* NoticeLabel() const { return FNoticeLabel; }
     QToolButton* PostCloseButton() const { return FPostCloseButton; }
 
     // "[<make> <model> <year>] <subject>" of the current vehicle.
@@ -66,6 +77,8 @@ public:
 
 private:
     void SetSaveButton(const char* Caption, int Width, int Image);
+    // The notice beside Save; none for an empty text.
+    void SetNotice(const char* Text);
     void PostNewTopic();
     void SaveEdit();
     void PostReply();
@@ -82,6 +95,7 @@ private:
     QLineEdit* FSubjectEdit;
     QPlainTextEdit* FPostMemo;
     QPushButton* FSaveButton;
+    QLabel* FNoticeLabel;
     QToolButton* FPostCloseButton;
 
     int FMode = NewTopicMode;

@@ -26,6 +26,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "community/ForumGridModels.h"
+#include "community/core/ForumLabels.h"
 #include "community/core/ForumRights.h"
 #include "community/core/ForumStamps.h"
 #include "community/core/ForumWebSite.h"
@@ -63,6 +64,8 @@ QLabel* AddHeaderLine(QGridLayout* grid, QWidget* parent, int row, const char* c
     title->setFont(bold);
     auto* value = new QLabel(parent);
     value->setObjectName(name);
+    // Forum texts, never read as rich text.
+    value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(title, row, 1);
     grid->addWidget(value, row, 2);
@@ -292,10 +295,12 @@ void TForumTopicsFrame::FocusedRowChanged() {
 
 void TForumTopicsFrame::ShowTopic(ThvTopic* Topic) {
     FCurrentTopic = Topic;
-    FSubjectLabel->setText(Q(Topic->Subject()));
-    FFromLabel->setText(Q(Topic->Author()));
-    FDateLabel->setText(Q(ForumStampText(Topic->CreateDate())));
-    FForumLabel->setText(Q(Topic->Forum()));
+    // A content server's texts, of any length: cut to what a label lays out
+    // at once.
+    FSubjectLabel->setText(Q(ForumLabelText(Topic->Subject())));
+    FFromLabel->setText(Q(ForumLabelText(Topic->Author())));
+    FDateLabel->setText(Q(ForumStampText(ForumLabelText(Topic->CreateDate()))));
+    FForumLabel->setText(Q(ForumLabelText(Topic->Forum())));
     if (Topic->Threads().GetCount() == 0) {
         try {
             Topic->Threads().Load();
@@ -424,8 +429,11 @@ void TForumTopicsFrame::Reply(ThvTopic* Topic) {
 }
 
 void TForumTopicsFrame::Edit(ThvThread* Post) {
-    SetActiveSheet(PostSheet);
-    FForumPostFrame->PrepareEdit(Post);
+    // Filled before the sheet changes: a post the editor cannot hold whole
+    // is refused (the user is told) and the list stays. The editor's box
+    // has the focus once its sheet shows.
+    if (FForumPostFrame->PrepareEdit(Post))
+        SetActiveSheet(PostSheet);
 }
 
 void TForumTopicsFrame::Quote(ThvTopic* Topic, ThvThread* Post) {

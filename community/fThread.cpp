@@ -15,6 +15,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/shell/fMainCommands.h"
+#include "community/core/ForumLabels.h"
 #include "community/core/ForumRights.h"
 #include "community/core/ForumStamps.h"
 #include "community/core/PostPage.h"
@@ -121,6 +122,9 @@ TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
     AuthorLabel->setFont(bold);
     PostedLabel = new QLabel(HeaderPanel);
     PostedLabel->setObjectName("PostedLabel");
+    // Forum texts, never read as rich text.
+    AuthorLabel->setTextFormat(Qt::PlainText);
+    PostedLabel->setTextFormat(Qt::PlainText);
     header->addWidget(ExpandButton);
     header->addWidget(headerImage);
     header->addWidget(AuthorLabel);
@@ -184,8 +188,8 @@ void TThreadFrame::ShowThread(ThvThread* Thread) {
     // A post is anyone's text, as long as a content server makes it: its
     // header lines are cut short, and its page is bounded (cut where the
     // layout budget ends, with a notice) before the view lays it out.
-    AuthorLabel->setText(Q(PostHeaderText(Thread->Author())));
-    PostedLabel->setText(Q("Posted on " + ForumStampText(PostHeaderText(Thread->CreateDate()))));
+    AuthorLabel->setText(Q(ForumLabelText(Thread->Author())));
+    PostedLabel->setText(Q("Posted on " + ForumStampText(ForumLabelText(Thread->CreateDate()))));
     ThreadViewer->LoadFromString(BoundPostPage(*Thread, FSearchText).Html);
     ThvSessionManager* session = AppSessionManager();
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();

@@ -70,28 +70,12 @@ QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& 
     return QString();
 }
 
-QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits) {
-    const QString tooMany = QString("it has more than %1 lines").arg(limits.MaxLines);
-    qsizetype lineStart = 0;
-    qsizetype lines = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const char16_t c = text[at].unicode();
-        // What the plain text reader begins a block at; "\r\n" is one.
-        if (c != u'\n' && c != u'\r' && c != QChar::ParagraphSeparator && c != 0xFDD0 && c != 0xFDD1)
-            continue;
-        if (at - lineStart > limits.MaxParagraphChars)
-            return LongLineText(limits.MaxParagraphChars);
-        if (++lines > limits.MaxLines)
-            return tooMany;
-        if (c == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n')
-            ++at;
-        lineStart = at + 1;
-    }
-    if (text.size() - lineStart > limits.MaxParagraphChars)
+QString WhyTextIsRefused(std::string_view text, const TPreviewLimits& limits) {
+    const TPlainTextFit fit = FitPlainText(text, {limits.MaxParagraphChars, limits.MaxLines});
+    if (fit.LongLine)
         return LongLineText(limits.MaxParagraphChars);
-    // A last line without its end.
-    if (lineStart < text.size() && ++lines > limits.MaxLines)
-        return tooMany;
+    if (fit.ManyLines)
+        return QString("it has more than %1 lines").arg(limits.MaxLines);
     return QString();
 }
 

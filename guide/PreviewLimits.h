@@ -10,8 +10,11 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <string_view>
+
 #include "app/kit/DocumentPictures.h"
 #include "utils/BoundedRichText.h"
+#include "utils/PlainTextFit.h"
 
 class QTextDocument;
 
@@ -29,10 +32,9 @@ struct TPreviewLimits {
     // Text and HTML files shown in the page.
     qint64 MaxPageBytes = 1 << 20;
     // The longest line of text or paragraph of HTML laid out.
-    int MaxParagraphChars = 16384;
-    // Lines of a text file: the window's thread makes a block of each (only
-    // the lines in sight are laid out), about 4 microseconds apiece.
-    int MaxLines = 30000;
+    int MaxParagraphChars = TPlainTextLimits().MaxLineChars;
+    // Lines of a text file (PlainTextFit.h).
+    int MaxLines = TPlainTextLimits().MaxLines;
     // Nesting, counts, words and layout work of an HTML page.
     TRichTextLimits RichText = PreviewRichTextLimits();
     // Each picture or style sheet a page uses.
@@ -62,8 +64,9 @@ QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 max
 // limits (a paragraph too long), or empty when it can.
 QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
 
-// The same for plain text, without parsing it into a document: a line too
-// long, or too many of them (every character that begins a block counts).
-QString WhyTextIsRefused(const QString& text, const TPreviewLimits& limits);
+// The same for plain text (UTF-8, bounded as it will be laid out), without
+// parsing it into a document: a line too long, or too many of them
+// (FitPlainText).
+QString WhyTextIsRefused(std::string_view text, const TPreviewLimits& limits);
 
 } // namespace torvane

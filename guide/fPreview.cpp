@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <string>
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
@@ -222,10 +223,10 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
 
 QWidget* TPreviewPage::MakeTextView(const QString& path, const QByteArray& bytes) {
     // Checked as it will be laid out: marks past the cap take no room.
-    const QString content =
-        QString::fromStdString(BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText));
-    if (const QString why = WhyTextIsRefused(content, Limits); !why.isEmpty())
+    const std::string bounded = BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText);
+    if (const QString why = WhyTextIsRefused(bounded, Limits); !why.isEmpty())
         return MakeRefusal(path, why);
+    const QString content = QString::fromStdString(bounded);
     // A plain text view lays out only the lines in sight, so the window's
     // thread spends on a file its lines (within MaxLines), never the layout
     // of all of its text.

@@ -13,6 +13,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/ShellServices.h"
 #include "community/core/CommunityNodeKinds.h"
+#include "community/core/ForumLabels.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvCustomTopicList.h"
 #include "content/core/ContentNodeKinds.h"
@@ -300,7 +301,7 @@ void TVehicleCategoriesFrame::AddTopicNodes(QTreeWidgetItem* parent, ThvCustomTo
 
 QTreeWidgetItem* TVehicleCategoriesFrame::AddTopicNode(QTreeWidgetItem* parent, ThvTopic& topic) {
     const int image = topic.Sticky() ? 70 : topic.Priority() == 2 ? 71 : 68;
-    QTreeWidgetItem* node = NewCategoryNode(Q(topic.Subject()), image, image);
+    QTreeWidgetItem* node = NewCategoryNode(Q(ForumLabelText(topic.Subject())), image, image);
     SetNodeObject(node, kTopicNode, &topic);
     parent->addChild(node);
     return node;

@@ -1022,7 +1022,9 @@ std::string BreakLongWords(std::string_view text, int maxWordChars) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
         const bool continuation = (c & 0xC0) == 0x80;
-        if (IsHtmlSpace(text[at]))
+        // A break opportunity already there ends the word as a blank does,
+        // so a text once broken is kept as it is.
+        if (IsHtmlSpace(text[at]) || text.substr(at, kBreakOpportunity.size()) == kBreakOpportunity)
             wordChars = 0;
         else if (!continuation && wordChars++ >= maxWordChars) {
             out.append(kBreakOpportunity);

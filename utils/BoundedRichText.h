@@ -94,7 +94,8 @@ struct TBoundedRichText {
 TBoundedRichText BoundRichText(std::string_view html, const TRichTextLimits& limits = {});
 
 // Plain text with a break opportunity (U+200B, UTF-8) inserted into every
-// run of more than MaxWordChars characters without a blank.
+// run of more than MaxWordChars characters without a blank or a break
+// opportunity.
 std::string BreakLongWords(std::string_view text, int maxWordChars);
 
 // Plain text (UTF-8) as a text view lays it out within the limits: long words

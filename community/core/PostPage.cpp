@@ -2,7 +2,6 @@
 
 #include "community/core/hvForumThreads.h"
 #include "community/core/uThreadFormatting.h"
-#include "utils/CombiningMarks.h"
 
 namespace torvane {
 
@@ -10,9 +9,13 @@ namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The first MaxBytes of Text at most, ending between characters and outside
-// any tag; Cut says whether anything was left out.
-std::string_view Beginning(std::string_view text, std::size_t maxBytes, bool& cut) {
+// The longest character reference the forum writes ("&#1114111;") with room
+// to spare: an "&" further back without its ";" is no reference cut short.
+constexpr std::size_t kLongestReference = 32;
+
+} // namespace
+
+std::string_view PostTextBeginning(std::string_view text, std::size_t maxBytes, bool& cut) {
     if (text.size() <= maxBytes)
         return text;
     cut = true;
@@ -25,32 +28,24 @@ std::string_view Beginning(std::string_view text, std::size_t maxBytes, bool& cu
     const std::size_t close = text.rfind('>');
     if (open != std::string_view::npos && (close == std::string_view::npos || close < open))
         text = text.substr(0, open);
+    const std::size_t reference = text.rfind('&');
+    if (reference != std::string_view::npos && text.size() - reference <= kLongestReference &&
+        text.find(';', reference) == std::string_view::npos)
+        text = text.substr(0, reference);
     return text;
 }
-
-} // namespace
 
 TPostPage BoundPostPage(const ThvThread& thread, const std::string& searchText, const TRichTextLimits& limits) {
     bool cut = false;
     ThvThread read;
-    read.SetBody(std::string(Beginning(thread.Body(), kMaxPostBytesRead, cut)));
+    read.SetBody(std::string(PostTextBeginning(thread.Body(), kMaxPostBytesRead, cut)));
     read.SetShowSignature(thread.ShowSignature());
-    read.SetSignature(std::string(Beginning(thread.Signature(), kMaxPostBytesRead, cut)));
+    read.SetSignature(std::string(PostTextBeginning(thread.Signature(), kMaxPostBytesRead, cut)));
     TBoundedRichText bounded = BoundRichText(FormatThreadHtml(read, searchText), limits);
     TPostPage page{std::move(bounded.Html), cut || bounded.OverBudget};
     if (page.Cut)
         page.Html.append("<p><i>").append(kPostCutNotice).append("</i></p>");
     return page;
-}
-
-std::string PostHeaderText(std::string_view text) {
-    std::size_t end = 0;
-    for (std::size_t chars = 0; end < text.size(); ++chars) {
-        if (chars == kMaxPostHeaderChars)
-            return std::string(text.substr(0, end)) + "...";
-        end += Utf8CharacterLength(text, end);
-    }
-    return std::string(text);
 }
 
 } // namespace torvane

@@ -1,10 +1,11 @@
 #pragma once
 // What the post view shows of one post: its page (FormatThreadHtml) within
-// the layout budget of untrusted rich text (BoundRichText), and its header
-// texts. A post comes from a content server and may be as large as a remote
-// call's frame, far more than the budget ever lets through, so only the
-// beginning of its body and signature is read (kMaxPostBytesRead each); a
-// page cut there or at the budget ends with kPostCutNotice.
+// the layout budget of untrusted rich text (BoundRichText). A post comes
+// from a content server and may be as large as a remote call's frame, far
+// more than the budget ever lets through, so only the beginning of its body
+// and signature is read (kMaxPostBytesRead each, PostTextBeginning, which the
+// post editor reads a post with too); a page cut there or at the budget ends
+// with kPostCutNotice. Its header lines are forum labels (ForumLabels.h).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,8 +20,6 @@ class ThvThread;
 // times what the layout budget shows of plain text.
 inline constexpr std::size_t kMaxPostBytesRead = std::size_t(1) << 20;
 inline constexpr const char* kPostCutNotice = "This post is too long to be shown in full.";
-// Characters of a header line (the author, the posting date).
-inline constexpr std::size_t kMaxPostHeaderChars = 200;
 
 struct TPostPage {
     std::string Html;
@@ -31,8 +30,10 @@ struct TPostPage {
 // The post's page for the view. Raises what FormatThreadHtml raises.
 TPostPage BoundPostPage(const ThvThread& thread, const std::string& searchText, const TRichTextLimits& limits = {});
 
-// Text for a header line: at most kMaxPostHeaderChars characters, cut
-// between characters and marked with "...".
-std::string PostHeaderText(std::string_view text);
+// The first MaxBytes of a post's text (its body, signature or subject) at
+// most, ending between characters, outside any tag and before a character
+// reference cut short (the editing rules refuse one); Cut is set when
+// anything was left out.
+std::string_view PostTextBeginning(std::string_view text, std::size_t maxBytes, bool& cut);
 
 } // namespace torvane

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "community/core/ForumLabels.h"
 #include "community/core/PostPage.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/uThreadFormatting.h"
@@ -299,7 +300,7 @@ TEST_F(HostilePosts, LongPostsAreCutWithANoticeAndLaidOutWithinTheBudget) {
         EXPECT_TRUE(text.contains("begin")) << c.Name;
         EXPECT_EQ(text.trimmed().endsWith(kPostCutNotice), c.Cut) << c.Name;
         for (const char* label : {"AuthorLabel", "PostedLabel"})
-            EXPECT_LE(frame.findChild<QLabel*>(label)->text().size(), qsizetype(kMaxPostHeaderChars) + 16)
+            EXPECT_LE(frame.findChild<QLabel*>(label)->text().size(), qsizetype(kMaxForumLabelChars) + 16)
                 << c.Name << ": " << label;
     }
 }

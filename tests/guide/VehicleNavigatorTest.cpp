@@ -22,6 +22,7 @@
 #include "app/shell/NavigatorNodes.h"
 #include "app/shell/fCategoriesBase.h"
 #include "app/shell/fMain.h"
+#include "community/core/ForumLabels.h"
 #include "guide/GuideNodeKinds.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "guide/core/uInstallProjects.h"
@@ -176,6 +177,23 @@ TEST_F(VehicleNavigatorTest, FavouritesLiveUnderTheFramesKeyAndTheHintShowsWitho
     const std::string key = std::string(kApplicationKey) + "FavoriteCategories\\VehicleCategories\\";
     EXPECT_EQ(ReadStringOr(key, "Speakers", ""), "AC;22");
     EXPECT_EQ(ReadStringOr(key, "Documents", ""), "CIACT;DocumentsAction");
+}
+
+// A topic about the vehicle whose subject is as long as a content server
+// cares to make it: its node shows the beginning, as every forum line does.
+TEST_F(VehicleNavigatorTest, ALongTopicSubjectIsCutInItsNode) {
+    ExecuteSql("UPDATE forum_topics SET subject = 'begin ' || replace(hex(zeroblob(350000)), '00', 'ab ') "
+               "WHERE topic_id = 5001");
+    Start();
+    SelectF150();
+    ASSERT_NE(frame->CommunityNode, nullptr);
+    int cut = 0;
+    for (int i = 0; i < frame->CommunityNode->childCount(); ++i) {
+        const QString subject = frame->CommunityNode->child(i)->text(0);
+        EXPECT_LE(subject.size(), qsizetype(kMaxForumLabelChars + 3)) << S(subject.left(40));
+        cut += subject.startsWith("begin ab ab") ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 1);
 }
 
 TEST_F(VehicleNavigatorTest, PageAndArrowKeysOpenTheSelectionOnKeyUpButHomeAndEndDoNot) {

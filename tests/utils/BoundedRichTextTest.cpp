@@ -296,6 +296,9 @@ TEST(BoundedRichText, LongWordsGetBreakOpportunitiesAndKeepTheirCharacters) {
     EXPECT_EQ(BreakLongWords(std::string(200, 'c') + " d", 80),
               std::string(80, 'c') + kBreak + std::string(80, 'c') + kBreak + std::string(40, 'c') + " d");
     EXPECT_EQ(BreakLongWords("short words stay", 80), "short words stay");
+    // A text broken once is kept as it is.
+    const std::string broken = BreakLongWords(std::string(200, 'c') + " d", 80);
+    EXPECT_EQ(BreakLongWords(broken, 80), broken);
 }
 
 TEST(BoundedRichText, ATextOverTheWorkBudgetShowsAsPlainText) {

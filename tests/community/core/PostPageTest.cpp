@@ -1,11 +1,12 @@
 // What the post view shows of a post: its page within the layout budget,
 // cut with a notice when the post is longer than the budget or than what
 // is read of it (a post may be as large as a remote call's frame), and its
-// header lines cut short.
+// header lines cut short as forum labels.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "community/core/ForumLabels.h"
 #include "community/core/PostPage.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/uThreadFormatting.h"
@@ -81,12 +82,12 @@ TEST_F(PostPage, ABodyIsCutBetweenCharactersAndOutsideTags) {
     }
 }
 
-TEST(PostHeaderText, LongHeaderLinesAreCutBetweenCharacters) {
-    EXPECT_EQ(PostHeaderText("kwells"), "kwells");
-    EXPECT_EQ(PostHeaderText(std::string(kMaxPostHeaderChars, 'a')), std::string(kMaxPostHeaderChars, 'a'));
-    EXPECT_EQ(PostHeaderText(std::string(1 << 20, 'a')), std::string(kMaxPostHeaderChars, 'a') + "...");
+TEST(ForumLabelText, LongLabelsAreCutBetweenCharacters) {
+    EXPECT_EQ(ForumLabelText("kwells"), "kwells");
+    EXPECT_EQ(ForumLabelText(std::string(kMaxForumLabelChars, 'a')), std::string(kMaxForumLabelChars, 'a'));
+    EXPECT_EQ(ForumLabelText(std::string(1 << 20, 'a')), std::string(kMaxForumLabelChars, 'a') + "...");
     const std::string euro = "\xE2\x82\xAC";
-    EXPECT_EQ(PostHeaderText(RepeatText(euro, 1000)), RepeatText(euro, kMaxPostHeaderChars) + "...");
+    EXPECT_EQ(ForumLabelText(RepeatText(euro, 1000)), RepeatText(euro, kMaxForumLabelChars) + "...");
 }
 
 } // namespace

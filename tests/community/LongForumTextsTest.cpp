@@ -1,0 +1,241 @@
+// Forum texts as long as a content server cares to make them, on the forum's
+// window paths beyond the post view: a quote or an edit of a long post in
+// the editor, and the lines that show a topic's, a forum's or a category's
+// texts (the topic header, the grids, the community navigator).
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/kit/GridView.h"
+#include "app/kit/NavigatorWidgets.h"
+#include "app/kit/TaskDialog.h"
+#include "app/shell/fCategoriesBase.h"
+#include "app/shell/fMain.h"
+#include "community/ForumGridModels.h"
+#include "community/core/ForumLabels.h"
+#include "community/core/PostEditorText.h"
+#include "community/core/dmCommunity.h"
+#include "community/core/hvForumStructure.h"
+#include "community/core/uPostEditing.h"
+#include "community/fForumPost.h"
+#include "community/fForumTopics.h"
+#include "community/fThread.h"
+#include "tests/community/ForumViewsFixture.h"
+#include "tests/support/HostileRichText.h"
+#include "utils/PlainTextFit.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane::test {
+namespace {
+
+class LongForumTexts : public ForumViewsFixture {
+protected:
+    TForumTopicsFrame* Frame() const { return page_->ForumTopicsFrame(); }
+    TForumPostFrame* Editor() const { return Frame()->ForumPostFrame(); }
+    // The post frame of the user's own post in the shown topic.
+    TThreadFrame* OwnPost() const {
+        for (TThreadFrame* post : Frame()->ThreadFrames())
+            if (post->Thread()->AuthorId() == 1001)
+                return post;
+        return nullptr;
+    }
+};
+
+// A text of about Bytes made by the stand-in's database, "begin" first.
+std::string LongSqlText(int bytes) {
+    return "'begin ' || replace(hex(zeroblob(" + std::to_string(bytes / 3) + ")), '00', 'ab ')";
+}
+
+// The editor's body box lays out its lines within the caps of a plain text
+// view.
+void ExpectLinesWithinTheCaps(const QPlainTextEdit& memo, const std::string& context) {
+    const TPlainTextLimits caps = PostEditorLines();
+    int longest = 0;
+    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
+        longest = std::max(longest, block.length() - 1);
+    EXPECT_LE(longest, caps.MaxLineChars) << context;
+    EXPECT_LE(memo.document()->blockCount(), caps.MaxLines + 1) << context;
+}
+
+// Posts far longer than the editor lays out in time, quoted: the editor
+// holds their beginning, well formed, says that the rest is left out, and
+// posts what it shows; an ordinary post is quoted whole without a notice.
+TEST_F(LongForumTexts, AQuoteOfAPostTooLongForTheEditorHoldsItsBeginningAndSaysSo) {
+    page_->ShowForum(Forum(1));
+    FocusTopic(5001);
+    ThvTopic* topic = Frame()->CurrentTopic();
+    TThreadFrame* quoted = Frame()->ThreadFrames().at(1);
+    QLabel* notice = Editor()->findChild<QLabel*>("NoticeLabel");
+    ASSERT_NE(notice, nullptr);
+    struct TCase {
+        std::string Name;
+        std::string Body;
+        std::string Author;
+        bool Cut;
+    };
+    std::vector<TCase> cases;
+    for (const THostileRichText& text : HostileLongTexts())
+        cases.push_back({text.Name, text.Html, "mallory", true});
+    cases.push_back({"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), "mallory", true});
+    cases.push_back({"an author of 1 MB", "begin: redo the learn.", OneParagraph(1 << 20), true});
+    cases.push_back({"an ordinary post", "begin: redo the learn with the key in the ignition.", "kwells", false});
+    for (const TCase& c : cases) {
+        Frame()->SetActiveSheet(TForumTopicsFrame::ListSheet);
+        quoted->Thread()->SetBody(c.Body);
+        quoted->Thread()->SetAuthor(c.Author);
+        quoted->QuoteButtonClick();
+        ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet) << c.Name;
+        ASSERT_EQ(Editor()->Mode(), TForumPostFrame::QuoteMode) << c.Name;
+        const QString shown = Editor()->PostMemo()->toPlainText();
+        EXPECT_TRUE(shown.startsWith(Q("[QUOTE=" + ForumLabelText(c.Author) + "]begin"))) << c.Name;
+        EXPECT_TRUE(shown.trimmed().endsWith("[/QUOTE]")) << c.Name;
+        ExpectLinesWithinTheCaps(*Editor()->PostMemo(), c.Name);
+        EXPECT_EQ(notice->isVisibleTo(Editor()), c.Cut) << c.Name;
+        if (c.Cut) {
+            EXPECT_EQ(notice->text(), kQuoteCutNotice) << c.Name;
+        }
+    }
+
+    // What the editor shows of a post of 4 MB is what is posted.
+    quoted->Thread()->SetBody(OneParagraph(4000000));
+    quoted->QuoteButtonClick();
+    const std::string shown = S(Editor()->PostMemo()->toPlainText());
+    Editor()->SaveButton()->click();
+    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet);
+    const ThvThreadList& posts = topic->Threads();
+    const std::string& posted = posts.GetItem(posts.GetCount() - 1)->Body();
+    EXPECT_TRUE(posted == EditTextToPostBody(shown)) << posted.size() << " bytes posted of " << shown.size();
+}
+
+// An edit saves the editor's text over the whole post: a post (or a
+// subject) the editor cannot hold whole is refused with a message, the
+// list stays and the editor keeps what it held; nothing is sent. One it
+// holds is edited as before.
+TEST_F(LongForumTexts, AnEditOfAPostTheEditorCannotHoldWholeIsRefused) {
+    page_->ShowForum(Forum(11));
+    FocusTopic(5025);
+    TThreadFrame* own = OwnPost();
+    ASSERT_NE(own, nullptr);
+    ThvThread& post = *own->Thread();
+    const std::string subject = post.Subject();
+    Frame()->Reply(Frame()->CurrentTopic());
+    Editor()->PostMemo()->setPlainText("A reply being written.");
+    Frame()->SetActiveSheet(TForumTopicsFrame::ListSheet);
+    const struct {
+        const char* Name;
+        std::string Body;
+        std::string Subject;
+    } cases[] = {
+        {"one paragraph of 4 MB", OneParagraph(4000000), subject},
+        {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), subject},
+        {"40,000 short lines", "begin" + RepeatText("<br>a", 40000), subject},
+        {"one letter under 32,000 marks", "begin a" + RepeatText("\xCC\x81", 32000), subject},
+        // Past the 32,767 characters a line box holds: it kept their
+        // beginning, and saving sent that as the subject.
+        {"a subject of 40,000 characters", "begin", std::string(40000, 's')},
+    };
+    for (const auto& c : cases) {
+        post.SetBody(c.Body);
+        post.SetSubject(c.Subject);
+        dialogs_->Clear();
+        own->EditButtonClick();
+        ASSERT_EQ(dialogs_->Shown().size(), 1u) << c.Name;
+        EXPECT_EQ(dialogs_->Shown()[0].Options.Content, kPostTooLongToEdit) << c.Name;
+        EXPECT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet) << c.Name;
+        EXPECT_EQ(Editor()->Mode(), TForumPostFrame::ReplyMode) << c.Name;
+        EXPECT_EQ(Editor()->PostMemo()->toPlainText(), "A reply being written.") << c.Name;
+    }
+    EXPECT_EQ(Calls("EditThread"), 0);
+
+    // A long address and many lines the editor holds whole.
+    const std::string body =
+        "See http://example.com/kits/" + std::string(300, 'k') + RepeatText("<br>Keep the bezel clips.", 20000);
+    post.SetBody(body);
+    post.SetSubject(subject);
+    dialogs_->Clear();
+    own->EditButtonClick();
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet);
+    EXPECT_EQ(Editor()->Mode(), TForumPostFrame::EditMode);
+    EXPECT_EQ(Editor()->PostMemo()->toPlainText(), Q(PostBodyToEditText(body)).replace("\r\n", "\n"));
+    EXPECT_FALSE(Editor()->findChild<QLabel*>("NoticeLabel")->isVisibleTo(Editor()));
+}
+
+// A topic, its forum and its category named and described at 1 MB each:
+// the topic's header, the topic and forum grids and the community
+// navigator show each text's beginning, and labels take forum texts as
+// plain text, never as rich text (whose pictures Qt would read).
+TEST_F(LongForumTexts, LongTopicForumAndCategoryTextsAreCutWhereALineShowsThem) {
+    const std::string longText = LongSqlText(1 << 20);
+    ExecuteSql("UPDATE forum_topics SET subject = " + longText + ", author = " + longText + " WHERE topic_id = 5001");
+    ExecuteSql("UPDATE forums SET name = " + longText + ", description = " + longText + " WHERE forum_id = 1");
+    ExecuteSql("UPDATE forum_categories SET name = " + longText +
+               " WHERE category_id = (SELECT category_id FROM forums WHERE forum_id = 1)");
+    // The forum tree as a new start reads it.
+    CloseMainWindow();
+    ASSERT_TRUE(StartMainWindow());
+    page_ = form_->OpenPage<TForumsPage>();
+    ASSERT_NE(page_, nullptr);
+    page_->resize(900, 700);
+    const auto expectCut = [](const QString& text, const std::string& where) {
+        EXPECT_TRUE(text.startsWith("begin")) << where;
+        EXPECT_LE(text.size(), qsizetype(kMaxForumLabelChars + 3)) << where;
+    };
+
+    ThvForum* remote = Forum(1);
+    ASSERT_NE(remote, nullptr);
+    ThvForumCategory* category = nullptr;
+    int forumRow = -1;
+    ThvForumCategoryList& categories = CommunityData().GetForumStructure()->Categories();
+    for (int c = 0; c < categories.GetCount(); ++c)
+        for (int f = 0; f < categories.GetItem(c)->Forums().GetCount(); ++f)
+            if (categories.GetItem(c)->Forums().GetItem(f) == remote) {
+                category = categories.GetItem(c);
+                forumRow = f;
+            }
+    ASSERT_NE(category, nullptr);
+
+    page_->ShowForumCategory(category);
+    TForumsModel* forums = page_->ForumsView();
+    expectCut(forums->index(forumRow, TForumsModel::ForumColumn).data().toString(), "forum grid: name");
+    expectCut(forums->index(forumRow, TForumsModel::ForumColumn).data(kPreviewRole).toString(),
+              "forum grid: description");
+
+    page_->ShowForum(remote);
+    FocusTopic(5001);
+    const int topicRow = remote->Topics().IndexOfTopicId(5001);
+    TTopicsModel* topics = Frame()->TopicsView();
+    expectCut(topics->index(topicRow, TTopicsModel::SubjectColumn).data().toString(), "topic grid: subject");
+    expectCut(topics->index(topicRow, TTopicsModel::SubjectColumn).data(kPreviewRole).toString(), "topic grid: author");
+    for (const char* name : {"SubjectLabel", "FromLabel", "ForumLabel"}) {
+        auto* label = Frame()->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        expectCut(label->text(), name);
+    }
+    for (const char* name : {"SubjectLabel", "FromLabel", "DateLabel", "ForumLabel"})
+        EXPECT_EQ(Frame()->findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
+    ASSERT_FALSE(Frame()->ThreadFrames().empty());
+    for (const char* name : {"AuthorLabel", "PostedLabel"})
+        EXPECT_EQ(Frame()->ThreadFrames().front()->findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
+
+    form_->SetActiveNavigationGroup("CommunityGroup");
+    auto* navigator = dynamic_cast<TCategoriesBaseFrame*>(form_->GroupFrame("CommunityGroup"));
+    ASSERT_NE(navigator, nullptr);
+    int longNodes = 0;
+    navigator->CategoryTree()->ForEachItem([&](QTreeWidgetItem* node) {
+        EXPECT_LE(node->text(0).size(), qsizetype(kMaxForumLabelChars + 3)) << S(node->text(0).left(40));
+        longNodes += node->text(0).startsWith("begin") ? 1 : 0;
+    });
+    EXPECT_EQ(longNodes, 2) << "the category and the forum";
+}
+
+} // namespace
+} // namespace torvane::test
