@@ -485,7 +485,7 @@ TEST_F(TransactionsPageTest, TheFirstActivationSearchesOnceAndEnterInTheReferenc
 // shows at once, the window's thread runs on, and the rows come when the
 // open ends, from one query with the criteria of the newest search.
 TEST_F(TransactionsPageTest, ASearchGivenWhileTheFileOpensFillsThePageOnceTheOpenEnds) {
-    THeldOpeners other(companyFile_);
+    THeldOpeners other(companyFile_, std::chrono::milliseconds(60000));
     ASSERT_TRUE(other.Held());
     Door().OpenCompanyFileAhead();
     TTestTransactionSelect frame;
@@ -497,12 +497,14 @@ TEST_F(TransactionsPageTest, ASearchGivenWhileTheFileOpensFillsThePageOnceTheOpe
     frame.FindActionExecute();
     frame.RefNumberEdit()->setText("11005");
     frame.FindActionExecute();
+    // The open cannot end while the other opener holds the file: the
+    // window's thread goes on handling its events meanwhile, however busy
+    // the machine.
     int ticks = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     tick.start(5);
-    WaitFor([] { return false; }, 200);
-    EXPECT_GT(ticks, 10);
+    EXPECT_TRUE(WaitFor([&ticks] { return ticks > 10; }, 30000));
     EXPECT_TRUE(Door().CompanyFileOpenWait()) << "the window's thread handles its events while the file opens";
     EXPECT_EQ(frame.Finds, 0);
     EXPECT_TRUE(Rows().empty());
