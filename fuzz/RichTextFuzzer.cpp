@@ -17,8 +17,9 @@
 // laid out at a page's width) must take no more than the view's budget of
 // thread time (or a few times what a page of ordinary paragraphs at the
 // work budget takes in the same process, where that is more: an instrumented
-// build is slower at everything), the least of a few runs so that a busy
-// machine makes no finding. Anything else (a crash, a sanitizer report, a time-out) is a
+// build is slower at everything), the least of a few runs, the page timed
+// again in the same minutes before an output counts, so that a busy machine
+// makes no finding. Anything else (a crash, a sanitizer report, a time-out) is a
 // finding too.
 #include <QGuiApplication>
 #include <QImage>
@@ -129,15 +130,19 @@ QString BudgetPage(std::uint64_t work) {
 }
 
 // What an output may take: the view's budget, or a few times the budget
-// page's layout in this process where that is more.
+// page's layout in this process where that is more. Timed at start, and
+// again before an output over it counts, so that the page is timed in the
+// same minutes as the output, whatever the machine's load did meanwhile.
+double TimedLayoutAllowanceMs() {
+    const QString page = BudgetPage(TRichTextLimits{}.MaxLayoutWork);
+    double fastest = LayoutMilliseconds(page);
+    for (int run = 1; run < kLayoutRuns; ++run)
+        fastest = std::min(fastest, LayoutMilliseconds(page));
+    return std::max(kLayoutBudgetMs, kTimesTheBudgetPage * fastest);
+}
+
 double LayoutAllowanceMs() {
-    static const double allowance = [] {
-        const QString page = BudgetPage(TRichTextLimits{}.MaxLayoutWork);
-        double fastest = LayoutMilliseconds(page);
-        for (int run = 1; run < kLayoutRuns; ++run)
-            fastest = std::min(fastest, LayoutMilliseconds(page));
-        return std::max(kLayoutBudgetMs, kTimesTheBudgetPage * fastest);
-    }();
+    static const double allowance = TimedLayoutAllowanceMs();
     return allowance;
 }
 
@@ -219,10 +224,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Finding("font families", measure.FontFamilies, limits.Style.MaxFontFamilies);
     if (measure.LongestMarkRun > limits.MaxMarksPerBase)
         Finding("marks after a character", measure.LongestMarkRun, limits.MaxMarksPerBase);
-    const double allowed = LayoutAllowanceMs();
+    double allowed = LayoutAllowanceMs();
     double fastest = LayoutMilliseconds(output);
     for (int run = 1; run < kLayoutRuns && fastest > allowed; ++run)
         fastest = std::min(fastest, LayoutMilliseconds(output));
+    if (fastest > allowed)
+        allowed = std::max(allowed, TimedLayoutAllowanceMs());
     if (fastest > allowed)
         Finding("layout milliseconds", static_cast<unsigned long long>(fastest),
                 static_cast<unsigned long long>(allowed));
