@@ -149,6 +149,21 @@ TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
     }
 }
 
+// A quote cut at the length of a line ends after a whole word when a blank
+// is near the cut.
+TEST(PostEditorText, AQuoteCutInAParagraphEndsAfterAWholeWord) {
+    ThvThread post;
+    post.SetAuthor("kwells");
+    post.SetBody("begin " + RepeatText("ignition413 ", 1000));
+    const TPostEditorText quote = QuoteEditorText(post);
+    ASSERT_TRUE(quote.Cut);
+    const std::string end = "[/QUOTE]\r\n\r\n";
+    ASSERT_TRUE(EditorTextEndsWith(quote.Body, end));
+    const std::string quoted = quote.Body.substr(0, quote.Body.size() - end.size());
+    EXPECT_TRUE(EditorTextEndsWith(quoted, " ignition413")) << quoted.substr(quoted.size() - 40);
+    ExpectHeldAsItIs(quote.Body, "the quote");
+}
+
 // A body read only to its first MiB is cut there, never inside a
 // character reference the editing rules would refuse.
 TEST(PostEditorText, AQuotedBodyIsReadUpToAReferenceWhole) {
