@@ -133,7 +133,12 @@ TPostEditorText ReplyEditorText(const ThvTopic& topic) {
 TPostEditorText EditEditorText(const ThvThread& post) { return LoadForEdit(post.Subject(), post.Body()).Text; }
 
 const char* UneditablePostRefusal(const std::string& subject, const std::string& body) {
-    switch (LoadForEdit(subject, body).Fault) {
+    // A saved edit comes back stamped with its author and time, which an
+    // edit strips but counts among the bytes it reads: room for a stamp of
+    // a long name.
+    const std::string stamped = body + "<edited><editID>" + std::string(kMaxForumLabelChars, 'x') +
+                                "</editID><editDate>99999.9999999999</editDate></edited>";
+    switch (LoadForEdit(subject, stamped).Fault) {
     case TEditFault::None:
         return nullptr;
     case TEditFault::LongParagraph:
