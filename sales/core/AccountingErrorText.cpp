@@ -36,6 +36,16 @@ TAccountingErrorText CardServiceText(const EIBizQB& error) {
 }
 
 TAccountingErrorText PackageText(const EIBizQB& error) {
+    // A write that went unanswered: whether it was saved is what the user
+    // needs to know first, and that saving again is safe.
+    if (error.Text().find(kChangeMayHaveBeenSaved) != std::string::npos) {
+        if (error.Code() == qb_codes::kPackageUnreachable)
+            return {"The accounting package could not be reached.",
+                    std::string(kChangeMayHaveBeenSaved) + " Save again once the package answers."};
+        if (error.Code() == qb_codes::kUnreadableAnswer)
+            return {"The accounting package's answer could not be understood.",
+                    std::string(kChangeMayHaveBeenSaved) + " Save again to finish it."};
+    }
     switch (error.Code()) {
     case qb_codes::kPackageUnreachable:
         return {"The accounting package could not be reached.",

@@ -13,6 +13,11 @@ struct TAccountingErrorText {
     std::string Advice; // may be empty
 };
 
+// What a write whose outcome is unknown adds to the kit's text: the user
+// reads it as the advice, since the package may have saved the change.
+inline constexpr const char* kChangeMayHaveBeenSaved =
+    "The change may have been saved: saving the same again does not save it twice.";
+
 // A code without a sentence of its own keeps the kit's text (without the code).
 TAccountingErrorText AccountingErrorText(const EIBizQB& error);
 

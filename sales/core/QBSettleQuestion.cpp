@@ -31,7 +31,7 @@ std::string QBUndecidedWriteText(const TQBUndecidedWrite& write) {
     if (write.Candidates.empty())
         text += " Nothing like it was found.";
     else
-        text += write.Candidates.size() == 1 ? " This one was found:" : " These were found; choose the one it is:";
+        text += write.Candidates.size() == 1 ? " This one was found:" : " Choose the one it is:";
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sales/core/AccountingErrorText.h"
 #include "sales/core/JournalFile.h"
 #include "sales/core/MessageSetJournal.h"
 #include "sales/core/QBEnvelope.h"
@@ -20,8 +21,7 @@ namespace torvane {
 
 namespace {
 
-constexpr const char* kMayHaveBeenSaved =
-    "The change may have been saved: saving the same again does not save it twice.";
+constexpr const char* kMayHaveBeenSaved = kChangeMayHaveBeenSaved;
 
 // Calls whose outcome the kit does not know: nothing came back, or nothing
 // readable. A refused password or an untrusted connection reached no

@@ -52,6 +52,23 @@ TEST(AccountingErrorText, EveryKnownFailureReadsWithoutItsCodeOrTheKitsTechnical
     }
 }
 
+// A write that went unanswered says first that it may have been saved and
+// that saving again is safe, not only to try again.
+TEST(AccountingErrorText, AWriteWithoutAnAnswerSaysItMayHaveBeenSavedAndThatSavingAgainIsSafe) {
+    for (const int code : {qb_codes::kPackageUnreachable, qb_codes::kUnreadableAnswer}) {
+        SCOPED_TRACE(code);
+        const TAccountingErrorText text = AccountingErrorText(
+            EIBizQB(code, std::string("The accounting package answered with HTTP status 502. It went unanswered "
+                                      "twice. ") +
+                              kChangeMayHaveBeenSaved));
+        EXPECT_FALSE(HasDigit(text.Summary));
+        EXPECT_EQ(text.Advice.rfind(kChangeMayHaveBeenSaved, 0), 0u) << text.Advice;
+        // Without it, the plain advice stays.
+        EXPECT_EQ(AccountingErrorText(EIBizQB(code, "No answer.")).Advice.find("may have been saved"),
+                  std::string::npos);
+    }
+}
+
 TEST(AccountingErrorText, ACodeWithoutASentenceOfItsOwnKeepsTheKitsTextWithoutTheCode) {
     const EIBizQB error(qb_codes::kNameInUse, "The name \"Smith, Ann\" of the list element is already in use.");
     ASSERT_EQ(std::string(error.what()).rfind("805", 0), 0u) << error.what();
