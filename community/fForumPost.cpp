@@ -182,6 +182,13 @@ bool TForumPostFrame::Save() {
         FPostMemo->setFocus();
         return false;
     }
+    // What is sent must load for an edit later, or its author could never
+    // change it.
+    if (const char* refusal = UneditablePostRefusal(SubjectToSend(), PostBody())) {
+        MessageDlg(refusal, TMsgDlgType::mtWarning, tcbOk, this);
+        FPostMemo->setFocus();
+        return false;
+    }
     switch (FMode) {
     case NewTopicMode:
         PostNewTopic();
@@ -197,6 +204,13 @@ bool TForumPostFrame::Save() {
 }
 
 std::string TForumPostFrame::EncodedSubject() const { return EncodePostText(S(FSubjectEdit->text())); }
+
+std::string TForumPostFrame::SubjectToSend() const {
+    if (FMode != NewTopicMode || !FVehicleTopic)
+        return EncodedSubject();
+    hvVehicle2* vehicle = AppCurrentVehicle();
+    return VehicleSubject(vehicle->GetMake()->Make, vehicle->GetModel()->Model, vehicle->Year, EncodedSubject());
+}
 
 std::string TForumPostFrame::PostBody() const { return EditTextToPostBody(S(FPostMemo->toPlainText())); }
 
@@ -218,12 +232,7 @@ void TForumPostFrame::PostNewTopic() {
     if (!FForum)
         throw Exception("No forum was chosen for the new topic.");
     hvForumThreadChange change;
-    change.Subject = EncodedSubject();
-    if (FVehicleTopic) {
-        hvVehicle2* vehicle = AppCurrentVehicle();
-        change.Subject =
-            VehicleSubject(vehicle->GetMake()->Make, vehicle->GetModel()->Model, vehicle->Year, change.Subject);
-    }
+    change.Subject = SubjectToSend();
     const std::unique_ptr<hvForumThread> answer =
         SendPost(change, "the new topic", [this](auto& call, auto* c, auto& a) {
             call.Service->AddTopic(call.SessionId, FForum->ForumId(), c, a);

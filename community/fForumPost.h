@@ -13,7 +13,7 @@
 // in time (PostEditorText.h): a quote or a reply holds the beginning that
 // fits, and the notice beside Save says so; a post the editor cannot hold
 // whole is not edited at all, since saving it would replace the whole post
-// with its beginning.
+// with its beginning; and Save sends no post that an edit would refuse.
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,8 +51,10 @@ public:
     void PrepareReply(ThvTopic* Topic);
     void PrepareQuote(ThvTopic* Topic, ThvThread* Thread);
 
-    // True when it posted; false when a check failed (the user was told). A
-    // failed call raises before the tree changes or anything is announced.
+    // True when it posted; false when a check failed (the user was told),
+    // among them a post an edit would refuse to load (the editor keeps the
+    // text and nothing is sent). A failed call raises before the tree
+    // changes or anything is announced.
     bool Save();
     // New topics then carry the current vehicle's prefix.
     void SetVehicleTopic(bool Flag) { FVehicleTopic = Flag; }
@@ -83,6 +85,8 @@ private:
     void SaveEdit();
     void PostReply();
     std::string EncodedSubject() const;
+    // The subject as sent: a new vehicle topic's carries the vehicle.
+    std::string SubjectToSend() const;
     std::string PostBody() const;
     // Sends the editor's body with the change through one forum operation
     // (Send) and answers the post the service returns; raises Exception

@@ -12,7 +12,9 @@
 //
 // A quote or a reply takes the beginning that fits, and says so (Cut). An
 // edit takes a post only whole: saved, the editor's text replaces the whole
-// post, so a post the editor cannot hold whole is refused (Cut).
+// post, so a post the editor cannot hold whole is refused (Cut). The same
+// rule refuses to post or save such a post (UneditablePostRefusal): a user
+// never posts what they could not edit.
 #include <string>
 
 #include "utils/BoundedRichText.h"
@@ -33,6 +35,13 @@ inline constexpr const char* kReplySubjectCutNotice =
     "Only the beginning of the topic's subject is shown and posted: it is too long for the editor.";
 inline constexpr const char* kPostTooLongToEdit =
     "This post is too long for the editor to hold in full, so it cannot be edited here.";
+// Why a post is not sent: an edit would refuse it later.
+inline constexpr const char* kPostParagraphTooLong =
+    "A paragraph of this post is longer than the editor can hold (4,096 characters): break it into shorter "
+    "paragraphs before posting.";
+inline constexpr const char* kPostTooLongForEditor =
+    "This post is more than the editor can hold to edit it later: keep the subject and each paragraph within 4,096 "
+    "characters, each word within 1,024, each letter to 8 marks, and the post within 30,000 lines and 1 MiB.";
 
 // The marks and words of the editor's texts.
 TRichTextLimits PostEditorLimits();
@@ -68,5 +77,12 @@ TPostEditorText ReplyEditorText(const ThvTopic& topic);
 // The post's subject and body to edit; both empty when Cut. Raises what
 // PostBodyToEditText raises.
 TPostEditorText EditEditorText(const ThvThread& post);
+// Why a post of this subject and body, as the forum stores them
+// (EncodePostText, EditTextToPostBody), must not be posted or saved: an edit
+// of it would be refused by the rule of EditEditorText. kPostParagraphTooLong
+// when a line is past kMaxEditorLineChars, else kPostTooLongForEditor;
+// nullptr when an edit takes it whole. Raises what PostBodyToEditText
+// raises.
+const char* UneditablePostRefusal(const std::string& subject, const std::string& body);
 
 } // namespace torvane

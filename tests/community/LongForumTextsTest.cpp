@@ -169,6 +169,97 @@ TEST_F(LongForumTexts, AnEditOfAPostTheEditorCannotHoldWholeIsRefused) {
     EXPECT_FALSE(Editor()->findChild<QLabel*>("NoticeLabel")->isVisibleTo(Editor()));
 }
 
+// A paragraph of Chars characters, words and blanks in turn.
+std::string Paragraph(std::size_t chars) { return RepeatText("ignition ", int(chars / 9 + 1)).substr(0, chars); }
+
+// The editor sends no post that an edit would refuse to load: the post
+// stays in the editor, a message says what to shorten, nothing is sent.
+TEST_F(LongForumTexts, APostAnEditCouldNotLoadIsNeverSent) {
+    page_->ShowForum(Forum(11));
+    FocusTopic(5025);
+    ThvTopic* topic = Frame()->CurrentTopic();
+    ASSERT_NE(topic, nullptr);
+    const std::string longParagraph = "Wiring notes.\n" + Paragraph(5000) + "\nThat is all.";
+    const struct {
+        const char* Name;
+        TForumPostFrame::TMode Mode;
+        std::string Subject;
+        std::string Body;
+        const char* Refusal;
+    } cases[] = {
+        {"a reply of one paragraph of 5,000 characters", TForumPostFrame::ReplyMode, "", Paragraph(5000),
+         kPostParagraphTooLong},
+        {"a reply with a long paragraph among short ones", TForumPostFrame::ReplyMode, "", longParagraph,
+         kPostParagraphTooLong},
+        {"a quote followed by a long paragraph", TForumPostFrame::QuoteMode, "", longParagraph, kPostParagraphTooLong},
+        {"a new topic of one long paragraph", TForumPostFrame::NewTopicMode, "Relay wiring", Paragraph(5000),
+         kPostParagraphTooLong},
+        {"a word of 1,100 letters", TForumPostFrame::ReplyMode, "", "See " + std::string(1100, 'w'),
+         kPostTooLongForEditor},
+        {"a subject of 5,000 characters", TForumPostFrame::NewTopicMode, Paragraph(5000), "Relay wiring",
+         kPostTooLongForEditor},
+        // Short lines, but past 1 MiB once the forum's encoding spells
+        // every ampersand out.
+        {"400 KB of ampersands", TForumPostFrame::ReplyMode, "", RepeatText(RepeatText("& ", 1000) + "\n", 200),
+         kPostTooLongForEditor},
+    };
+    for (const auto& c : cases) {
+        if (c.Mode == TForumPostFrame::NewTopicMode)
+            Frame()->NewTopic(Forum(11));
+        else if (c.Mode == TForumPostFrame::QuoteMode)
+            Frame()->Quote(topic, topic->Threads().GetItem(0));
+        else
+            Frame()->Reply(topic);
+        ASSERT_EQ(Editor()->Mode(), c.Mode) << c.Name;
+        if (!c.Subject.empty())
+            Editor()->SubjectEdit()->setText(Q(c.Subject));
+        const QString typed = Editor()->PostMemo()->toPlainText() + Q(c.Body);
+        Editor()->PostMemo()->setPlainText(typed);
+        dialogs_->Clear();
+        Editor()->SaveButton()->click();
+        ASSERT_EQ(dialogs_->Shown().size(), 1u) << c.Name;
+        EXPECT_EQ(dialogs_->Shown()[0].Options.Content, c.Refusal) << c.Name;
+        EXPECT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet) << c.Name;
+        EXPECT_EQ(Editor()->PostMemo()->toPlainText(), typed) << c.Name;
+    }
+    EXPECT_EQ(Calls("AddTopic") + Calls("ReplyTopic"), 0);
+}
+
+// A reply whose paragraph is at the editor's cap is posted, and its author
+// can edit it; an edit that makes the paragraph longer is not saved.
+TEST_F(LongForumTexts, AReplyAtTheEditorsCapIsPostedAndCanBeEdited) {
+    page_->ShowForum(Forum(11));
+    FocusTopic(5025);
+    const std::string longest = Paragraph(std::size_t(PostEditorLines().MaxLineChars));
+    Frame()->Reply(Frame()->CurrentTopic());
+    Editor()->PostMemo()->setPlainText(Q(longest));
+    dialogs_->Clear();
+    Editor()->SaveButton()->click();
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    ASSERT_EQ(Calls("ReplyTopic"), 1);
+    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet);
+
+    TThreadFrame* posted = Frame()->ThreadFrames().back();
+    ASSERT_EQ(posted->Thread()->AuthorId(), 1001);
+    posted->EditButtonClick();
+    EXPECT_TRUE(dialogs_->Shown().empty());
+    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet);
+    ASSERT_EQ(Editor()->Mode(), TForumPostFrame::EditMode);
+    EXPECT_EQ(Editor()->PostMemo()->toPlainText(), Q(longest));
+
+    Editor()->PostMemo()->setPlainText(Q(longest + "s"));
+    Editor()->SaveButton()->click();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Content, kPostParagraphTooLong);
+    EXPECT_EQ(Calls("EditThread"), 0);
+
+    Editor()->PostMemo()->setPlainText(Q(longest.substr(0, longest.size() - 1) + "s"));
+    Editor()->SaveButton()->click();
+    EXPECT_EQ(dialogs_->Shown().size(), 1u);
+    EXPECT_EQ(Calls("EditThread"), 1);
+    EXPECT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet);
+}
+
 // A topic, its forum and its category named and described at 1 MB each:
 // the topic's header, the topic and forum grids and the community
 // navigator show each text's beginning, and labels take forum texts as

@@ -149,6 +149,59 @@ TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
     }
 }
 
+// What the editor would send is refused exactly when an edit of the post
+// as stored (the forum's edit stamp added) would be refused.
+TEST(PostEditorText, APostIsRefusedWhenAnEditCouldNotLoadIt) {
+    const int cap = PostEditorLines().MaxLineChars;
+    const std::string longest = RepeatText("wxyz ", cap / 5) + std::string(std::size_t(cap % 5), 'a');
+    // Lines of 1,000 characters up to Bytes as sent.
+    const auto sentOf = [](std::size_t bytes) {
+        const std::string line = RepeatText("abcd ", 200) + "<br>";
+        return RepeatText(line, int(bytes / line.size())) + std::string(bytes % line.size(), 'e');
+    };
+    const struct {
+        const char* Name;
+        std::string Subject;
+        std::string Text;
+        std::string Sent;
+        const char* Refusal;
+    } cases[] = {
+        {"a paragraph at the cap", "Re: kits", longest, "", nullptr},
+        {"one character more", "Re: kits", longest + "a", "", kPostParagraphTooLong},
+        {"a word past the cap", "Re: kits", std::string(kMaxEditorWordChars + 1, 'w'), "", kPostTooLongForEditor},
+        {"a subject past the cap", std::string(std::size_t(cap) + 1, 's'), "Keep the clips.", "",
+         kPostTooLongForEditor},
+        {"a MiB sent in all", "Re: kits", "", sentOf(kMaxPostBytesRead), kPostTooLongForEditor},
+        {"a stamp's room under a MiB", "Re: kits", "", sentOf(kMaxPostBytesRead - 512), nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string body = c.Sent.empty() ? EditTextToPostBody(c.Text) : c.Sent;
+        const char* refusal = UneditablePostRefusal(EncodePostText(c.Subject), body);
+        EXPECT_EQ(refusal == nullptr ? "" : refusal, std::string(c.Refusal == nullptr ? "" : c.Refusal)) << c.Name;
+        ThvThread post;
+        post.SetSubject(EncodePostText(c.Subject));
+        post.SetBody(body);
+        if (refusal == nullptr) {
+            EXPECT_FALSE(EditEditorText(post).Cut) << c.Name;
+        }
+    }
+}
+
+// A quote cut at the length of a line ends after a whole word when a blank
+// is near the cut.
+TEST(PostEditorText, AQuoteCutInAParagraphEndsAfterAWholeWord) {
+    ThvThread post;
+    post.SetAuthor("kwells");
+    post.SetBody("begin " + RepeatText("ignition413 ", 1000));
+    const TPostEditorText quote = QuoteEditorText(post);
+    ASSERT_TRUE(quote.Cut);
+    const std::string end = "[/QUOTE]\r\n\r\n";
+    ASSERT_TRUE(EditorTextEndsWith(quote.Body, end));
+    const std::string quoted = quote.Body.substr(0, quote.Body.size() - end.size());
+    EXPECT_TRUE(EditorTextEndsWith(quoted, " ignition413")) << quoted.substr(quoted.size() - 40);
+    ExpectHeldAsItIs(quote.Body, "the quote");
+}
+
 // A body read only to its first MiB is cut there, never inside a
 // character reference the editing rules would refuse.
 TEST(PostEditorText, AQuotedBodyIsReadUpToAReferenceWhole) {
