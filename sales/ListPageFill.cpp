@@ -57,11 +57,15 @@ void TListPageFill::Shown(bool complete) {
 }
 
 void TListPageFill::LayOutRows() {
+    LayOutHeldRows();
+    updatesOff_.reset();
+}
+
+void TListPageFill::LayOutHeldRows() {
     if (grid_->RowLayoutHeld()) {
         grid_->ReleaseRowLayout();
         grid_->doItemsLayout();
     }
-    updatesOff_.reset();
 }
 
 bool TListPageFill::ExpandSomeGroups() {
@@ -87,13 +91,14 @@ bool TListPageFill::ExpandSomeGroups() {
         return true;
     }
     if (!laidOut_) {
-        // Every row laid out at once, painted from here on.
-        LayOutRows();
-        laidOut_ = true;
-        return true;
-    }
-    if (!fitted_) {
+        // Every row laid out at once and the columns fitted to the rows in
+        // view, still unpainted: the tree repaints resized columns on a
+        // timer of its own, which runs before the next step, so the grid
+        // paints once, as End shows it, not once before the fit and again
+        // after.
+        LayOutHeldRows();
         FitListRows(grid_);
+        laidOut_ = true;
         fitted_ = true;
         return true;
     }

@@ -5,8 +5,9 @@
 // to the window's thread in one model reset, each group's rows ordered by the
 // grid's sort as they come (by ranks the worker made); the groups are then
 // opened a few at a time between events, with the grid's row layout held, and
-// the grid lays out every row once, so no step holds the window long. At the end the columns fit the rows in
-// view, the first row takes the focus and the time is logged.
+// the grid lays out every row once, so no step holds the window long. The
+// columns fit the rows in view before those rows first paint; at the end the
+// first row takes the focus, the grid paints and the time is logged.
 // A newer fill, Cancel or the page's closing drops an older read; past a
 // second the grid shows a notice.
 #include <QString>
@@ -100,12 +101,14 @@ public:
 private:
     void Begin();
     // The rows are in the model, the grid's row layout held: the groups
-    // are opened in slices, the grid lays out
-    // every row, the columns fit, then End: each step an event of its own.
+    // are opened in slices, the grid lays out every row and the columns fit,
+    // then End paints them: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();
     // The grid lays out its rows (again) and paints them.
     void LayOutRows();
+    // The grid lays out the rows its layout held, not painted yet.
+    void LayOutHeldRows();
     // complete: the whole list is shown (the callbacks of WhenFilled run).
     void End(bool complete);
     void Failed(std::exception_ptr error);

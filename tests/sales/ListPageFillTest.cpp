@@ -2,6 +2,8 @@
 // (group footers) the rows it measures are the ones it shows and fits,
 // never every row of a shop's list; over many groups it opens them all in
 // one layout, not one layout (and paint) a group.
+#include <QEvent>
+#include <QHeaderView>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -313,6 +315,76 @@ TEST(ListPageFill, ARefillWhileTheGroupsOpenEndsWithItsOwnRowsAndFooter) {
     EXPECT_TRUE(grid.updatesEnabled());
     EXPECT_EQ(grid.currentIndex(), shown->index(0, 0, shown->index(0, 0))) << "the first row takes the focus";
     EXPECT_TRUE(grid.visualRect(grid.currentIndex()).isValid());
+}
+
+// The widths of the columns shown, in order.
+std::vector<int> ShownColumnWidths(const TGridView& grid) {
+    std::vector<int> widths;
+    for (int column = 0; column < grid.header()->count(); ++column)
+        if (!grid.header()->isSectionHidden(column))
+            widths.push_back(grid.columnWidth(column));
+    return widths;
+}
+
+// Counts the paints of the grid's rows while the model holds rows, and the
+// columns' widths each of them painted with.
+class TRowPaints : public QObject {
+public:
+    TRowPaints(TGridView* grid, const QAbstractItemModel* rows) : grid_(grid), rows_(rows) {
+        grid->viewport()->installEventFilter(this);
+    }
+    std::vector<std::vector<int>> Widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && rows_->rowCount() > 0)
+            Widths.push_back(ShownColumnWidths(*grid_));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TGridView* grid_;
+    const QAbstractItemModel* rows_;
+};
+
+// The fill's rows reach the screen in one paint of the grid, with the
+// columns already fitted to them: a fit after the rows were painted would
+// paint the whole grid again with the new widths.
+TEST(ListPageFill, TheFilledRowsPaintOnceWithTheirColumnsFitted) {
+    TTransactionModel model;
+    TGridGroupModel groups;
+    groups.SetSourceModel(&model);
+    TGridView grid;
+    grid.SetSourceModel(&groups);
+    GroupListRows(&grid, &groups, TM::CustomerColumn);
+    grid.SetSortKeys({{TM::TransactionDateColumn, Qt::DescendingOrder}});
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const std::vector<int> emptyWidths = ShownColumnWidths(grid);
+    TRowPaints paints(&grid, &model);
+    TListPageFill fill(&grid, "Reading...", "Test.Fill");
+    fill.SetSliceBudget(std::chrono::milliseconds(0));
+    std::vector<std::pair<const char*, std::int64_t>> rows;
+    for (int row = 0; row < 60; ++row)
+        rows.push_back({row % 2 ? "A customer with a name wider than its column" : "Abe", 1234567 + row});
+    fill.StartGrouped(
+        [rows = TransactionRows(rows)](const std::stop_token&) {
+            TListRead<TTransactionRow> read;
+            read.Rows = rows;
+            return read;
+        },
+        &model, &groups, [](TListRead<TTransactionRow>&) {});
+    ASSERT_TRUE(QTest::qWaitFor([&fill] { return !fill.Busy(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&paints] { return !paints.Widths.empty(); }, 60000));
+    // What the fill left pending (a repaint of resized columns) runs too.
+    QTest::qWait(200);
+
+    const std::vector<int> fitted = ShownColumnWidths(grid);
+    ASSERT_NE(fitted, emptyWidths) << "the fit changed no width: nothing to see";
+    EXPECT_EQ(paints.Widths.size(), 1U) << "the grid painted its rows more than once";
+    for (const std::vector<int>& painted : paints.Widths)
+        EXPECT_EQ(painted, fitted) << "rows painted before their columns fitted";
 }
 
 } // namespace
