@@ -50,6 +50,9 @@ private:
     std::string& text_;
 };
 
+// The local time now, written by strftime's format ("%Y-%m-%d %H:%M").
+std::string LocalTimeNowText(const char* format);
+
 // ASCII-only case folding and comparison.
 std::string LowerCaseAscii(std::string text);
 std::string UpperCaseAscii(std::string text);

@@ -103,15 +103,6 @@ bool Exists(const std::string& name) {
 
 // --- Trash (freedesktop.org trash specification, home trash) ----------------
 
-std::string LocalTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-    return buffer;
-}
-
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -152,8 +143,8 @@ TTrashResult TryMoveToTrash(const std::string& path) {
             break;
     }
     if (infoFd >= 0) {
-        const std::string info =
-            "[Trash Info]\nPath=" + PercentEncode(absolute.string(), "/") + "\nDeletionDate=" + LocalTimestamp() + "\n";
+        const std::string info = "[Trash Info]\nPath=" + PercentEncode(absolute.string(), "/") +
+                                 "\nDeletionDate=" + LocalTimeNowText("%Y-%m-%dT%H:%M:%S") + "\n";
         const bool written = WriteAll(infoFd, info);
         ::close(infoFd);
         const std::string infoFile = trash + "info/" + trashName + ".trashinfo";

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -37,15 +36,6 @@ std::string FieldText(const std::string& text) {
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
     return plain;
-}
-
-std::string LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
 }
 
 std::string LastFour(const std::string& cardNumber) {
@@ -104,7 +94,7 @@ std::string TCardChargeJournal::Add(const std::string& customerListId, const std
                                     TCents amount, const std::string& cardNumber, const std::string& transactionId) {
     TJournaledCharge charge;
     charge.Id = Botan::hex_encode(Botan::system_rng().random_vec(8), false);
-    charge.ApprovedAt = LocalNow();
+    charge.ApprovedAt = LocalTimeNowText("%Y-%m-%d %H:%M:%S");
     charge.CustomerListID = customerListId;
     charge.CustomerFullName = customerFullName;
     charge.Amount = amount;

@@ -5,12 +5,12 @@
 #include <botan/mac.h>
 
 #include <algorithm>
-#include <ctime>
 #include <mutex>
 #include <string_view>
 
 #include "platform/Base64.h"
 #include "platform/Paths.h"
+#include "platform/SysUtils.h"
 #include "sales/core/JournalFile.h"
 #include "utils/LogText.h"
 #include "utils/kbxUserSecretKey.h"
@@ -212,14 +212,7 @@ std::string MessageSetRequestDigest(const std::string& target, const std::string
     return Hex(mac->final());
 }
 
-std::string MessageSetTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
-}
+std::string MessageSetTimeNow() { return LocalTimeNowText("%Y-%m-%d %H:%M"); }
 
 TMessageSetJournal::TMessageSetJournal() : file_(MessageSetJournalFile()) {}
 
