@@ -52,4 +52,31 @@ std::string QBCandidateText(const TQBCandidate& candidate) {
     return text;
 }
 
+std::string QBSameSaleText(const TQBSameSale& sale) {
+    std::string text = WithArticle(sale.What);
+    if (!sale.Customer.empty())
+        text += " for " + sale.Customer;
+    if (!sale.Date.empty())
+        text += " dated " + sale.Date;
+    if (!sale.Amount.empty())
+        text += " of " + sale.Amount;
+    std::size_t known = 0;
+    for (const TQBEarlierSale& earlier : sale.Earlier)
+        known += earlier.Document.Id.empty() ? 0 : 1;
+    if (sale.Earlier.size() == 1)
+        text += known == 1 ? ", the very same, is in the books already." : ", the very same, may be in the books already.";
+    else
+        text += ", the very same, was saved " + std::to_string(sale.Earlier.size()) + " times already.";
+    return text + " Saving this one makes another " + sale.What + ": is this one another sale?";
+}
+
+std::string QBEarlierSaleText(const TQBEarlierSale& earlier) {
+    if (!earlier.Document.Id.empty())
+        return QBCandidateText(earlier.Document);
+    std::string text = "Sent";
+    if (!earlier.SentAt.empty())
+        text += " at " + earlier.SentAt;
+    return text + "; in the books as you said, or not read from QuickBooks now";
+}
+
 } // namespace torvane

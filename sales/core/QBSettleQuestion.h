@@ -67,4 +67,54 @@ void SetQBUndecidedNotice(std::function<void()> notice);
 std::string QBUndecidedWriteText(const TQBUndecidedWrite& write);
 std::string QBCandidateText(const TQBCandidate& candidate);
 
+// The same sale entered again: before an add goes whose sale (the customer
+// and the whole content, QBSaleContentText) is that of an add the kit's
+// journal sent earlier and that is in the books (a recent add of
+// MessageSetJournal.h; an open one is settled with the package, or the user,
+// first), whatever editor or process sent it, the user chooses: keep the
+// earlier one (nothing is sent, the earlier document is the add's answer)
+// or save this as another. Without a question (tests, tools, another
+// thread), or when the user answers neither, the add is held back, unsent.
+inline constexpr const char* kQBKeepEarlierSale = "Keep the earlier one";
+inline constexpr const char* kQBSaveAnotherSale = "Save this as another";
+
+struct TQBEarlierSale {
+    // The earlier add's message set id.
+    std::string Id;
+    // Local time it was sent, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    // Its document, read back from the package; an empty Id when the user
+    // said it is in the books without naming one, or the package would not
+    // be read: it may be in the books.
+    TQBCandidate Document;
+};
+
+struct TQBSameSale {
+    // "invoice", "payment", ...
+    std::string What;
+    std::string Customer;
+    std::string Date;
+    std::string Amount;
+    // Newest first.
+    std::vector<TQBEarlierSale> Earlier;
+};
+
+enum class TQBSameSaleChoice { KeepEarlier, SaveAnother, HoldBack };
+
+struct TQBSameSaleAnswer {
+    TQBSameSaleChoice Choice = TQBSameSaleChoice::HoldBack;
+    // Of KeepEarlier: the earlier add kept (its Id).
+    std::string EarlierId;
+};
+
+using TQBSameSaleQuestion = std::function<TQBSameSaleAnswer(const TQBSameSale&)>;
+
+// The question the kit asks before the same sale goes again; none: it is
+// held back.
+void SetQBSameSaleQuestion(TQBSameSaleQuestion question);
+
+// The question's plain words, and about one earlier add.
+std::string QBSameSaleText(const TQBSameSale& sale);
+std::string QBEarlierSaleText(const TQBEarlierSale& earlier);
+
 } // namespace torvane

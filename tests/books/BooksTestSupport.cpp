@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "books/BooksCompanyFile.h"
+#include "sales/core/QBSettleQuestion.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "server/ServerDatabase.h"
 
@@ -30,12 +31,20 @@ std::string CopyOfSampleCompany(const std::string& folder) {
     return copy;
 }
 
+TEveryAddAnotherSale::TEveryAddAnotherSale() {
+    SetQBSameSaleQuestion([](const TQBSameSale&) { return TQBSameSaleAnswer{TQBSameSaleChoice::SaveAnother, {}}; });
+}
+
+TEveryAddAnotherSale::~TEveryAddAnotherSale() { SetQBSameSaleQuestion({}); }
+
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId) {
     TibqInvoice invoice;
     invoice.QBConnectionString = connection;
     invoice.CustomerId = customerId;
     SetOneLine(invoice, itemId, amount, taxCodeId);
+    // Each a sale of its own, however many are the same.
+    const TEveryAddAnotherSale another;
     invoice.Add();
     return invoice;
 }
