@@ -10,7 +10,6 @@
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
 #include "sales/SalesForms.h"
-#include "sales/UndecidedWrites.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/fCustomers.h"
 #include "sales/fPayments.h"
@@ -103,7 +102,7 @@ void ContributeCommands() {
     // The writes QuickBooks cannot tell, reachable at any time, not only at
     // start and before a write that could collide with one.
     ContributeCommand(SalesCommand("SettleWritesAction", "Undecided QuickBooks Changes", 119, 630,
-                                   [](TMainForm& form) { ShowUndecidedWrites(&form); }));
+                                   [](TMainForm& form) { SalesForms().ShowUndecidedWrites(&form); }));
 }
 
 void ContributePlaces() {

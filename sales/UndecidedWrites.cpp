@@ -11,9 +11,9 @@
 #include "app/core/PostStartChecks.h"
 #include "app/kit/TaskDialog.h"
 #include "sales/core/AccountingSession.h"
-#include "sales/fUndecidedWrites.h"
 #include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/fUndecidedWrites.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "utils/kbxMiscFuncs.h"
@@ -83,10 +83,10 @@ TTaskDialogOptions SameSaleOptions(const TQBSameSale& sale) {
     options.TopMost = true;
     options.Width = 480;
     for (std::size_t i = 0; i < sale.Earlier.size(); ++i)
-        options.Buttons.push_back({kQBKeepEarlierSale,
-                                   QBEarlierSaleText(sale.Earlier[i]) + ". Nothing more is saved; it is the " +
-                                       sale.What + " you see.",
-                                   kFirstEarlier + static_cast<int>(i)});
+        options.Buttons.push_back(
+            {kQBKeepEarlierSale,
+             QBEarlierSaleText(sale.Earlier[i]) + ". Nothing more is saved; it is the " + sale.What + " you see.",
+             kFirstEarlier + static_cast<int>(i)});
     options.Buttons.push_back(
         {kQBSaveAnotherSale, "It is another sale: this one is saved as a " + sale.What + " of its own.", kSaveAnother});
     TTaskDialogButton cancel{"Cancel", "Nothing is saved now.", mrCancel};

@@ -144,8 +144,8 @@ void TUndecidedWritesForm::UpdateButtons() {
     const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
     const bool chosen = row >= 0 && row < static_cast<int>(writes_.size());
     // A write with candidates is in the books as one of them.
-    const bool candidatePicked = chosen && (writes_[static_cast<std::size_t>(row)].Candidates.empty() ||
-                                            candidateList_->currentRow() >= 0);
+    const bool candidatePicked =
+        chosen && (writes_[static_cast<std::size_t>(row)].Candidates.empty() || candidateList_->currentRow() >= 0);
     inTheBooks_->setEnabled(candidatePicked);
     sendAgain_->setEnabled(chosen);
 }

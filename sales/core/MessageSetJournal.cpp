@@ -79,27 +79,27 @@ bool ReadCandidates(const std::string& text, std::vector<TQBCandidate>& candidat
 std::string LineCheck(std::string_view text) { return JournalKey(std::string(text)); }
 
 std::string Line(const TJournalledMessageSet& entry) {
-    const std::vector<std::string> fields = {
-        entry.Id,
-        entry.Target,
-        entry.RequestDigest,
-        entry.RequestName,
-        entry.Answered    ? "answered"
-        : entry.Undecided ? "undecided"
-                          : "open",
-        entry.Chosen ? "chosen" : "fresh",
-        entry.AddedKind,
-        entry.AddedTxnId,
-        entry.SentAt,
-        entry.Why,
-        CandidatesText(entry.Candidates),
-        entry.SealedRequest,
-        entry.CustomerName,
-        QBWriteKeyText(entry.Key),
-        std::string(entry.UserSaysAbsent ? "absent " : "") + (entry.IdRefused ? "refused " : "") +
-            (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : ""),
-        entry.SaleKey,
-        entry.SettledAt == 0 ? std::string() : std::to_string(entry.SettledAt)};
+    const std::vector<std::string> fields = {entry.Id,
+                                             entry.Target,
+                                             entry.RequestDigest,
+                                             entry.RequestName,
+                                             entry.Answered    ? "answered"
+                                             : entry.Undecided ? "undecided"
+                                                               : "open",
+                                             entry.Chosen ? "chosen" : "fresh",
+                                             entry.AddedKind,
+                                             entry.AddedTxnId,
+                                             entry.SentAt,
+                                             entry.Why,
+                                             CandidatesText(entry.Candidates),
+                                             entry.SealedRequest,
+                                             entry.CustomerName,
+                                             QBWriteKeyText(entry.Key),
+                                             std::string(entry.UserSaysAbsent ? "absent " : "") +
+                                                 (entry.IdRefused ? "refused " : "") +
+                                                 (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : ""),
+                                             entry.SaleKey,
+                                             entry.SettledAt == 0 ? std::string() : std::to_string(entry.SettledAt)};
     std::string line(kLineForm);
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i == 0 ? "" : "\t") + Field(fields[i]);
@@ -318,8 +318,8 @@ std::vector<TJournalledMessageSet> TMessageSetJournal::Unanswered(const std::str
     return entries;
 }
 
-std::vector<TJournalledMessageSet> TMessageSetJournal::RecentAdds(const std::string& target,
-                                                                  const std::string& saleKey, std::int64_t now) const {
+std::vector<TJournalledMessageSet> TMessageSetJournal::RecentAdds(const std::string& target, const std::string& saleKey,
+                                                                  std::int64_t now) const {
     std::vector<TJournalledMessageSet> recent;
     if (saleKey.empty())
         return recent;

@@ -64,7 +64,8 @@ std::string QBSameSaleText(const TQBSameSale& sale) {
     for (const TQBEarlierSale& earlier : sale.Earlier)
         known += earlier.Document.Id.empty() ? 0 : 1;
     if (sale.Earlier.size() == 1)
-        text += known == 1 ? ", the very same, is in the books already." : ", the very same, may be in the books already.";
+        text +=
+            known == 1 ? ", the very same, is in the books already." : ", the very same, may be in the books already.";
     else
         text += ", the very same, was saved " + std::to_string(sale.Earlier.size()) + " times already.";
     return text + " Saving this one makes another " + sale.What + ": is this one another sale?";

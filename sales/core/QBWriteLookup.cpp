@@ -436,9 +436,8 @@ std::string QBSaleContentText(const TQBWriteKey& key) {
         applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
     // The customer as the package knows it: by id once the snapshot asked
     // for it, else by its full name without case.
-    const std::string customer =
-        key.CustomerListID.empty() ? "name:" + LowerCaseAscii(key.CustomerFullName)
-                                   : "id:" + LowerCaseAscii(key.CustomerListID);
+    const std::string customer = key.CustomerListID.empty() ? "name:" + LowerCaseAscii(key.CustomerFullName)
+                                                            : "id:" + LowerCaseAscii(key.CustomerListID);
     return PackJournalFields({key.Request, customer, key.RefNumber, key.TxnDate, key.Memo, key.Amount,
                               PackJournalFields(lines), key.PaymentMethod, PackJournalFields(applications),
                               key.CardTransId});

@@ -23,6 +23,9 @@ namespace torvane {
 namespace {
 
 constexpr const char* kMayHaveBeenSaved = kChangeMayHaveBeenSaved;
+// The earlier adds of the same sale the user is asked about at most, the
+// newest: the one entered again is among the last saved.
+constexpr std::size_t kSameSalesNamed = 5;
 
 // Calls whose outcome the kit does not know: nothing came back, or nothing
 // readable. A refused password or an untrusted connection reached no
@@ -447,6 +450,8 @@ bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
     // own answer named.
     std::vector<std::string> answers;
     for (const TJournalledMessageSet& earlier : recent) {
+        if (sale.Earlier.size() == kSameSalesNamed)
+            break;
         // Sent under that set's own id, the package answers it with what it
         // kept for it instead of running it twice.
         if (earlier.Id == set.Id)
@@ -493,8 +498,9 @@ bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
                 continue;
             if (answers[i].empty())
                 throw EIBizQB(qb_codes::kEarlierWriteUndecided,
-                              "The " + sale.What + " saved earlier is kept, as you chose, so nothing was sent. Open it "
-                                                   "from the list of transactions to see it.");
+                              "The " + sale.What +
+                                  " saved earlier is kept, as you chose, so nothing was sent. Open it "
+                                  "from the list of transactions to see it.");
             answer_ = answers[i];
             EarlierSaleKept() = true;
             return true;

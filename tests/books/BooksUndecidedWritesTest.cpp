@@ -77,7 +77,8 @@ private:
 // message sets and its keys are that folder's.
 class TDeskHome {
 public:
-    explicit TDeskHome(const std::string& folder) : old_(std::getenv("TORVANE_HOME") ? std::getenv("TORVANE_HOME") : "") {
+    explicit TDeskHome(const std::string& folder)
+        : old_(std::getenv("TORVANE_HOME") ? std::getenv("TORVANE_HOME") : "") {
         ::setenv("TORVANE_HOME", folder.c_str(), 1);
     }
     ~TDeskHome() { ::setenv("TORVANE_HOME", old_.c_str(), 1); }
@@ -300,8 +301,7 @@ TEST_F(BooksUndecidedWrites, TheSameInvoiceFromANewEditorIsNoSecondSaleWithoutTh
             NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(24900));
             ADD_FAILURE() << "reported done";
         } catch (const EIBizQB& error) {
-            EXPECT_NE(std::string(error.what()).find("saving the same again does not save it twice"),
-                      std::string::npos)
+            EXPECT_NE(std::string(error.what()).find("saving the same again does not save it twice"), std::string::npos)
                 << error.what();
         }
         const std::map<std::string, std::string> before = Invoices(customer);

@@ -567,7 +567,13 @@ TEST_F(MessageSetRecovery, TheSameSaleAgainGoesOnlyOnTheUsersWord) {
         std::string Answered;
         bool Asked;
     } cases[] = {
-        {"kept", TQBSameSaleChoice::KeepEarlier, {}, {There({}), Found({Invoice("T-7")})}, {"ids", "read"}, "T-7", true},
+        {"kept",
+         TQBSameSaleChoice::KeepEarlier,
+         {},
+         {There({}), Found({Invoice("T-7")})},
+         {"ids", "read"},
+         "T-7",
+         true},
         {"another sale",
          TQBSameSaleChoice::SaveAnother,
          {},

@@ -10,11 +10,11 @@ namespace torvane::test {
 namespace {
 
 constexpr TDeskCommand kEveryCommand[] = {
-    TDeskCommand::NewAppointment,        TDeskCommand::NewEstimate,
-    TDeskCommand::NewWorkOrder,          TDeskCommand::NewInvoice,
-    TDeskCommand::ReceivePayments,       TDeskCommand::NewCustomer,
-    TDeskCommand::EditCustomer,          TDeskCommand::SubmitWeeklyReport,
-    TDeskCommand::AccountingSetUpWizard, TDeskCommand::RefreshAccountingData,
+    TDeskCommand::NewAppointment,         TDeskCommand::NewEstimate,
+    TDeskCommand::NewWorkOrder,           TDeskCommand::NewInvoice,
+    TDeskCommand::ReceivePayments,        TDeskCommand::NewCustomer,
+    TDeskCommand::EditCustomer,           TDeskCommand::SubmitWeeklyReport,
+    TDeskCommand::AccountingSetUpWizard,  TDeskCommand::RefreshAccountingData,
     TDeskCommand::SettleAccountingWrites,
 };
 
