@@ -101,7 +101,7 @@ void ContributeCommands() {
                                    [](TMainForm& form) { SalesForms().ShowTransactionReportSettings(&form); }));
     // The writes QuickBooks cannot tell, reachable at any time, not only at
     // start and before a write that could collide with one.
-    ContributeCommand(SalesCommand("SettleWritesAction", "Undecided QuickBooks Changes", 119, 630,
+    ContributeCommand(SalesCommand("SettleWritesAction", "Undecided QuickBooks Changes", 138, 630,
                                    [](TMainForm& form) { SalesForms().ShowUndecidedWrites(&form); }));
 }
 

@@ -22,7 +22,7 @@ namespace torvane {
 
 namespace {
 
-constexpr int kUndecidedWritesImage = 119;
+constexpr int kUndecidedWritesImage = 138;
 
 QString Capitalised(const std::string& text) {
     QString shown = Q(text);

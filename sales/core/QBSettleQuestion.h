@@ -33,6 +33,11 @@ struct TQBUndecidedWrite {
     // "invoice", "payment", "customer", "change of an invoice", ...
     std::string What;
     std::string Customer;
+    // Set when Customer is the customer's ListID, the write having named it
+    // by id alone (the package may still tell its name), and the write's
+    // qbXML version.
+    std::string CustomerListID;
+    std::string Version;
     // "yyyy-mm-dd" and "12.50"; empty when the write named none.
     std::string Date;
     std::string Amount;

@@ -424,6 +424,23 @@ bool ReadQBWriteKeyText(const std::string& text, TQBWriteKey& key) {
     return true;
 }
 
+std::string QBCustomerFullName(const std::string& version, const std::string& listId, const TQBQuerySend& send) {
+    TQBWriteKey key;
+    key.Version = version;
+    pugi::xml_document document;
+    int status = 0;
+    try {
+        const pugi::xml_node rs = QueryAnswer(VersionOf(key),
+                                              "<CustomerQueryRq>" + XmlElement("ListID", listId) +
+                                                  OnlyElement(key, "FullName") + "</CustomerQueryRq>",
+                                              send, document, status);
+        return Child(rs, "CustomerRet/FullName");
+    } catch (const std::exception&) {
+        // Named by its id, then.
+        return {};
+    }
+}
+
 std::string QBSaleContentText(const TQBWriteKey& key) {
     if (!(IsDocumentAdd(key.Request) || IsPaymentAdd(key.Request)) || !key.LinkToTxnID.empty() ||
         !key.NotBefore.empty())

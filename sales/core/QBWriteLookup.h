@@ -155,6 +155,10 @@ TQBLookup LookUpQBAddedTxn(const std::string& kind, const std::string& txnId, co
 // when the package holds none, Unknown when it refused the query.
 TQBLookup ReadQBCandidate(const TQBWriteKey& key, const std::string& id, const TQBQuerySend& send);
 
+// The full name of the customer of that ListID, for the user's words;
+// empty when the package cannot say (refused, none, not reached).
+std::string QBCustomerFullName(const std::string& version, const std::string& listId, const TQBQuerySend& send);
+
 // What makes the key's add the sale it is, as one text: the customer (its
 // ListID, else its full name), and the whole content the look-up matches
 // (date, reference number, lines, memo, total; a payment's method,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SysUtils.h"
 #include "sales/core/AccountingErrorText.h"
 #include "sales/core/JournalFile.h"
 #include "sales/core/MessageSetJournal.h"
@@ -287,6 +288,9 @@ TQBUndecidedWrite PlainOf(const TJournalledMessageSet& set) {
                      : !set.Key.CustomerFullName.empty() ? set.Key.CustomerFullName
                      : !set.Key.Name.empty()             ? set.Key.Name
                                                          : set.Key.CustomerListID;
+    if (write.Customer == set.Key.CustomerListID)
+        write.CustomerListID = set.Key.CustomerListID;
+    write.Version = set.Key.Version;
     write.Date = set.Key.TxnDate;
     write.Amount = set.Key.Amount;
     write.SentAt = set.SentAt;
@@ -599,7 +603,11 @@ std::string TRecovery::Exchange() {
             key.Snapshot = set.Key.Snapshot;
             key.Existing = set.Key.Existing;
             key.NotBefore = set.Key.NotBefore;
+            if (key.CustomerListID.empty() && SameTextAscii(key.CustomerFullName, set.Key.CustomerFullName))
+                key.CustomerListID = set.Key.CustomerListID;
             set.Key = std::move(key);
+            // The sale it makes now.
+            set.SaleKey = MessageSetSaleDigest(target_, set.Key);
             set.RequestDigest = keyed_;
             set.PlainDigest = false;
             set.RequestName = FirstRequestName(request_);
