@@ -44,8 +44,8 @@ std::vector<TQBUndecidedWrite> TQBUndecidedWrites::Ask() const {
             continue;
         auto name = names.find(write.CustomerListID);
         if (name == names.end())
-            name = names.emplace(write.CustomerListID,
-                                 QBCustomerFullName(write.Version, write.CustomerListID, send)).first;
+            name = names.emplace(write.CustomerListID, QBCustomerFullName(write.Version, write.CustomerListID, send))
+                       .first;
         if (!name->second.empty())
             write.Customer = name->second;
     }
