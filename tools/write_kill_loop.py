@@ -120,17 +120,26 @@ class Books:
             self.process.wait(timeout=30)
 
 
-class AddProxy:
-    """A loopback proxy between one desk and the package. Every Nth add it is
-    sent (of a message set it has not held before) it holds until another
-    desk's add went through the package after it, then drops it unsent: the
-    desk gets no answer, and the package never saw the set."""
+class AddCounter:
+    """The adds the desks got through the package: the holding proxy's cue."""
 
-    def __init__(self, books, every, others_added):
-        self.books, self.every, self.others_added = books, every, others_added
+    def __init__(self):
+        self.count = 0
+
+
+class DeskProxy:
+    """A loopback proxy between one desk and the package. With every N, each
+    Nth add it is sent (of a message set it has not held before) is held
+    until another desk's add went through the package after it, then dropped
+    unsent: the desk gets no answer, and the package never saw the set.
+    Every add it gets answered counts in added."""
+
+    def __init__(self, books, every, added):
+        self.books, self.every, self.added = books, every, added
         self.adds = 0
         self.held_ids = set()
         self.dropped = 0
+        self.dropped_while_others_added = 0
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", 0))
@@ -171,6 +180,8 @@ class AddProxy:
 
     def _held(self, body):
         """Whether this request is an add to hold and drop."""
+        if not self.every:
+            return False
         text = body.decode("utf-8", "replace")
         if "<InvoiceAddRq>" not in text or 'newMessageSetID="' not in text:
             return False
@@ -191,13 +202,19 @@ class AddProxy:
                     return
                 method, path, headers, body = request
                 if self._held(body):
-                    # Held until another desk's same add went through, then
-                    # dropped unsent (no more than the desk waits).
-                    before = self.others_added.count
-                    deadline = time.monotonic() + CLIENT_TIMEOUT - 1
-                    while self.others_added.count == before and time.monotonic() < deadline:
-                        time.sleep(0.05)
+                    # Held, never sent, until the desk gives up waiting
+                    # (closing the connection at once would have its HTTP
+                    # client send it again on a new one); meanwhile the other
+                    # desks' same adds go through.
+                    before = self.added.count
+                    client.settimeout(CLIENT_TIMEOUT + 5)
+                    try:
+                        while client.recv(65536):
+                            pass
+                    except OSError:
+                        pass
                     self.dropped += 1
+                    self.dropped_while_others_added += 1 if self.added.count > before else 0
                     return
                 try:
                     upstream = http.client.HTTPConnection("127.0.0.1", self.books.port, timeout=CLIENT_TIMEOUT + 30)
@@ -208,7 +225,9 @@ class AddProxy:
                     upstream.close()
                 except (OSError, http.client.HTTPException):
                     return  # the package went away: no answer, as from it
-                reply = ("HTTP/1.1 %d %s\r\nContent-Length: %d\r\nContent-Type: %s\r\nConnection: keep-alive\r\n\r\n"
+                if b"<InvoiceAddRs" in payload and b'statusCode="0"' in payload:
+                    self.added.count += 1
+                reply = ("HTTP/1.1 %d %s\r\nContent-Length: %d\r\nContent-Type: %s\r\n\r\n"
                          % (answer.status, answer.reason, len(payload),
                             answer.getheader("Content-Type", "text/plain"))).encode("latin-1")
                 client.sendall(reply + payload)
@@ -216,34 +235,6 @@ class AddProxy:
             pass
         finally:
             client.close()
-
-
-class AddCounter:
-    """The adds other desks got through: the proxy's cue."""
-
-    def __init__(self):
-        self.count = 0
-
-
-class CountingProxy(AddProxy):
-    """A proxy that holds nothing and counts the adds it got answered."""
-
-    def __init__(self, books, counter):
-        super().__init__(books, 0, counter)
-        self.counter = counter
-
-    def _held(self, body):
-        return False
-
-    def _handle(self, client):
-        original = client.sendall
-
-        def sendall(data):
-            if b"<InvoiceAddRs" in data and b'statusCode="0"' in data:
-                self.counter.count += 1
-            return original(data)
-        client.sendall = sendall
-        super()._handle(client)
 
 
 class Desk:
@@ -428,11 +419,11 @@ def main():
             customers.append(added.stdout.strip())
         stop = os.path.join(folder, "stop")
         calm = os.path.join(folder, "calm")
-        counter = AddCounter()
+        added = AddCounter()
         for k in range(args.clients):
             port = books.port
             if args.drop_add:
-                proxy = AddProxy(books, args.drop_add, counter) if k == 0 else CountingProxy(books, counter)
+                proxy = DeskProxy(books, args.drop_add if k == 0 else 0, added)
                 proxies.append(proxy)
                 port = proxy.port
             amount = 1000 if (args.same_customer or args.identical) else 1000 + 125 * k
@@ -490,7 +481,9 @@ def main():
                     "same customer and amount": args.same_customer or args.identical,
                     "kills": books.kills, "hangs": books.hangs,
                     "desk processes killed and repeated": sum(d.killed for d in desks),
-                    "adds dropped by the proxy": sum(getattr(p, "dropped", 0) for p in proxies),
+                    "adds dropped by the proxy": sum(p.dropped for p in proxies),
+                    "of those while another desk's same add went through":
+                        sum(p.dropped_while_others_added for p in proxies),
                     "documents made": len(made),
                     "seconds of kills": round(killed_for, 1), "seconds in all": round(time.monotonic() - started, 1),
                     "load average before": [round(x, 2) for x in load_before],
