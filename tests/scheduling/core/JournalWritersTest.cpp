@@ -170,7 +170,8 @@ TEST(JournalWriters, ManyProgramsChangingOneJournalLoseNothingAndBringNothingBac
 }
 
 // A journal's lock file is the user's own plain file: whatever else stands
-// at its path fails the change, naming it, and nothing is written.
+// at its path fails the change, naming it, and nothing is written. A
+// change never waits on its own thread's hold.
 TEST(JournalWriters, ALockFileThatIsNotTheUsersOwnFailsTheChange) {
     TestHome home;
     const std::string file = home.Path() + "profile/message-sets.journal";
@@ -208,6 +209,9 @@ TEST(JournalWriters, ALockFileThatIsNotTheUsersOwnFailsTheChange) {
     ASSERT_EQ(::lstat(lock.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // A change under way asking for the lock again would wait on itself.
+    const TJournalLock held(file, "The journal");
+    EXPECT_THROW(TMessageSetJournal(file).Put(set), Exception);
 }
 
 // A package whose answers of the writes and of their status checks never
