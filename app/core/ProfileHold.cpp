@@ -44,8 +44,9 @@ void HoldProfile() {
                            ": remove it and start Torvane again.");
     if (!lock->Lock(LOCK_EX | LOCK_NB)) {
         if (errno == EWOULDBLOCK)
-            throw EConfigError(std::string(kProfileInUse) + " (Its settings: \"" + paths::ApplicationConfigFolder() +
-                               "\".)");
+            throw EConfigError(std::string(kProfileInUse) + ", with the settings in \"" +
+                               paths::ApplicationConfigFolder() +
+                               "\". Switch to its window, or close it before starting Torvane again.");
         return; // a lock the system refuses: as a folder that cannot take one
     }
     gHold = std::move(lock);

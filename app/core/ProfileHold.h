@@ -18,9 +18,9 @@
 
 namespace torvane {
 
-// What a second program on the profile is told.
-inline constexpr const char* kProfileInUse =
-    "Torvane is already running for this user. Switch to its window, or close it before starting Torvane again.";
+// What a second program on the profile is told: this, the folder of the
+// profile's settings, and what to do.
+inline constexpr const char* kProfileInUse = "Torvane is already running for this user";
 
 // Takes the hold of the profile the configuration folder names now, for the
 // rest of the process; one taken of another profile before (a test's
