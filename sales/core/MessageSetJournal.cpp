@@ -5,7 +5,6 @@
 #include <botan/mac.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string_view>
 
 #include "platform/Base64.h"
@@ -31,13 +30,6 @@ constexpr std::size_t kLineFields = 15;
 constexpr std::size_t kLogLines = 1000;
 // The key of the request digests, this installation's own.
 constexpr const char* kDigestKeyFile = "message-sets.key";
-
-// One lock for every journal of this process: each change is a read and a
-// whole write.
-std::mutex& JournalMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 std::string Field(const std::string& value) { return value.empty() ? std::string(kEmptyField) : Base64Encode(value); }
 
@@ -248,15 +240,9 @@ void TMessageSetJournal::Write(const TContents& contents) const {
     WriteJournalLines(file_, lines, kWhat);
 }
 
-std::vector<TJournalledMessageSet> TMessageSetJournal::Entries() const {
-    std::lock_guard lock(JournalMutex());
-    return Read().Entries;
-}
+std::vector<TJournalledMessageSet> TMessageSetJournal::Entries() const { return Read().Entries; }
 
-std::vector<std::string> TMessageSetJournal::SetAside() const {
-    std::lock_guard lock(JournalMutex());
-    return Read().SetAside;
-}
+std::vector<std::string> TMessageSetJournal::SetAside() const { return Read().SetAside; }
 
 std::vector<TJournalledMessageSet> TMessageSetJournal::Unanswered(const std::string& target) const {
     std::vector<TJournalledMessageSet> entries = Entries();
@@ -272,7 +258,7 @@ std::optional<TJournalledMessageSet> TMessageSetJournal::Find(const std::string&
 }
 
 void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     std::vector<TJournalledMessageSet>& entries = contents.Entries;
     // Replaced where it is, so the entries stay in the order first sent.
@@ -302,7 +288,7 @@ void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
 }
 
 void TMessageSetJournal::Remove(const std::string& target, const std::string& id) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     const std::size_t before = contents.Entries.size();
     std::erase_if(contents.Entries, [&](const TJournalledMessageSet& e) { return e.Target == target && e.Id == id; });
@@ -323,7 +309,7 @@ void TMessageSetJournal::LogOutcome(const TJournalledMessageSet& entry, const st
 }
 
 void TMessageSetJournal::SettleSetAside(const std::string& line, const std::string& outcome) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     const auto it = std::find(contents.SetAside.begin(), contents.SetAside.end(), line);
     if (it == contents.SetAside.end())
@@ -340,7 +326,7 @@ void TMessageSetJournal::SettleSetAside(const std::string& line, const std::stri
 }
 
 void TMessageSetJournal::Log(const std::vector<std::string>& fields) const {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     AppendLog(fields);
 }
 
