@@ -24,6 +24,7 @@
 //   POST /_test/merchant-refusal  body: the status of the next charge (651, 653)
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ public:
     // Binds and serves on a thread of its own; returns the port. Raises
     // torvane::Exception when the address cannot be bound.
     int Start(const Options& options);
+    // Stops within moments: the sets waiting are turned away, those running
+    // stopped (a write set changes nothing then), idle connections ended.
     void Stop();
     int Port() const { return port_; }
 
@@ -80,6 +83,7 @@ private:
     server::TGuardedHttpServer http_;
     server::TServingThread serving_{http_};
     int port_ = 0;
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace torvane::books
