@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "platform/Base64.h"
-#include "server/StandInServer.h"
 #include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uQBConst.h"
+#include "server/StandInServer.h"
 #include "utils/LogText.h"
 
 namespace torvane::books {
@@ -34,7 +34,8 @@ bool BasicCredentials(const httplib::Request& req, std::string& user, std::strin
 
 // Sets in work and waiting hold a connection worker each: they never hold
 // them all.
-static_assert(TBooksPackage::kSetsAtOnce + TBooksPackage::kWaitingSets <= server::TStandInServer::kMaxConnectionWorkers / 2,
+static_assert(TBooksPackage::kSetsAtOnce + TBooksPackage::kWaitingSets <=
+                  server::TStandInServer::kMaxConnectionWorkers / 2,
               "the package's sets leave connection workers to the other clients");
 
 } // namespace

@@ -138,8 +138,7 @@ std::string TBooksPackage::TurnAway(TBooksWorkSlots::TOutcome waited, const std:
     }
 }
 
-std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request,
-                                   TBooksCaller& caller) {
+std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request, TBooksCaller& caller) {
     const std::string& owner = caller.Owner;
     const TBooksWorkBudget::TClock::time_point arrived = TBooksWorkBudget::TClock::now();
     std::optional<std::chrono::milliseconds> workTime;

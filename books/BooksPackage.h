@@ -83,9 +83,9 @@ public:
     // responses, then as text).
     static constexpr std::size_t kSetsAtOnce = 4;
     // Of them, the most one owner's sets hold (half: whatever one user sends,
-    // the others find slots); the sets that may wait, and those of one owner. A set past the queue is turned away at once
-    // (kPackageBusy); one that waited its whole time (the time of a set of
-    // queries, kSetTime, from its arrival) too.
+    // the others find slots); the sets that may wait, and those of one owner. A set past the queue is turned away at
+    // once (kPackageBusy); one that waited its whole time (the time of a set of queries, kSetTime, from its arrival)
+    // too.
     static constexpr std::size_t kSetsAtOncePerOwner = kSetsAtOnce / 2;
     static constexpr std::size_t kWaitingSets = 24;
     static constexpr std::size_t kWaitingSetsPerOwner = 8;

@@ -42,10 +42,8 @@ TBooksWorkSlots::TSlot TBooksWorkSlots::Take(const std::string& owner, TClock::t
     };
     if (me->Granted)
         return taken();
-    const std::size_t queued =
-        static_cast<std::size_t>(std::count_if(waiting_.begin(), waiting_.end(), [](const TWaiter& w) {
-            return !w.Granted;
-        }));
+    const std::size_t queued = static_cast<std::size_t>(
+        std::count_if(waiting_.begin(), waiting_.end(), [](const TWaiter& w) { return !w.Granted; }));
     if (queued > shares_.Waiting || owners_[owner].Waiting > shares_.WaitingPerOwner)
         return turnedAway(TOutcome::Busy, counts_.Busy);
     for (;;) {

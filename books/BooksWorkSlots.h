@@ -85,8 +85,8 @@ public:
     // owners holding their share aside), or an empty one with why not in
     // outcome. Gone, when given, is asked every kGoneCheckInterval while the
     // set waits.
-    [[nodiscard]] TSlot Take(const std::string& owner, TClock::time_point deadline,
-                             const std::function<bool()>& gone, TOutcome& outcome);
+    [[nodiscard]] TSlot Take(const std::string& owner, TClock::time_point deadline, const std::function<bool()>& gone,
+                             TOutcome& outcome);
     // Waits as long as it takes (tests).
     [[nodiscard]] TSlot Take(const std::string& owner = {});
 
