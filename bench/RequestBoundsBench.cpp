@@ -80,10 +80,6 @@ const std::string& ShopFile() {
     return file;
 }
 
-// Reads every invoice's reference number and finds none.
-constexpr const char* kScansInvoices = "<InvoiceQueryRq><RefNumberFilter><MatchCriterion>Contains</MatchCriterion>"
-                                       "<RefNumber>zz</RefNumber></RefNumberFilter></InvoiceQueryRq>";
-
 int added = 0;
 
 void BM_WriteSetOfManyQueries(benchmark::State& state) {
@@ -112,7 +108,7 @@ void BM_WriteSetOfScans(benchmark::State& state) {
     bool otherSaved = false;
     const std::string request =
         WithQBMessageSetID(test::ContinuingSetText(test::CustomerAddText(Format("Hostile %d", ++added)) +
-                                                   test::ManyTimes(kScansInvoices, 499)),
+                                                   test::ManyTimes(test::kQueryScanningInvoices, 499)),
                            NewQBMessageSetID());
     for (auto _ : state) {
         std::atomic<bool> started{false};

@@ -560,7 +560,7 @@ void TBooksPackage::SetWorkBudget(std::optional<std::chrono::milliseconds> time,
 TBooksPackage::TWorkCounts TBooksPackage::WorkCounts() const {
     const TBooksWorkSlots::TCounts waited = slots_.Counts();
     std::lock_guard lock(mutex_);
-    return {waited.Busy, waited.TimeSpent, waited.Abandoned, stoppedRunning_};
+    return {waited.Held, waited.Waiting, waited.Busy, waited.TimeSpent, waited.Abandoned, stoppedRunning_};
 }
 
 std::string TBooksPackage::HighestVersion() const {

@@ -90,8 +90,11 @@ public:
     static constexpr std::size_t kWaitingSets = 24;
     static constexpr std::size_t kWaitingSetsPerOwner = 8;
 
-    // What the sets nobody waited for cost, and the sets turned away (tests).
+    // The sets in work and waiting now; those turned away and those nobody
+    // waited for any more since the package was made (tests).
     struct TWorkCounts {
+        std::size_t Running = 0;
+        std::size_t Waiting = 0;
         // Turned away at once: the queue, or the owner's part of it, was full.
         std::uint64_t Busy = 0;
         // Waited their whole time for a slot.

@@ -40,33 +40,41 @@ TBooksWorkSlots::TSlot TBooksWorkSlots::Take(const std::string& owner, TClock::t
         outcome = why;
         return TSlot();
     };
-    if (me->Granted)
-        return taken();
-    const std::size_t queued = static_cast<std::size_t>(
-        std::count_if(waiting_.begin(), waiting_.end(), [](const TWaiter& w) { return !w.Granted; }));
-    if (queued > shares_.Waiting || owners_[owner].Waiting > shares_.WaitingPerOwner)
+    if (!me->Granted && (Queued() > shares_.Waiting || owners_[owner].Waiting > shares_.WaitingPerOwner))
         return turnedAway(TOutcome::Busy, counts_.Busy);
     for (;;) {
-        const TClock::time_point now = TClock::now();
-        if (now >= deadline)
-            return turnedAway(TOutcome::TimeSpent, counts_.TimeSpent);
-        const TClock::time_point check = now + kGoneCheckInterval;
-        if (turn_.wait_until(lock, std::min(deadline, check), [&] { return me->Granted; }))
-            return taken();
+        if (!me->Granted) {
+            const TClock::time_point now = TClock::now();
+            if (now >= deadline)
+                return turnedAway(TOutcome::TimeSpent, counts_.TimeSpent);
+            turn_.wait_until(lock, std::min(deadline, now + kGoneCheckInterval), [&] { return me->Granted; });
+        }
+        // Each interval, and once granted: a set runs only for a caller
+        // still there. Asked without the lock: it may look at the caller's
+        // connection.
         if (gone) {
-            // Asked without the lock: it may look at the caller's connection.
             lock.unlock();
-            const bool abandoned = gone();
+            const bool went = gone();
             lock.lock();
-            if (abandoned)
+            if (went)
                 return turnedAway(TOutcome::Abandoned, counts_.Abandoned);
         }
+        if (me->Granted)
+            return taken();
     }
 }
 
 TBooksWorkSlots::TCounts TBooksWorkSlots::Counts() const {
     std::lock_guard lock(mutex_);
-    return counts_;
+    TCounts counts = counts_;
+    counts.Held = held_;
+    counts.Waiting = Queued();
+    return counts;
+}
+
+std::size_t TBooksWorkSlots::Queued() const {
+    return static_cast<std::size_t>(
+        std::count_if(waiting_.begin(), waiting_.end(), [](const TWaiter& waiter) { return !waiter.Granted; }));
 }
 
 void TBooksWorkSlots::GrantFree() {

@@ -49,8 +49,11 @@ public:
         Abandoned,
     };
 
-    // What the slots turned away since they were made.
+    // The slots held and the sets waiting now; what the slots turned away
+    // since they were made.
     struct TCounts {
+        std::size_t Held = 0;
+        std::size_t Waiting = 0;
         std::uint64_t Busy = 0;
         std::uint64_t TimeSpent = 0;
         std::uint64_t Abandoned = 0;
@@ -111,6 +114,8 @@ private:
     void Leave(std::list<TWaiter>::iterator waiter);
     void Give(const std::string& owner);
     void Forget(const std::string& owner);
+    // The waiters not granted a slot yet. Under the lock.
+    std::size_t Queued() const;
 
     const TShares shares_;
     mutable std::mutex mutex_;

@@ -1,10 +1,17 @@
 #include "tests/books/BooksTestSupport.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "books/BooksCompanyFile.h"
+#include "platform/Base64.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqTransport.h"
 #include "server/ServerDatabase.h"
+#include "tests/support/LoopbackSocket.h"
 
 namespace torvane::test {
 
@@ -28,6 +35,58 @@ std::string CopyOfSampleCompany(const std::string& folder) {
     const std::string copy = folder + "Demo Shop.qbw";
     fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
     return copy;
+}
+
+TRawBooksClient::TRawBooksClient(int port, const std::string& user, const std::string& set)
+    : fd_(ConnectToLoopback(port)) {
+    const std::string request = std::string("POST ") + kQBXMLPath +
+                                " HTTP/1.1\r\nHost: x\r\nContent-Type: application/xml\r\nAuthorization: Basic " +
+                                Base64Encode(user + ":books-demo") +
+                                "\r\nContent-Length: " + std::to_string(set.size()) + "\r\n\r\n" + set;
+    for (std::size_t sent = 0; sent < request.size();) {
+        const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        EXPECT_GT(n, 0) << "sending a set";
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+bool TRawBooksClient::Answered() const {
+    pollfd ready{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&ready, 1, 0) > 0;
+}
+
+std::string TRawBooksClient::ReadToEnd() {
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+void TRawBooksClient::Go() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
+
+void AddInvoices(server::TServerDatabase& company, int count) {
+    server::TSqlStatement add = company.Prepare(
+        "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
+        "memo, time_created, time_modified, edit_sequence) "
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
+        "SELECT printf('AI%07X-1400000001', i), 'Invoice', 200000 + i, printf('S%d', i), "
+        "date('2022-01-01', printf('+%d days', i % 1000)), (SELECT min(list_id) FROM customers), 10000, '', "
+        "'2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
+    add.Bind(1, count).Execute();
+}
+
+void AddRemoteUser(server::TServerDatabase& company, const std::string& name) {
+    server::TSqlStatement add = company.Prepare("INSERT INTO remote_users SELECT ?1, salt, iterations, password_hash "
+                                                "FROM remote_users WHERE user_name = 'Admin'");
+    add.Bind(1, name).Execute();
 }
 
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
