@@ -72,23 +72,6 @@ void TRawBooksClient::Go() {
     fd_ = -1;
 }
 
-void AddInvoices(server::TServerDatabase& company, int count) {
-    server::TSqlStatement add = company.Prepare(
-        "INSERT INTO txns (txn_id, txn_type, txn_number, ref_number, txn_date, customer_list_id, subtotal_cents, "
-        "memo, time_created, time_modified, edit_sequence) "
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1) "
-        "SELECT printf('AI%07X-1400000001', i), 'Invoice', 200000 + i, printf('S%d', i), "
-        "date('2022-01-01', printf('+%d days', i % 1000)), (SELECT min(list_id) FROM customers), 10000, '', "
-        "'2024-01-02T09:00:00', '2024-01-02T09:00:00', '1704186000' FROM n");
-    add.Bind(1, count).Execute();
-}
-
-void AddRemoteUser(server::TServerDatabase& company, const std::string& name) {
-    server::TSqlStatement add = company.Prepare("INSERT INTO remote_users SELECT ?1, salt, iterations, password_hash "
-                                                "FROM remote_users WHERE user_name = 'Admin'");
-    add.Bind(1, name).Execute();
-}
-
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId) {
     TibqInvoice invoice;

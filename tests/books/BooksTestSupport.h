@@ -11,7 +11,7 @@
 #include "books/BooksLocal.h"
 #include "sales/core/Cents.h"
 #include "sales/core/ibqInvoice.h"
-#include "server/ServerDatabase.h"
+#include "tests/books/BooksCompanyRows.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane::test {
@@ -42,12 +42,6 @@ void SetOneLine(TibqSalesTxn& document, const std::string& itemId, TCents amount
 // that amount and tax code; returns it as the package answered.
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId);
-
-// Adds count invoices of the company file's first customer, reference
-// numbers "S0" on, as a shop's years hold (without lines).
-void AddInvoices(server::TServerDatabase& company, int count);
-// Adds a remote user of that name with the password Admin has.
-void AddRemoteUser(server::TServerDatabase& company, const std::string& name);
 
 // A raw HTTP client of the package on 127.0.0.1:port: sends a set as the
 // user (password "books-demo") and keeps its connection open until it goes.
