@@ -8,10 +8,11 @@
 // - BM_WriteSetOfScans: one add and 499 queries that read every invoice and
 //   find nothing, while another user adds a customer: how long that add
 //   waited for the write lock (other_add_ms) and whether it was saved.
-// - BM_ParallelLargeSets: `n` clients at once each send a set of 14.5 MB
+// - BM_ParallelLargeSets: `n` clients (users) at once each send a set of 14.5 MB
 //   (250,000 queries): the most memory the package held.
-// - BM_ParallelLargestAnswers: 16 clients at once each send a set whose
-//   answer is as large as the package sends: the most memory it held.
+// - BM_ParallelLargestAnswers: 16 clients (users) at once each send a set whose
+//   answer is as large as the package sends: the most memory it held, and
+//   the sets turned away (those that waited a set's whole time).
 // - BM_TextSearchPastItsWork: the scheduling server's search of 4,100
 //   appointments' texts of 64 KB (256 MiB) for one word; it is refused.
 // - BM_BurstOfOneUser: one signed-in user opens `n` connections to the
@@ -169,12 +170,16 @@ void Parallel(benchmark::State& state, int clients, const std::string& request) 
         const TPeakAbove peak;
         std::vector<std::thread> threads;
         for (int i = 0; i < clients; ++i)
-            threads.emplace_back([&] { benchmark::DoNotOptimize(package.Process(*company, request, "user:Admin")); });
+            threads.emplace_back([&, i] {
+                benchmark::DoNotOptimize(package.Process(*company, request, "user:Client " + std::to_string(i)));
+            });
         for (std::thread& thread : threads)
             thread.join();
         held = peak.Megabytes();
     }
+    const books::TBooksPackage::TWorkCounts counts = package.WorkCounts();
     state.counters["held_MiB"] = held;
+    state.counters["turned_away"] = static_cast<double>(counts.Busy + counts.TimeSpent);
 }
 
 void BM_ParallelLargeSets(benchmark::State& state) {
@@ -351,7 +356,7 @@ BENCHMARK(BM_ParallelLargeSets)->Arg(1)->Arg(3)->Iterations(1)->UseRealTime()->U
 BENCHMARK(BM_ParallelLargestAnswers)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextSearchPastItsWork)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_BurstOfOneUser)->Args({100, 10})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurstOfOneUser)->Args({100, 15})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--burst-client")

@@ -16,6 +16,7 @@
 // answers lost after their sets were committed, and the highest accepted
 // version.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,13 +83,22 @@ public:
     // parse (bounded by kMaxRequestMarkup) and its answer twice (as
     // responses, then as text).
     static constexpr std::size_t kSetsAtOnce = 4;
-    // Of them, the most one owner's sets hold (half: whatever one user sends,
-    // the others find slots); the sets that may wait, and those of one owner. A set past the queue is turned away at
-    // once (kPackageBusy); one that waited its whole time (the time of a set of queries, kSetTime, from its arrival)
-    // too.
+    // Of them, the most one owner's sets hold (half: whatever one user
+    // sends, the others find slots); the sets that may wait, and those of
+    // one owner. A set past the queue is turned away at once (kPackageBusy),
+    // and so is one that waited its whole time (kSetTime from its arrival).
     static constexpr std::size_t kSetsAtOncePerOwner = kSetsAtOnce / 2;
     static constexpr std::size_t kWaitingSets = 24;
     static constexpr std::size_t kWaitingSetsPerOwner = 8;
+    // The slots of a package that serves remote users (the default), and of
+    // one that serves only its own program's threads (the desk's in-process
+    // package: every slot is that program's, and its threads wait as long
+    // as a set's time).
+    static constexpr TBooksWorkSlots::TShares kServedShares{kSetsAtOnce, kSetsAtOncePerOwner, kWaitingSets,
+                                                            kWaitingSetsPerOwner};
+    static constexpr TBooksWorkSlots::TShares kOwnProgramShares{kSetsAtOnce, kSetsAtOnce, SIZE_MAX, SIZE_MAX};
+
+    explicit TBooksPackage(TBooksWorkSlots::TShares shares = kServedShares) : slots_(shares) {}
 
     // The sets in work and waiting now; those turned away and those nobody
     // waited for any more since the package was made (tests).
@@ -172,7 +182,7 @@ private:
     std::int64_t workSteps_ = 0;
     std::uint64_t stoppedRunning_ = 0;
     TBooksIterators iterators_;
-    TBooksWorkSlots slots_{{kSetsAtOnce, kSetsAtOncePerOwner, kWaitingSets, kWaitingSetsPerOwner}};
+    TBooksWorkSlots slots_;
 };
 
 } // namespace torvane::books
