@@ -79,7 +79,7 @@ public:
 
     private:
         friend class TBooksWorkSlots;
-        TSlot(TBooksWorkSlots& slots, std::string owner) : slots_(&slots), owner_(std::move(owner)) {}
+        TSlot(TBooksWorkSlots& from, std::string owner) : slots_(&from), owner_(std::move(owner)) {}
         TBooksWorkSlots* slots_ = nullptr;
         std::string owner_;
     };

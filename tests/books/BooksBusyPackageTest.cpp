@@ -45,10 +45,10 @@ bool Eventually(const std::function<bool()>& done) {
 // away or told its caller went; it holds a granted slot until released.
 class TWaitingSet {
 public:
-    TWaitingSet(TBooksWorkSlots& slots, std::string owner)
-        : thread_([this, &slots, owner = std::move(owner)] {
+    TWaitingSet(TBooksWorkSlots& gate, std::string owner)
+        : thread_([this, &gate, owner = std::move(owner)] {
               TOutcome outcome = TOutcome::Taken;
-              TBooksWorkSlots::TSlot slot = slots.Take(
+              TBooksWorkSlots::TSlot slot = gate.Take(
                   owner, TBooksWorkSlots::TClock::now() + std::chrono::hours(1), [this] { return gone_.load(); },
                   outcome);
               outcome_ = outcome;
@@ -77,27 +77,27 @@ private:
 // Two slots, one of them an owner's share; three sets may wait, two of one
 // owner.
 TEST(BooksWorkSlots, AnOwnerHoldsItsShareAndAQueuePastItsBoundTurnsSetsAwayAtOnce) {
-    TBooksWorkSlots slots({2, 1, 3, 2});
+    TBooksWorkSlots gate({2, 1, 3, 2});
     const auto now = [] { return TBooksWorkSlots::TClock::now(); };
     TOutcome outcome = TOutcome::Busy;
-    TBooksWorkSlots::TSlot a = slots.Take("a", now(), nullptr, outcome);
+    TBooksWorkSlots::TSlot a = gate.Take("a", now(), nullptr, outcome);
     ASSERT_TRUE(a);
     // A free slot is not a's: its share is held. Another owner takes it.
-    EXPECT_FALSE(slots.Take("a", now(), nullptr, outcome));
+    EXPECT_FALSE(gate.Take("a", now(), nullptr, outcome));
     EXPECT_EQ(outcome, TOutcome::TimeSpent);
-    TBooksWorkSlots::TSlot b = slots.Take("b", now(), nullptr, outcome);
+    TBooksWorkSlots::TSlot b = gate.Take("b", now(), nullptr, outcome);
     ASSERT_TRUE(b);
 
     // a's two sets wait, and c's after them; a third of a's, and d's past
     // the whole queue, are turned away at once.
-    TWaitingSet a2(slots, "a");
-    TWaitingSet a3(slots, "a");
-    ASSERT_TRUE(Eventually([&] { return slots.Counts().Waiting == 2; }));
-    EXPECT_FALSE(slots.Take("a", now() + std::chrono::hours(1), nullptr, outcome));
+    TWaitingSet a2(gate, "a");
+    TWaitingSet a3(gate, "a");
+    ASSERT_TRUE(Eventually([&] { return gate.Counts().Waiting == 2; }));
+    EXPECT_FALSE(gate.Take("a", now() + std::chrono::hours(1), nullptr, outcome));
     EXPECT_EQ(outcome, TOutcome::Busy);
-    TWaitingSet c(slots, "c");
-    ASSERT_TRUE(Eventually([&] { return slots.Counts().Waiting == 3; }));
-    EXPECT_FALSE(slots.Take("d", now() + std::chrono::hours(1), nullptr, outcome));
+    TWaitingSet c(gate, "c");
+    ASSERT_TRUE(Eventually([&] { return gate.Counts().Waiting == 3; }));
+    EXPECT_FALSE(gate.Take("d", now() + std::chrono::hours(1), nullptr, outcome));
     EXPECT_EQ(outcome, TOutcome::Busy);
 
     // b's slot goes to c, which came after a's sets: a holds its share.
@@ -113,7 +113,7 @@ TEST(BooksWorkSlots, AnOwnerHoldsItsShareAndAQueuePastItsBoundTurnsSetsAwayAtOnc
     a = {};
     ASSERT_TRUE(Eventually([&] { return a2.Ended(); }));
     EXPECT_EQ(a2.Outcome(), TOutcome::Taken);
-    const TBooksWorkSlots::TCounts counts = slots.Counts();
+    const TBooksWorkSlots::TCounts counts = gate.Counts();
     EXPECT_EQ(counts.Held, 2u);
     EXPECT_EQ(counts.Waiting, 0u);
     EXPECT_EQ(counts.Busy, 2u);
