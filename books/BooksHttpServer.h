@@ -4,7 +4,10 @@
 // remote users on every request; the answer is the package's response text.
 // A wrong user or password is answered 401, and neither reaches a log.
 // Clients are held to the stand-in server's bounds (TGuardedHttpServer): a
-// whole-request deadline and a budget of request bytes in flight.
+// whole-request deadline and a budget of request bytes in flight. A set
+// whose client closes its connection leaves the package's queue or stops
+// (TBooksCaller::Gone), and a set the package turns away (busy) ends its
+// connection once answered.
 //
 // With TestHooks, the /_test/ routes reach the package's hooks:
 //   GET  /_test/log        one line per request: sequence, version, requests,
