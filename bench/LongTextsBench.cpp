@@ -9,10 +9,10 @@
 //   a block of each (paragraph separators, lines kept by a style); "cut"
 //   says whether the view said the rest is not shown;
 // - text files in the preview page, opened and painted, then scrolled to
-//   their end and painted: short lines past the page's most (offered as a
-//   file, "shown" 0), the most lines the page takes and lines of 16 KB of
-//   mixed writing; and HTML pages the budget takes, of long paragraphs and
-//   of many;
+//   their end and painted: short lines past the page's most (their
+//   beginning shown under a notice, "in_part" 1), the most lines the page
+//   takes and lines of 16 KB of mixed writing; and HTML pages the budget
+//   takes, of long paragraphs and of many;
 // - the post editor filled with a quote of a long post (4 MB, a remote
 //   call's frame, the texts slowest to lay out) or an edit of a post it
 //   holds whole (the most lines, long paragraphs of prose, the costliest
@@ -147,6 +147,7 @@ const std::vector<TPreviewFile>& PreviewFiles() {
         };
         for (const test::THostileRichText& text : test::HostileTextFiles())
             write(text.Name, text.Html, ".txt");
+        write("40,000 lines (880 KB)", test::RepeatText("Keep the bezel clips.\n", 40000), ".txt");
         // The page refuses a paragraph longer than 16,384 characters.
         const std::string paragraph = "<p>" + test::OneParagraph(16000) + "</p>";
         write("a page of paragraphs to the budget", test::RepeatText(paragraph, 18), ".html");
@@ -164,6 +165,7 @@ void BM_TextFileInThePreview(benchmark::State& state) {
     state.SetLabel(preview.Name);
     const std::string& file = preview.Path;
     bool shown = false;
+    bool part = false;
     for (auto _ : state) {
         TPreviewPage page;
         page.resize(900, 700);
@@ -172,8 +174,12 @@ void BM_TextFileInThePreview(benchmark::State& state) {
         bench::TWindowThreadBlocks blocks =
             bench::MeasureUntilShown([&] { page.Navigate(file); }, [] { return true; }, [&] { return page.Browser(); },
                                      std::chrono::minutes(5), bench::TUntil::Settled);
+        // A text file shown in part is its view under a notice.
         auto* view = qobject_cast<QAbstractScrollArea*>(page.Browser());
+        if (!view && page.Browser())
+            view = page.Browser()->findChild<QPlainTextEdit*>();
         shown = qobject_cast<QPlainTextEdit*>(view) || qobject_cast<QTextBrowser*>(view);
+        part = page.Browser() && page.Browser()->objectName() == "PartlyShownText";
         if (shown) {
             const bench::TWindowThreadBlocks end = bench::MeasureUntilShown(
                 [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, [] { return true; },
@@ -188,10 +194,11 @@ void BM_TextFileInThePreview(benchmark::State& state) {
     }
     state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
     state.counters["shown"] = shown ? 1 : 0;
+    state.counters["in_part"] = part ? 1 : 0;
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_TextFileInThePreview)
-    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) + 1)
+    ->DenseRange(0, static_cast<int>(PreviewFiles().size()) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
