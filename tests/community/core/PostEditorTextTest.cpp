@@ -54,6 +54,13 @@ std::string Prose(std::size_t chars) {
 
 const std::string kAcute = "\xCC\x81";
 
+// A post of kwells's, "Re: kits", of the body.
+void SetKwellsPost(ThvThread& post, const std::string& body) {
+    post.SetAuthor("kwells");
+    post.SetSubject("Re: kits");
+    post.SetBody(body);
+}
+
 TEST(PostEditorText, AnOrdinaryPostComesInWholeWithItsAddressUnbroken) {
     ThvThread post;
     post.SetAuthor("kwells");
@@ -188,9 +195,7 @@ TEST(PostEditorText, ProseOfAnyLengthTheForumTakesComesInWhole) {
         ASSERT_LE(body.size(), forum) << c.Name;
         EXPECT_EQ(UneditablePostRefusal("Re: kits", body), nullptr) << c.Name;
         ThvThread post;
-        post.SetAuthor("kwells");
-        post.SetSubject("Re: kits");
-        post.SetBody(body);
+        SetKwellsPost(post, body);
         const TPostEditorText edit = EditEditorText(post);
         EXPECT_FALSE(edit.Cut) << c.Name;
         EXPECT_EQ(edit.Body, PostBodyToEditText(body)) << c.Name;
@@ -232,9 +237,7 @@ TEST(PostEditorText, LinesCostlyToLayOutAreBoundedByWhatTheyCost) {
         ASSERT_LE(body.size(), forum) << c.Name;
         EXPECT_EQ(UneditablePostRefusal("Re: kits", body), kPostTooCostlyForEditor) << c.Name;
         ThvThread post;
-        post.SetAuthor("kwells");
-        post.SetSubject("Re: kits");
-        post.SetBody(body);
+        SetKwellsPost(post, body);
         const TPostEditorText edit = EditEditorText(post);
         EXPECT_TRUE(edit.Cut) << c.Name;
         EXPECT_EQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
