@@ -235,12 +235,12 @@ TEST(PostEditorText, LinesCostlyToLayOutAreBoundedByWhatTheyCost) {
     for (const auto& c : cases) {
         const std::string body = EditTextToPostBody(c.Text);
         ASSERT_LE(body.size(), forum) << c.Name;
-        EXPECT_EQ(UneditablePostRefusal("Re: kits", body), kPostTooCostlyForEditor) << c.Name;
+        EXPECT_STREQ(UneditablePostRefusal("Re: kits", body), kPostTooCostlyForEditor) << c.Name;
         ThvThread post;
         SetKwellsPost(post, body);
         const TPostEditorText edit = EditEditorText(post);
         EXPECT_TRUE(edit.Cut) << c.Name;
-        EXPECT_EQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
+        EXPECT_STREQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
         const TPostEditorText quote = QuoteEditorText(post);
         EXPECT_TRUE(quote.Cut) << c.Name;
         EXPECT_EQ(quote.Body.rfind("[QUOTE=kwells]begin", 0), 0u) << c.Name;
