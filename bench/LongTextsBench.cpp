@@ -9,14 +9,16 @@
 //   a block of each (paragraph separators, lines kept by a style); "cut"
 //   says whether the view said the rest is not shown;
 // - text files in the preview page, opened and painted, then scrolled to
-//   their end and painted: short lines past the page's most (offered as a
-//   file, "shown" 0), the most lines the page takes and lines of 16 KB of
-//   mixed writing; and HTML pages the budget takes, of long paragraphs and
-//   of many;
+//   their end and painted: short lines past the page's most (their
+//   beginning shown under a notice, "in_part" 1), the most lines the page
+//   takes and lines of 16 KB of mixed writing; and HTML pages the budget
+//   takes, of long paragraphs and of many;
 // - the post editor filled with a quote of a long post (4 MB, a remote
-//   call's frame, the texts slowest to lay out) or an edit of the largest
-//   post it holds whole, and painted; "cut" says whether the editor said it
-//   left the rest out;
+//   call's frame, the texts slowest to lay out) or an edit of a post it
+//   holds whole (the most lines, long paragraphs of prose, the costliest
+//   lines of every kind known at the editor's work, and the costliest
+//   screen), painted, then a letter typed into its first line; "cut" says
+//   whether the editor said it left the rest out;
 // - a topic row of server texts of 1 MB (subject, author, forum, date, its
 //   post's author) in the topic frame as a search shows it: its grid row,
 //   the topic's header and its post, painted.
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -39,6 +42,7 @@
 #include "community/core/PostPage.h"
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumThreads.h"
+#include "community/core/uPostEditing.h"
 #include "community/fForumPost.h"
 #include "community/fForumTopics.h"
 #include "community/fThread.h"
@@ -48,6 +52,7 @@
 #include "support/WindowThreadBlocks.h"
 #include "tests/support/HostileRichText.h"
 #include "utils/PlainTextFit.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 namespace {
@@ -142,6 +147,7 @@ const std::vector<TPreviewFile>& PreviewFiles() {
         };
         for (const test::THostileRichText& text : test::HostileTextFiles())
             write(text.Name, text.Html, ".txt");
+        write("40,000 lines (880 KB)", test::RepeatText("Keep the bezel clips.\n", 40000), ".txt");
         // The page refuses a paragraph longer than 16,384 characters.
         const std::string paragraph = "<p>" + test::OneParagraph(16000) + "</p>";
         write("a page of paragraphs to the budget", test::RepeatText(paragraph, 18), ".html");
@@ -159,6 +165,7 @@ void BM_TextFileInThePreview(benchmark::State& state) {
     state.SetLabel(preview.Name);
     const std::string& file = preview.Path;
     bool shown = false;
+    bool part = false;
     for (auto _ : state) {
         TPreviewPage page;
         page.resize(900, 700);
@@ -167,8 +174,12 @@ void BM_TextFileInThePreview(benchmark::State& state) {
         bench::TWindowThreadBlocks blocks =
             bench::MeasureUntilShown([&] { page.Navigate(file); }, [] { return true; }, [&] { return page.Browser(); },
                                      std::chrono::minutes(5), bench::TUntil::Settled);
+        // A text file shown in part is its view under a notice.
         auto* view = qobject_cast<QAbstractScrollArea*>(page.Browser());
+        if (!view && page.Browser())
+            view = page.Browser()->findChild<QPlainTextEdit*>();
         shown = qobject_cast<QPlainTextEdit*>(view) || qobject_cast<QTextBrowser*>(view);
+        part = page.Browser() && page.Browser()->objectName() == "PartlyShownText";
         if (shown) {
             const bench::TWindowThreadBlocks end = bench::MeasureUntilShown(
                 [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, [] { return true; },
@@ -183,49 +194,84 @@ void BM_TextFileInThePreview(benchmark::State& state) {
     }
     state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
     state.counters["shown"] = shown ? 1 : 0;
+    state.counters["in_part"] = part ? 1 : 0;
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_TextFileInThePreview)
-    ->DenseRange(0, static_cast<int>(test::HostileTextFiles().size()) + 1)
+    ->DenseRange(0, static_cast<int>(PreviewFiles().size()) - 1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 struct TEditorFill {
-    const char* Name;
+    std::string Name;
     std::string Body;
     // An edit, which takes the post whole; else a quote.
     bool Edit;
 };
 
+// A paragraph of prose of Chars characters.
+std::string Prose(std::size_t chars) {
+    return test::RepeatText("Disconnect the battery before removing the radio. ", int(chars / 50 + 1)).substr(0, chars);
+}
+
+// The body of the longest beginning of Text the editor holds (one more
+// character would be refused): the costliest lines of a kind it lays out.
+std::string AtTheEditorsWork(const std::string& text) {
+    return EditTextToPostBody(text.substr(0, FitPlainText(text, PostEditorLines()).Bytes));
+}
+
 const std::vector<TEditorFill>& EditorFills() {
     static const std::vector<TEditorFill> fills = [] {
         const TPlainTextLimits caps = PostEditorLines();
         const std::string line = "Keep the bezel clips.";
-        // Words of two alphabets in turn at the editor's longest word, on
-        // lines at its longest line, as much as is read of a post.
-        const std::string word = test::RepeatText("a\xD0\xB6", kMaxEditorWordChars / 2);
-        const std::string longLine =
-            test::RepeatText(word + " ", caps.MaxLineChars / (kMaxEditorWordChars + 1) - 1) + word;
-        std::string longLines = longLine;
-        while (longLines.size() + longLine.size() + 4 < kMaxPostBytesRead)
-            longLines += "<br>" + longLine;
-        return std::vector<TEditorFill>{
+        const std::string acute = "\xCC\x81";
+        const std::string twoAlphabets = "a\xD0\xB6";
+        const std::string marked = "begin a" + test::RepeatText(acute, 100000);
+        std::vector<TEditorFill> made{
             {"a quote of one paragraph of 4 MB", test::OneParagraph(4000000), false},
             {"a quote of one paragraph of 128 MiB", test::OneParagraph(std::size_t(128) << 20), false},
-            {"a quote of letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText("a\xD0\xB6", 333333),
+            {"a quote of letters of two alphabets in turn (1 MB)", "begin " + test::RepeatText(twoAlphabets, 333333),
              false},
             {"a quote of 40,000 short lines", "begin" + test::RepeatText("<br>a", 40000), false},
             {"a quote of paragraph separators (256 KB)", test::ShortLines(256 << 10, "\xE2\x80\xA9"), false},
             {"an edit of the most lines the editor holds", test::RepeatText(line + "<br>", caps.MaxLines - 1) + line,
              true},
-            {"an edit of long lines of long words of two alphabets (1 MiB)", longLines, true},
+            {"an edit of a paragraph of 16,384 characters of prose", EditTextToPostBody(Prose(16384)), true},
+            {"an edit of a paragraph of prose as long as the forum takes",
+             EditTextToPostBody(Prose(kMaxForumPostBytes - 128)), true},
+            {"an edit of prose at the editor's work", AtTheEditorsWork(Prose(1000000)), true},
         };
+        // The costliest lines of each kind the editor holds whole.
+        const std::vector<std::pair<const char*, std::string>> costly{
+            {"a word", "begin " + std::string(1000000, 'w')},
+            {"letters of two alphabets in turn in short words",
+             "begin " + test::RepeatText(test::RepeatText(twoAlphabets, 4) + " ", 100000)},
+            {"a word of letters of two alphabets in turn", "begin " + test::RepeatText(twoAlphabets, 100000)},
+            {"digits among right-to-left letters", "begin " + test::RepeatText("1\xD8\xB9", 100000)},
+            {"direction marks between letters", "begin " + test::RepeatText("a\xE2\x80\x8F", 100000)},
+            {"Thai", "begin " + test::RepeatText("\xE0\xB8\x81\xE0\xB8\xB2\xE0\xB8\xA3", 100000)},
+            {"a letter under marks", marked},
+            {"short lines of letters under marks",
+             "begin\n" + test::RepeatText("a" + test::RepeatText(acute, 300) + "\n", 1000)},
+        };
+        for (const auto& [kind, text] : costly)
+            made.push_back({std::string("an edit of ") + kind + " at the editor's work", AtTheEditorsWork(text), true});
+        // The costliest screen: lines at the work beyond their characters,
+        // over a paragraph of prose at the work of a line, in sight at once.
+        const std::string marks = marked.substr(0, FitPlainText(marked, PostEditorLines()).Bytes);
+        const std::string prose = Prose(1000000);
+        made.push_back({"an edit of a letter under marks over prose, each at the editor's work",
+                        EditTextToPostBody(marks + "\n" + prose.substr(0, FitPlainText(prose, caps).Bytes)), true});
+        return made;
     }();
     return fills;
 }
 
 // The post editor filled with a quote or an edit of a post, painted, and
-// whatever that set off.
+// whatever that set off; then a letter typed at the beginning of its first
+// line (which the editor lays out again), painted. The longest block of
+// either is the time; "type_ms" the longest block of the typing, "work"
+// the estimated work of the costliest line.
 void BM_LongPostInTheEditor(benchmark::State& state) {
     const TEditorFill& fill = EditorFills()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(fill.Name);
@@ -241,6 +287,7 @@ void BM_LongPostInTheEditor(benchmark::State& state) {
         return;
     }
     bool cut = false;
+    std::uint64_t work = 0;
     for (auto _ : state) {
         QWidget window;
         window.resize(760, 600);
@@ -248,7 +295,7 @@ void BM_LongPostInTheEditor(benchmark::State& state) {
         frame->resize(740, 560);
         window.show();
         QApplication::processEvents();
-        const bench::TWindowThreadBlocks blocks = bench::MeasureUntilShown(
+        bench::TWindowThreadBlocks blocks = bench::MeasureUntilShown(
             [&] {
                 if (fill.Edit)
                     frame->PrepareEdit(&post);
@@ -256,11 +303,26 @@ void BM_LongPostInTheEditor(benchmark::State& state) {
                     frame->PrepareQuote(&topic, &post);
             },
             [] { return true; }, [&] { return frame->PostMemo(); }, std::chrono::minutes(5), bench::TUntil::Settled);
+        const bench::TWindowThreadBlocks typed = bench::MeasureUntilShown(
+            [&] {
+                QTextCursor cursor = frame->PostMemo()->textCursor();
+                cursor.setPosition(0);
+                cursor.insertText("x");
+            },
+            [] { return true; }, [&] { return frame->PostMemo(); }, std::chrono::minutes(5), bench::TUntil::Settled);
+        bench::AddAveragedCounter(state, "type_ms", typed.LongestMs);
+        blocks.LongestMs = std::max(blocks.LongestMs, typed.LongestMs);
+        blocks.TotalMs += typed.TotalMs;
+        blocks.WallMs += typed.WallMs;
+        blocks.CpuMs += typed.CpuMs;
+        blocks.Count += typed.Count;
         Report(state, blocks);
         cut = !frame->NoticeLabel()->isHidden();
+        work = FitPlainText(S(frame->PostMemo()->toPlainText()), PostEditorLines()).LineWork;
     }
     state.counters["body_MB"] = static_cast<double>(fill.Body.size()) / 1e6;
     state.counters["cut"] = cut ? 1 : 0;
+    state.counters["work"] = static_cast<double>(work);
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
 }
 BENCHMARK(BM_LongPostInTheEditor)

@@ -7,6 +7,7 @@
 #include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uQBConst.h"
+#include "server/StandInServer.h"
 #include "utils/LogText.h"
 
 namespace torvane::books {
@@ -32,6 +33,12 @@ bool BasicCredentials(const httplib::Request& req, std::string& user, std::strin
     return true;
 }
 
+// Sets in work and waiting hold a connection worker each: they never hold
+// them all.
+static_assert(TBooksPackage::kSetsAtOnce + TBooksPackage::kWaitingSets <=
+                  server::TStandInServer::kMaxConnectionWorkers / 2,
+              "the package's sets leave connection workers to the other clients");
+
 } // namespace
 
 TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> company,
@@ -44,11 +51,20 @@ TBooksHttpServer::TBooksHttpServer(std::shared_ptr<server::TServerDatabase> comp
         std::string user;
         if (!CheckUser(req, res, &user))
             return;
+        TBooksCaller caller;
+        caller.Owner = "user:" + CanonicalUserName(user);
+        caller.Gone = [this] { return stopping_ || server::TGuardedHttpServer::ClientGone(); };
         try {
-            res.set_content(package_->Process(*company_, req.body, "user:" + CanonicalUserName(user)),
-                            "application/xml; charset=utf-8");
+            res.set_content(package_->Process(*company_, req.body, caller), "application/xml; charset=utf-8");
         } catch (const EBooksAnswerLost&) {
             res.status = 502;
+        }
+        // A client turned away reconnects: kept alive, a client that sends
+        // again at once on many connections would hold every connection
+        // worker with its refusals, and the others' connections would wait.
+        if (caller.TurnedAway) {
+            res.set_header("Connection", "close");
+            server::TGuardedHttpServer::EndConnectionAfterAnswer();
         }
     });
     AddMerchantRoutes();
@@ -166,7 +182,16 @@ int TBooksHttpServer::Start(const Options& options) {
     return port_;
 }
 
-void TBooksHttpServer::Stop() { serving_.Stop(); }
+void TBooksHttpServer::Stop() {
+    if (!serving_.Running())
+        return;
+    // Sets waiting leave and running ones stop (each within a tenth of a
+    // second), idle connections end, then the workers are waited for.
+    stopping_ = true;
+    http_.EndConnections();
+    serving_.Stop();
+    stopping_ = false;
+}
 
 // --- card charges
 

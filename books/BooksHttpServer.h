@@ -4,7 +4,10 @@
 // remote users on every request; the answer is the package's response text.
 // A wrong user or password is answered 401, and neither reaches a log.
 // Clients are held to the stand-in server's bounds (TGuardedHttpServer): a
-// whole-request deadline and a budget of request bytes in flight.
+// whole-request deadline and a budget of request bytes in flight. A set
+// whose client closes its connection leaves the package's queue or stops
+// (TBooksCaller::Gone), and a set the package turns away (busy) ends its
+// connection once answered.
 //
 // With TestHooks, the /_test/ routes reach the package's hooks:
 //   GET  /_test/log        one line per request: sequence, version, requests,
@@ -27,6 +30,7 @@
 //   POST /_test/merchant-refusal  body: the status of the next charge (651, 653)
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +62,8 @@ public:
     // Binds and serves on a thread of its own; returns the port. Raises
     // torvane::Exception when the address cannot be bound.
     int Start(const Options& options);
+    // Stops within moments: the sets waiting are turned away, those running
+    // stopped (a write set changes nothing then), idle connections ended.
     void Stop();
     int Port() const { return port_; }
 
@@ -83,6 +89,7 @@ private:
     server::TGuardedHttpServer http_;
     server::TServingThread serving_{http_};
     int port_ = 0;
+    std::atomic<bool> stopping_{false};
 };
 
 } // namespace torvane::books

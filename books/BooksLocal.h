@@ -49,7 +49,7 @@ private:
     void Open(const std::string& companyFile, TOpenResult& result);
 
     std::string seedFolder_;
-    TBooksPackage package_;
+    TBooksPackage package_{TBooksPackage::kOwnProgramShares};
     mutable std::mutex filesMutex_;
     std::map<std::string, TOpening> files_;
     std::uint64_t serial_ = 0;

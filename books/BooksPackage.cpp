@@ -52,6 +52,8 @@ void SetStatus(TBooksResponse& rs, int code, const char* severity, const std::st
 }
 
 constexpr const char* kStatusOK = "Status OK";
+constexpr const char* kNobodyWaits = "The message set was stopped: nobody waits for its answer any more (its "
+                                     "connection closed, or the package is stopping). Nothing of it was saved.";
 constexpr const char* kNoMatchMessage = "A query request did not find a matching object in the company file.";
 
 // The bytes an answered query's status adds to its response, at most, with
@@ -94,6 +96,13 @@ std::string MessageText(const std::vector<std::unique_ptr<TBooksResponse>>& resp
     return text;
 }
 
+// What the log keeps of a request it does not parse: its beginning, without
+// the digits the cut may have split.
+std::string LoggedBeginning(const std::string& request) {
+    const std::size_t cut = request.find_last_not_of("0123456789 -", 255);
+    return LoggedRequest(request.substr(0, cut == std::string::npos ? 0 : cut + 1), nullptr);
+}
+
 } // namespace
 
 std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
@@ -104,8 +113,52 @@ std::string TBooksPackage::ErrorResponse(int code, const std::string& message) {
 
 std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request,
                                    const std::string& owner) {
+    TBooksCaller caller;
+    caller.Owner = owner;
+    return Process(company, request, caller);
+}
+
+std::string TBooksPackage::TurnAway(TBooksWorkSlots::TOutcome waited, const std::string& request) {
+    TBooksLogEntry entry;
+    entry.Statuses = std::to_string(qb_codes::kPackageBusy);
+    // Unparsed, as a set refused for its size.
+    if (Logging())
+        entry.Text = LoggedBeginning(request);
+    Log(std::move(entry));
+    switch (waited) {
+    case TBooksWorkSlots::TOutcome::TimeSpent:
+        return ErrorResponse(qb_codes::kPackageBusy,
+                             "The package was busy for the whole time a message set may take, so this one was not "
+                             "run; nothing of it was saved. Send it again shortly.");
+    case TBooksWorkSlots::TOutcome::Abandoned:
+        return ErrorResponse(qb_codes::kPackageBusy, kNobodyWaits);
+    default:
+        return ErrorResponse(qb_codes::kPackageBusy,
+                             "The package is busy with as many message sets as it takes at once, so this one was "
+                             "not run; nothing of it was saved. Send it again shortly.");
+    }
+}
+
+std::string TBooksPackage::Process(server::TServerDatabase& company, const std::string& request, TBooksCaller& caller) {
+    const std::string& owner = caller.Owner;
+    const TBooksWorkBudget::TClock::time_point arrived = TBooksWorkBudget::TClock::now();
+    std::optional<std::chrono::milliseconds> workTime;
+    std::int64_t workSteps = 0;
+    {
+        std::lock_guard lock(mutex_);
+        workTime = workTime_;
+        workSteps = workSteps_;
+    }
+    // The set's whole time counts from its arrival: its wait for a slot, then
+    // its work.
+    const TBooksWorkBudget::TClock::time_point deadline = arrived + workTime.value_or(TBooksWorkBudget::kSetTime);
     // Taken before the text is parsed: the parse is the set's memory too.
-    const TBooksWorkSlots::TSlot slot = slots_.Take();
+    TBooksWorkSlots::TOutcome waited = TBooksWorkSlots::TOutcome::Taken;
+    const TBooksWorkSlots::TSlot slot = slots_.Take(owner, deadline, caller.Gone, waited);
+    if (!slot) {
+        caller.TurnedAway = true;
+        return TurnAway(waited, request);
+    }
     TBooksLogEntry entry;
     auto answer = [&](const std::string& response) {
         Log(std::move(entry));
@@ -130,9 +183,7 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     // The text the log keeps is a copy: made only while the log is on.
     const bool logging = Logging();
     if (request.size() > kMaxRequestSize) {
-        // Its beginning, without the digits the cut may have split.
-        const std::size_t cut = request.find_last_not_of("0123456789 -", 255);
-        entry.Text = LoggedRequest(request.substr(0, cut == std::string::npos ? 0 : cut + 1), nullptr);
+        entry.Text = LoggedBeginning(request);
         return refuse(qb_codes::kNotQBXML, "The request is larger than the package accepts.");
     }
     if (const std::string fault = RequestMarkupFault(request); !fault.empty()) {
@@ -199,15 +250,11 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     bool accepted = version == std::pair<int, int>{2, 1};
     std::string highestText;
     std::size_t maxAnswerSize = 0;
-    std::optional<std::chrono::milliseconds> workTime;
-    std::int64_t workSteps = 0;
     {
         std::lock_guard lock(mutex_);
         accepted = accepted || version <= highest_;
         highestText = Format("%d.%d", highest_.first, highest_.second);
         maxAnswerSize = maxAnswerSize_;
-        workTime = workTime_;
-        workSteps = workSteps_;
     }
     // A kept answer stays below its bound with the refusals of the whole set.
     if (writeSet)
@@ -217,10 +264,14 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
     std::size_t answerSize = 0;
     static const std::size_t answeredStatusSize = AnsweredStatusSize();
     // The set's work is bounded as its answer is: the request past either
-    // bound is refused (3010), and every one after it the same way.
+    // bound is refused (3010), and every one after it the same way. Its time
+    // is its kind's, within what its wait left of the set's whole time.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TBooksWorkBudget::TClock::now());
     std::optional<TBooksWorkBudget> budget(
         std::in_place, company.Handle(),
-        workTime.value_or(writeSet ? TBooksWorkBudget::kWriteSetTime : TBooksWorkBudget::kSetTime), workSteps);
+        std::clamp(workTime.value_or(writeSet ? TBooksWorkBudget::kWriteSetTime : TBooksWorkBudget::kSetTime),
+                   std::chrono::milliseconds(0), std::max(left, std::chrono::milliseconds(0))),
+        workSteps, caller.Gone);
     void (*refuseRest)(TBooksResponse&) = nullptr;
     const auto refuse3010 = [&](TBooksResponse& rs, void (*refusal)(TBooksResponse&)) {
         refusal(rs);
@@ -307,9 +358,20 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
             stopped = true;
     }
     const bool interrupted = budget->Interrupted();
+    const bool abandoned = budget->Abandoned();
     budget.reset();
     if (entry.Requests.empty())
         return refuse(qb_codes::kNotQBXML, "The request holds no request element.");
+    // Nobody waits for the answer: a write set is rolled back whole (the
+    // client's status check then finds it never ran).
+    if (abandoned) {
+        {
+            std::lock_guard lock(mutex_);
+            ++stoppedRunning_;
+        }
+        caller.TurnedAway = true;
+        return refuse(qb_codes::kPackageBusy, kNobodyWaits);
+    }
     // SQLite rolls the whole transaction back when a write fails for want
     // of memory or room, or is interrupted: nothing of the set is kept then,
     // its answer neither.
@@ -506,6 +568,12 @@ void TBooksPackage::SetWorkBudget(std::optional<std::chrono::milliseconds> time,
     std::lock_guard lock(mutex_);
     workTime_ = time;
     workSteps_ = steps;
+}
+
+TBooksPackage::TWorkCounts TBooksPackage::WorkCounts() const {
+    const TBooksWorkSlots::TCounts waited = slots_.Counts();
+    std::lock_guard lock(mutex_);
+    return {waited.Held, waited.Waiting, waited.Busy, waited.TimeSpent, waited.Abandoned, stoppedRunning_};
 }
 
 std::string TBooksPackage::HighestVersion() const {

@@ -16,7 +16,9 @@
 // answers lost after their sets were committed, the highest accepted
 // version, and a record of which set made each object (BooksMadeBy.h).
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -39,6 +41,23 @@ public:
     using Exception::Exception;
 };
 
+// Who waits for a message set's answer, as the package sees it while the set
+// waits for its turn and runs.
+struct TBooksCaller {
+    // The signed-in remote user ("user:<name>") or the program of a local
+    // connection ("program:<name>"); an iterator, the kept answers of message
+    // sets and a share of the package's work belong to it.
+    std::string Owner;
+    // Whether nobody waits for the answer any more (the client closed its
+    // connection, the server stops): asked while the set waits for a slot and
+    // every few hundredths of a second while it runs. A set nobody waits for
+    // leaves the queue, or is interrupted and changes nothing.
+    std::function<bool()> Gone;
+    // Set by Process when the package turned the set away unrun (kPackageBusy)
+    // or dropped it for Gone.
+    bool TurnedAway = false;
+};
+
 struct TBooksLogEntry {
     std::uint64_t Sequence = 0;
     std::string Version;
@@ -59,15 +78,45 @@ public:
     // would pass it, and every one after it, is answered with the status
     // kAnswerTooLarge instead.
     static constexpr std::size_t kDefaultMaxAnswerSize = std::size_t(16) << 20;
-    // Message sets answered at once; more wait their turn. Each takes at
-    // most its text twice (as received and as parsed), its parse (bounded by
-    // kMaxRequestMarkup) and its answer twice (as responses, then as text).
+    // Message sets answered at once; more wait their turn (TBooksWorkSlots).
+    // Each takes at most its text twice (as received and as parsed), its
+    // parse (bounded by kMaxRequestMarkup) and its answer twice (as
+    // responses, then as text).
     static constexpr std::size_t kSetsAtOnce = 4;
+    // Of them, the most one owner's sets hold (half: whatever one user
+    // sends, the others find slots); the sets that may wait, and those of
+    // one owner. A set past the queue is turned away at once (kPackageBusy),
+    // and so is one that waited its whole time (kSetTime from its arrival).
+    static constexpr std::size_t kSetsAtOncePerOwner = kSetsAtOnce / 2;
+    static constexpr std::size_t kWaitingSets = 24;
+    static constexpr std::size_t kWaitingSetsPerOwner = 8;
+    // The slots of a package that serves remote users (the default), and of
+    // one that serves only its own program's threads (the desk's in-process
+    // package: every slot is that program's, and its threads wait as long
+    // as a set's time).
+    static constexpr TBooksWorkSlots::TShares kServedShares{kSetsAtOnce, kSetsAtOncePerOwner, kWaitingSets,
+                                                            kWaitingSetsPerOwner};
+    static constexpr TBooksWorkSlots::TShares kOwnProgramShares{kSetsAtOnce, kSetsAtOnce, SIZE_MAX, SIZE_MAX};
 
-    // The response text to one request over the company file. Owner is who
-    // asks: the signed-in remote user ("user:<name>") or the program of a
-    // local connection ("program:<name>"); an iterator and the kept answers
-    // of message sets belong to it.
+    explicit TBooksPackage(TBooksWorkSlots::TShares shares = kServedShares) : slots_(shares) {}
+
+    // The sets in work and waiting now; those turned away and those nobody
+    // waited for any more since the package was made (tests).
+    struct TWorkCounts {
+        std::size_t Running = 0;
+        std::size_t Waiting = 0;
+        // Turned away at once: the queue, or the owner's part of it, was full.
+        std::uint64_t Busy = 0;
+        // Waited their whole time for a slot.
+        std::uint64_t TimeSpent = 0;
+        // Left the queue, or stopped while they ran, once nobody waited.
+        std::uint64_t LeftWaiting = 0;
+        std::uint64_t StoppedRunning = 0;
+    };
+
+    // The response text to one request over the company file, for the
+    // caller (TBooksCaller; owner alone for the second form).
+    std::string Process(server::TServerDatabase& company, const std::string& request, TBooksCaller& caller);
     std::string Process(server::TServerDatabase& company, const std::string& request, const std::string& owner = {});
     // A response that carries one message-level error status.
     static std::string ErrorResponse(int code, const std::string& message);
@@ -95,6 +144,7 @@ public:
     // for every set (none: the set's own by its kind) and these SQLite steps
     // (0: no count).
     void SetWorkBudget(std::optional<std::chrono::milliseconds> time, std::int64_t steps = 0);
+    TWorkCounts WorkCounts() const;
 
 private:
     struct TInjected {
@@ -110,6 +160,8 @@ private:
         int ContinuesLeft = TBooksIterators::kMaxContinuesPerRequest;
     };
     bool TakeInjected(const std::string& requestName, TInjected& injected);
+    // The answer to a set the slots turned away, logged.
+    std::string TurnAway(TBooksWorkSlots::TOutcome waited, const std::string& request);
     // A query with an iterator attribute, answered a page at a time into Rs;
     // returns what counts against the answer's bound beside Rs: for a start,
     // what it keeps (the request and its rows' keys). Nothing when Rs and
@@ -134,8 +186,9 @@ private:
     std::size_t maxAnswerSize_ = kDefaultMaxAnswerSize;
     std::optional<std::chrono::milliseconds> workTime_;
     std::int64_t workSteps_ = 0;
+    std::uint64_t stoppedRunning_ = 0;
     TBooksIterators iterators_;
-    TBooksWorkSlots slots_{kSetsAtOnce};
+    TBooksWorkSlots slots_;
 };
 
 } // namespace torvane::books

@@ -1,5 +1,7 @@
 #include "BooksWorkBudget.h"
 
+#include <utility>
+
 namespace torvane::books {
 
 namespace {
@@ -10,16 +12,25 @@ constexpr int kStepsPerTick = 1000;
 
 } // namespace
 
-TBooksWorkBudget::TBooksWorkBudget(sqlite3* connection, std::chrono::milliseconds time, std::int64_t steps)
-    : connection_(connection), deadline_(TClock::now() + time), countSteps_(steps > 0), stepsLeft_(steps) {
+TBooksWorkBudget::TBooksWorkBudget(sqlite3* connection, std::chrono::milliseconds time, std::int64_t steps,
+                                   std::function<bool()> gone)
+    : connection_(connection), deadline_(TClock::now() + time), countSteps_(steps > 0), stepsLeft_(steps),
+      gone_(std::move(gone)), nextGoneCheck_(TClock::now()) {
     sqlite3_progress_handler(connection_, kStepsPerTick, &TBooksWorkBudget::Tick, this);
 }
 
 TBooksWorkBudget::~TBooksWorkBudget() { sqlite3_progress_handler(connection_, 0, nullptr, nullptr); }
 
 bool TBooksWorkBudget::Spent() {
-    if (!spent_ && TClock::now() >= deadline_)
+    if (spent_)
+        return true;
+    const TClock::time_point now = TClock::now();
+    if (now >= deadline_)
         spent_ = true;
+    else if (gone_ && now >= nextGoneCheck_) {
+        nextGoneCheck_ = now + kGoneCheckInterval;
+        spent_ = abandoned_ = gone_();
+    }
     return spent_;
 }
 

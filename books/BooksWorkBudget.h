@@ -8,11 +8,14 @@
 //
 // The clock is read between requests and, while a statement runs, every
 // thousand of SQLite's steps. A budget of steps may bound a set as well (0:
-// none): it ends a set at the same place on any machine.
+// none): it ends a set at the same place on any machine. A set nobody waits
+// for any more (its client closed the connection, the server stops) ends the
+// same way, asked every kGoneCheckInterval.
 #include <sqlite3.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace torvane::books {
 
@@ -25,17 +28,23 @@ public:
     // Any other set: far above the package's largest answer (a shop's
     // every customer, a year's payments), which take well under a second.
     static constexpr std::chrono::milliseconds kSetTime{10000};
+    // How often a running set asks whether anybody still waits for it.
+    static constexpr std::chrono::milliseconds kGoneCheckInterval{50};
 
     // Counts on the connection (the calling thread's) until this object goes.
-    TBooksWorkBudget(sqlite3* connection, std::chrono::milliseconds time, std::int64_t steps = 0);
+    // Gone, when given, tells whether nobody waits for the set any more.
+    TBooksWorkBudget(sqlite3* connection, std::chrono::milliseconds time, std::int64_t steps = 0,
+                     std::function<bool()> gone = nullptr);
     ~TBooksWorkBudget();
     TBooksWorkBudget(const TBooksWorkBudget&) = delete;
     TBooksWorkBudget& operator=(const TBooksWorkBudget&) = delete;
 
-    // Whether the set's time or steps are spent.
+    // Whether the set's time or steps are spent, or nobody waits for it.
     bool Spent();
     // Whether a statement was interrupted for the budget.
     bool Interrupted() const { return interrupted_; }
+    // Whether the set ended because nobody waits for it.
+    bool Abandoned() const { return abandoned_; }
 
 private:
     static int Tick(void* budget);
@@ -44,8 +53,11 @@ private:
     const TClock::time_point deadline_;
     const bool countSteps_;
     std::int64_t stepsLeft_;
+    const std::function<bool()> gone_;
+    TClock::time_point nextGoneCheck_;
     bool spent_ = false;
     bool interrupted_ = false;
+    bool abandoned_ = false;
 };
 
 } // namespace torvane::books

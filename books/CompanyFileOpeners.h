@@ -9,13 +9,17 @@
 // check the file and when it leaves last. The kernel drops the lock of an
 // opener that dies, so a crash still leaves the file unmarked.
 //
-// The lock file is the user's own: it is opened without following a link,
-// made 0600 when it is open to others, and one that is a link, no plain
-// file or another user's is refused. A program that holds the lock alone
+// The lock file is the user's own (utils/LockFile.h): one that is a link, no
+// plain file or another user's is refused. A program that holds the lock alone
 // keeps an opener waiting at most WaitLimit(); the open is then refused as
 // one of a file in use.
 #include <chrono>
+#include <memory>
 #include <string>
+
+namespace torvane {
+class TLockFile;
+}
 
 namespace torvane::books {
 
@@ -59,7 +63,7 @@ private:
     // A shared hold within the wait limit.
     void WaitShared();
 
-    int fd_ = -1;
+    std::unique_ptr<TLockFile> lock_;
 };
 
 // The lock file of a company file.

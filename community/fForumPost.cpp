@@ -126,7 +126,7 @@ void TForumPostFrame::PrepareNewTopic(ThvForum* Forum) {
 bool TForumPostFrame::PrepareEdit(ThvThread* Thread) {
     const TPostEditorText edit = EditEditorText(*Thread);
     if (edit.Cut) {
-        MessageDlg(kPostTooLongToEdit, TMsgDlgType::mtWarning, tcbOk, this);
+        MessageDlg(edit.Refusal, TMsgDlgType::mtWarning, tcbOk, this);
         return false;
     }
     SetNotice("");

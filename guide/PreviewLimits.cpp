@@ -10,8 +10,6 @@ namespace torvane {
 
 namespace {
 
-QString SizeText(qint64 bytes) { return QLocale::c().formattedDataSize(bytes, 0); }
-
 bool IsInside(const QString& canonicalPath, const QString& folder) {
     const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
     if (canonicalFolder.isEmpty())
@@ -24,6 +22,10 @@ QString LongLineText(int maxChars) { return QString("a line is longer than %1 ch
 
 } // namespace
 
+QString LargerThanText(qint64 maxBytes) {
+    return QString("it is larger than %1").arg(QLocale::c().formattedDataSize(maxBytes, 0));
+}
+
 QString WhyFileIsRefused(const QString& path, qint64 maxBytes) {
     const QFileInfo file(path);
     // Links are followed: what counts is the file read in the end.
@@ -32,7 +34,7 @@ QString WhyFileIsRefused(const QString& path, qint64 maxBytes) {
     if (!file.isFile())
         return QStringLiteral("it is not a regular file");
     if (file.size() > maxBytes)
-        return QString("it is larger than %1").arg(SizeText(maxBytes));
+        return LargerThanText(maxBytes);
     return QString();
 }
 
@@ -48,6 +50,32 @@ bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data) {
         data.clear();
         return false;
     }
+    return true;
+}
+
+bool ReadFileBeginning(const QString& path, qint64 maxBytes, QByteArray& data, bool& whole) {
+    data.clear();
+    whole = false;
+    if (!QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.read(maxBytes + 1);
+    whole = data.size() <= maxBytes;
+    if (whole)
+        return true;
+    data.truncate(maxBytes);
+    if (data.isEmpty())
+        return true;
+    // A last character cut short goes.
+    qsizetype last = data.size() - 1;
+    while (last > 0 && data.size() - last < 4 && (static_cast<unsigned char>(data[last]) & 0xC0) == 0x80)
+        --last;
+    const auto lead = static_cast<unsigned char>(data[last]);
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (data.size() - last < length)
+        data.truncate(last);
     return true;
 }
 
@@ -70,13 +98,14 @@ QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& 
     return QString();
 }
 
-QString WhyTextIsRefused(std::string_view text, const TPreviewLimits& limits) {
+TTextFileFit FitTextFile(std::string_view text, const TPreviewLimits& limits) {
     const TPlainTextFit fit = FitPlainText(text, {limits.MaxParagraphChars, limits.MaxLines});
+    TTextFileFit file{fit.Bytes, QString()};
     if (fit.LongLine)
-        return LongLineText(limits.MaxParagraphChars);
-    if (fit.ManyLines)
-        return QString("it has more than %1 lines").arg(limits.MaxLines);
-    return QString();
+        file.Why = LongLineText(limits.MaxParagraphChars);
+    else if (fit.ManyLines)
+        file.Why = QString("it has more than %1 lines").arg(limits.MaxLines);
+    return file;
 }
 
 } // namespace torvane

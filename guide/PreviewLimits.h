@@ -3,8 +3,9 @@
 // far faster than linearly with the length of a paragraph and the nesting of
 // a page's elements (bounded as for every untrusted text, BoundedRichText.h),
 // and it reads whatever a page names (device files included), so every file
-// and every resource of a page is checked here first; what fails is offered
-// as a file instead of being shown.
+// and every resource of a page is checked here first. A text file is shown
+// as far as it can be laid out (its beginning, with a notice); another file
+// that fails is offered as a file instead of being shown.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -45,6 +46,9 @@ struct TPreviewLimits {
     qint64 MaxPdfBytes = qint64(128) << 20;
 };
 
+// "it is larger than <MaxBytes>", why a file is not read whole.
+QString LargerThanText(qint64 maxBytes);
+
 // Why the regular file at Path cannot be read as a whole into the page (a
 // device, a folder, missing, over MaxBytes), or empty when it can.
 QString WhyFileIsRefused(const QString& path, qint64 maxBytes);
@@ -52,6 +56,11 @@ QString WhyFileIsRefused(const QString& path, qint64 maxBytes);
 // Reads a regular file of at most MaxBytes; false (Data empty) for anything
 // else, also for a file that grew past MaxBytes since it was checked.
 bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data);
+
+// Reads at most the first MaxBytes of a regular file, ending between UTF-8
+// characters; Whole is false when the file goes on. False (Data empty) for
+// anything but a regular file.
+bool ReadFileBeginning(const QString& path, qint64 maxBytes, QByteArray& data, bool& whole);
 
 // A resource of a page in Folder: the file's bytes when the (resolved)
 // address names a regular file of bounded size inside Folder, after
@@ -64,9 +73,14 @@ QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 max
 // limits (a paragraph too long), or empty when it can.
 QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
 
-// The same for plain text (UTF-8, bounded as it will be laid out), without
-// parsing it into a document: a line too long, or too many of them
-// (FitPlainText).
-QString WhyTextIsRefused(std::string_view text, const TPreviewLimits& limits);
+// How much of a plain text (UTF-8, bounded as it will be laid out) the page
+// lays out, without parsing it into a document: the beginning within the
+// length of a line and the count of lines (FitPlainText), and why the rest
+// is left out (a line too long, too many of them), empty when nothing is.
+struct TTextFileFit {
+    std::size_t Bytes = 0;
+    QString Why;
+};
+TTextFileFit FitTextFile(std::string_view text, const TPreviewLimits& limits);
 
 } // namespace torvane

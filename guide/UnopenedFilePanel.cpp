@@ -12,26 +12,29 @@ namespace torvane {
 
 TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
                                        std::function<QString(const QString&)> askSaveFile, QWidget* parent,
-                                       const QString& reason)
+                                       const QString& reason, TShown shown)
     : QWidget(parent), path_(path), openUrl_(std::move(openUrl)), askSaveFile_(std::move(askSaveFile)) {
-    setObjectName(QStringLiteral("ExternalNote"));
+    setObjectName(shown == TShown::Beginning ? QStringLiteral("PartlyShownNote") : QStringLiteral("ExternalNote"));
     const QFileInfo file(path);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("NoteLabel"));
     message_->setWordWrap(true);
-    message_->setAlignment(Qt::AlignCenter);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    const QString why =
-        reason.isEmpty()
-            ? QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.")
-                  .arg(file.fileName())
-            : QStringLiteral("\"%1\" is not shown here: %2.").arg(file.fileName(), reason);
+    QString why;
+    if (shown == TShown::Beginning)
+        why = QStringLiteral("Only the beginning of \"%1\" is shown: %2.").arg(file.fileName(), reason);
+    else if (reason.isEmpty())
+        why = QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.")
+                  .arg(file.fileName());
+    else
+        why = QStringLiteral("\"%1\" is not shown here: %2.").arg(file.fileName(), reason);
     message_->setText(
         QStringLiteral("%1\nIt was saved in the folder %2").arg(why, QDir::toNativeSeparators(file.absolutePath())));
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("ResultLabel"));
-    result_->setAlignment(Qt::AlignCenter);
     result_->setWordWrap(true);
+    // Shown once there is something to say.
+    result_->hide();
     openFolder_ = new QPushButton(QStringLiteral("Open Folder"), this);
     openFolder_->setObjectName(QStringLiteral("OpenFolderButton"));
     saveCopy_ = new QPushButton(QStringLiteral("Save a Copy..."), this);
@@ -39,12 +42,27 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
     connect(openFolder_, &QPushButton::clicked, this, &TUnopenedFilePanel::OpenFolder);
     connect(saveCopy_, &QPushButton::clicked, this, &TUnopenedFilePanel::SaveCopy);
 
+    auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
+    if (shown == TShown::Beginning) {
+        // A bar above the text: the notice beside the buttons.
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::ToolTipBase);
+        setForegroundRole(QPalette::ToolTipText);
+        layout->setContentsMargins(8, 4, 8, 4);
+        buttons->addWidget(message_, 1);
+        buttons->addWidget(openFolder_);
+        buttons->addWidget(saveCopy_);
+        layout->addLayout(buttons);
+        layout->addWidget(result_);
+        return;
+    }
+    message_->setAlignment(Qt::AlignCenter);
+    result_->setAlignment(Qt::AlignCenter);
     buttons->addStretch(1);
     buttons->addWidget(openFolder_);
     buttons->addWidget(saveCopy_);
     buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(message_);
     layout->addLayout(buttons);
@@ -52,11 +70,15 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
     layout->addStretch(1);
 }
 
+void TUnopenedFilePanel::SetResult(const QString& text) {
+    result_->setText(text);
+    result_->show();
+}
+
 void TUnopenedFilePanel::OpenFolder() {
     const QString folder = QFileInfo(path_).absolutePath();
     if (!openUrl_ || !openUrl_(QUrl::fromLocalFile(folder)))
-        result_->setText(
-            QStringLiteral("The folder %1 cannot be opened either.").arg(QDir::toNativeSeparators(folder)));
+        SetResult(QStringLiteral("The folder %1 cannot be opened either.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void TUnopenedFilePanel::SaveCopy() {
@@ -70,9 +92,9 @@ void TUnopenedFilePanel::SaveCopy() {
     // The dialog has asked before replacing a file.
     QFile::remove(target);
     if (QFile::copy(path_, target))
-        result_->setText(QStringLiteral("A copy was saved as %1").arg(QDir::toNativeSeparators(target)));
+        SetResult(QStringLiteral("A copy was saved as %1").arg(QDir::toNativeSeparators(target)));
     else
-        result_->setText(QStringLiteral("The copy could not be saved as %1").arg(QDir::toNativeSeparators(target)));
+        SetResult(QStringLiteral("The copy could not be saved as %1").arg(QDir::toNativeSeparators(target)));
 }
 
 } // namespace torvane

@@ -2,7 +2,8 @@
 // TUnopenedFilePanel: what the preview page shows for a downloaded file the
 // desktop has no program for, or one too large or too complex to show in the
 // page: where the file was saved, a button that opens its folder and one that
-// saves a copy where the user chooses.
+// saves a copy where the user chooses. Above a text file the page shows only
+// the beginning of, the same in one bar that says so.
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -15,13 +16,17 @@ namespace torvane {
 class TUnopenedFilePanel : public QWidget {
     Q_OBJECT
 public:
+    // What the page shows of the file besides the panel.
+    enum class TShown { Nothing, Beginning };
+
     // openUrl hands an address to the desktop; askSaveFile asks where the
     // copy goes, given a suggested path (empty answer: cancelled). Reason,
-    // when given, says why the page does not show the file ("it is larger
-    // than 1 MiB"); without one the desktop had no program for it.
+    // when given, says why the page does not show the file, or not all of
+    // it ("it is larger than 1 MiB"); without one the desktop had no
+    // program for it.
     TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
                        std::function<QString(const QString& suggested)> askSaveFile, QWidget* parent = nullptr,
-                       const QString& reason = QString());
+                       const QString& reason = QString(), TShown shown = TShown::Nothing);
 
     QLabel* Message() const { return message_; }
     QPushButton* OpenFolderButton() const { return openFolder_; }
@@ -31,6 +36,8 @@ public:
     void SaveCopy();
 
 private:
+    void SetResult(const QString& text);
+
     QString path_;
     std::function<bool(const QUrl&)> openUrl_;
     std::function<QString(const QString&)> askSaveFile_;

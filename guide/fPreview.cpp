@@ -171,13 +171,13 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
 }
 
 QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
+    if (!html)
+        return MakeTextView(path);
     if (const QString why = WhyFileIsRefused(path, Limits.MaxPageBytes); !why.isEmpty())
         return MakeRefusal(path, why);
     QByteArray bytes;
     if (!ReadBoundedFile(path, Limits.MaxPageBytes, bytes))
         return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
-    if (!html)
-        return MakeTextView(path, bytes);
     // Documents belong to the browser from the start: Qt asks a document's
     // parent for what a page names (style sheets already while parsing), and
     // reads the file itself when there is none.
@@ -221,23 +221,44 @@ QWidget* TPreviewPage::MakeTextBrowser(const QString& path, bool html) {
     return browser.release();
 }
 
-QWidget* TPreviewPage::MakeTextView(const QString& path, const QByteArray& bytes) {
+QWidget* TPreviewPage::MakeTextView(const QString& path) {
+    // A file of any size shows its beginning: only that is read.
+    if (!QFileInfo(path).isFile())
+        return MakeRefusal(path, WhyFileIsRefused(path, Limits.MaxPageBytes));
+    QByteArray bytes;
+    bool whole = false;
+    if (!ReadFileBeginning(path, Limits.MaxPageBytes, bytes, whole))
+        return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
     // Checked as it will be laid out: marks past the cap take no room.
-    const std::string bounded = BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText);
-    if (const QString why = WhyTextIsRefused(bounded, Limits); !why.isEmpty())
-        return MakeRefusal(path, why);
-    const QString content = QString::fromStdString(bounded);
+    std::string bounded = BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText);
+    const TTextFileFit fit = FitTextFile(bounded, Limits);
+    bounded.resize(fit.Bytes);
     // A plain text view lays out only the lines in sight, so the window's
     // thread spends on a file its lines (within MaxLines), never the layout
     // of all of its text.
-    auto* view = new QPlainTextEdit(holderPanel_);
+    auto view = std::make_unique<QPlainTextEdit>();
     view->setObjectName("Browser");
     view->setFrameShape(QFrame::NoFrame);
     view->setContextMenuPolicy(Qt::NoContextMenu);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setPlainText(content);
-    return view;
+    view->setPlainText(QString::fromStdString(bounded));
+    const QString why = !fit.Why.isEmpty() ? fit.Why : whole ? QString() : LargerThanText(Limits.MaxPageBytes);
+    if (why.isEmpty()) {
+        view->setParent(holderPanel_);
+        return view.release();
+    }
+    // What is not laid out is said above what is, with the file offered as
+    // for a file the page does not show at all.
+    auto* shown = new QWidget(holderPanel_);
+    shown->setObjectName("PartlyShownText");
+    auto* layout = new QVBoxLayout(shown);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(
+        new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, shown, why, TUnopenedFilePanel::TShown::Beginning));
+    layout->addWidget(view.release(), 1);
+    return shown;
 }
 
 void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
@@ -282,7 +303,11 @@ TPdfPreview* TPreviewPage::PdfView() const { return qobject_cast<TPdfPreview*>(b
 
 QTextBrowser* TPreviewPage::TextView() const { return qobject_cast<QTextBrowser*>(browser_); }
 
-QPlainTextEdit* TPreviewPage::PlainTextView() const { return qobject_cast<QPlainTextEdit*>(browser_); }
+QPlainTextEdit* TPreviewPage::PlainTextView() const {
+    if (auto* text = qobject_cast<QPlainTextEdit*>(browser_))
+        return text;
+    return browser_ && browser_->objectName() == "PartlyShownText" ? browser_->findChild<QPlainTextEdit*>() : nullptr;
+}
 
 QLabel* TPreviewPage::ImageView() const {
     auto* image = browser_ ? browser_->findChild<QLabel*>("ImageLabel") : nullptr;

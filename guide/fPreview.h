@@ -6,7 +6,8 @@
 // viewer. Every file shown is opened by MakeBrowser, the one place that
 // decides what the page reads: within Limits, else the file is offered to be
 // saved instead. Plain text shows in a plain text view (only the lines in
-// sight laid out), HTML in a text browser.
+// sight laid out), as much of it as Limits allow: past them its beginning,
+// under a notice that offers the file; HTML in a text browser.
 #include <QUrl>
 
 #include <functional>
@@ -66,8 +67,9 @@ public:
 private:
     QWidget* MakeBrowser(const std::string& fileOrUrl);
     QWidget* MakeTextBrowser(const QString& path, bool html);
-    // The view of a text file's Bytes, or its refusal.
-    QWidget* MakeTextView(const QString& path, const QByteArray& bytes);
+    // The view of a text file, or of as much of its beginning as the page
+    // lays out with a notice and the file offered above it.
+    QWidget* MakeTextView(const QString& path);
     // The panel offering a file the page does not show, or a note when
     // there is no regular file to offer.
     QWidget* MakeRefusal(const QString& path, const QString& why);

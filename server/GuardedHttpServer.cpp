@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,28 @@ void TGuardedHttpServer::SetListeningPort(int port) {
 void TGuardedHttpServer::RequestRead() {
     if (tServer)
         tServer->Disarm();
+}
+
+bool TGuardedHttpServer::ClientGone() {
+    if (!tWatch || tWatch->Socket < 0)
+        return false;
+    // The duplicate shares the connection's state: a peer's FIN or reset,
+    // or a shutdown here, shows on it. A request sent ahead (pipelined) is
+    // only readable, not gone.
+    pollfd watched{tWatch->Socket, POLLRDHUP, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void TGuardedHttpServer::EndConnectionAfterAnswer() {
+    if (tServer)
+        tServer->EndAfterAnswer();
+}
+
+void TGuardedHttpServer::EndConnections() {
+    std::lock_guard lock(mutex_);
+    for (auto& entry : watches_)
+        if (entry.second->Socket >= 0)
+            ::shutdown(entry.second->Socket, SHUT_RD);
 }
 
 int TGuardedHttpServer::NewConnectionSocket() const {

@@ -58,6 +58,17 @@ public:
 
     // The request served on this thread is read: its deadline stops.
     static void RequestRead();
+    // Whether the client of the request served on this thread has gone: it
+    // closed its connection (or shut its sending side), or the connection
+    // was cut (its deadline, the server's stop). False for a connection
+    // without a watch.
+    static bool ClientGone();
+    // The connection served on this thread ends once this answer is out
+    // (the handler says so to the client with "Connection: close").
+    static void EndConnectionAfterAnswer();
+    // Every connection reads no more: idle kept-alive ones and those still
+    // sending end at once, answers being written still go out. For a stop.
+    void EndConnections();
 
 private:
     using TClock = std::chrono::steady_clock;

@@ -20,23 +20,38 @@ constexpr std::size_t kKeySize = 32;
 
 enum class TKeyFileState { Found, Missing, Unusable };
 
-// Reads the key; Reason says why an existing file is of no use.
+// Reads the key; Reason says why an existing file is of no use. Only the
+// user's own plain file of a key's size is read: the open neither follows a
+// link nor waits on a pipe or device, and what it opened is looked at before
+// anything is read from it.
 TKeyFileState ReadKeyFile(const std::string& file, Botan::secure_vector<std::uint8_t>& key, std::string& reason) {
-    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.Get() < 0) {
         if (errno == ENOENT)
             return TKeyFileState::Missing;
-        reason = std::strerror(errno);
+        reason = errno == ELOOP ? std::string("it is a link") : std::string(std::strerror(errno));
         return TKeyFileState::Unusable;
     }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        reason = "it is not a file of this user";
+    if (::fstat(fd.Get(), &info) != 0) {
+        reason = std::strerror(errno);
+        return TKeyFileState::Unusable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "it is no regular file";
+        return TKeyFileState::Unusable;
+    }
+    if (info.st_uid != ::geteuid()) {
+        reason = "it belongs to another user";
+        return TKeyFileState::Unusable;
+    }
+    if (info.st_size != static_cast<off_t>(kKeySize)) {
+        reason = "it holds no key";
         return TKeyFileState::Unusable;
     }
     if ((info.st_mode & 077) != 0)
         ::fchmod(fd.Get(), 0600);
-    key.assign(kKeySize + 1, 0); // one byte more, to notice a longer file
+    key.assign(kKeySize + 1, 0); // one byte more, to notice a file that grew
     std::size_t size = 0;
     while (size < key.size()) {
         const ssize_t n = ::read(fd.Get(), key.data() + size, key.size() - size);

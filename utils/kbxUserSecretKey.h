@@ -2,7 +2,9 @@
 // The user's own key for sealing stored secrets: 32 random bytes in the file
 // "secret.key" of the application's configuration folder, readable by the
 // user alone (0600, in a 0700 folder). Made on first use; a file that others
-// may read is tightened when it is read.
+// may read is tightened when it is read. A key file is read only when it is
+// the user's own plain file of a key's size: a link, a pipe, a device or a
+// folder at its path is refused at once (the open never waits on it).
 #include <cstdint>
 #include <string>
 

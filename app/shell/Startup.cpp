@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "app/core/ProfileHold.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/LookAndFeel.h"
@@ -38,6 +39,8 @@ void FreeSplash() {
 } // namespace
 
 std::unique_ptr<TMainForm> StartApplication() {
+    // One program a profile: a second is refused before it reads anything.
+    HoldProfile();
     // The harmless focus error never reaches the report.
     if (FocusHandlerId() == 0)
         FocusHandlerId() = AddExceptionHandler(IgnoreDisabledFocusError);

@@ -1,10 +1,11 @@
 #pragma once
 // The program's start-up: everything between the process start and the main
-// window's message loop. The exception handlers come first; then the
-// application title, the splash window, and the main window, whose creation
-// runs the start-up sequence (application data module, connection check,
-// login, settings). A start-up that fails ends the program without ever
-// showing the main window.
+// window's message loop. The hold of the profile comes first (a second
+// program on it is refused, app/core/ProfileHold.h), the exception handlers
+// next; then the application title, the splash window, and the main window,
+// whose creation runs the start-up sequence (application data module,
+// connection check, login, settings). A start-up that fails ends the program
+// without ever showing the main window.
 #include <memory>
 
 namespace torvane {
@@ -12,10 +13,12 @@ namespace torvane {
 class TApplication;
 class TMainForm;
 
-// Registers the harmless-focus-error handler, sets the title, shows the
-// splash and creates the main window and runs its start-up sequence. Answers
-// the main window when the start-up succeeded (to be shown), else null (the
-// window and the splash are already freed). Needs the application object.
+// Holds the profile, registers the harmless-focus-error handler, sets the
+// title, shows the splash and creates the main window and runs its start-up
+// sequence. Answers the main window when the start-up succeeded (to be
+// shown), else null (the window and the splash are already freed). Raises
+// EConfigError when another program holds the profile. Needs the
+// application object.
 std::unique_ptr<TMainForm> StartApplication();
 
 // Shows the main window; the splash is gone afterwards.

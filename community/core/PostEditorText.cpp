@@ -1,6 +1,7 @@
 #include "community/core/PostEditorText.h"
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "community/core/ForumLabels.h"
@@ -17,95 +18,123 @@ namespace {
 constexpr std::string_view kQuoteEnd = "[/QUOTE]\r\n\r\n";
 // Bytes before a cut searched for a blank to cut at instead.
 constexpr std::size_t kWordCutLookBack = 48;
+// The work "[/QUOTE]" may add to the line it ends: its characters, and
+// what they add to a word of some 20,000 letters before them.
+constexpr std::uint64_t kQuoteEndWork = 1024;
+// What a line edit holds.
+constexpr int kMaxLineEditChars = 32767;
 
-// Text as the editor lays it out: marks and words bounded, then the
-// beginning that fits Lines.
+// The beginning of a text that fits Lines, as the editor holds it.
 struct TEditorBound {
     std::string Text;
-    // Anything differs from the text given.
-    bool Changed = false;
+    TPlainTextFit Fit;
     // The end was left out.
-    bool Cut = false;
+    bool Cut() const { return !Fit.Fits(); }
 };
 
+// Text cut to its first Bytes; a cut inside a line ends at the last blank
+// near it rather than inside a word.
+void CutText(std::string& text, std::size_t bytes, bool insideLine) {
+    text.resize(bytes);
+    if (!insideLine)
+        return;
+    const std::size_t from = text.size() - std::min(text.size(), kWordCutLookBack);
+    const std::size_t blank = text.find_last_of(' ');
+    if (blank != std::string::npos && blank >= from && blank > 0)
+        text.resize(blank);
+}
+
 TEditorBound BoundForEditor(std::string_view text, const TPlainTextLimits& lines) {
-    TEditorBound bound{BoundPlainText(text, PostEditorLimits())};
-    bound.Changed = bound.Text != text;
-    const TPlainTextFit fit = FitPlainText(bound.Text, lines);
-    if (!fit.Fits()) {
-        bound.Text.resize(fit.Bytes);
-        bound.Changed = bound.Cut = true;
-        // A line cut at its cap ends at the last blank near it rather
-        // than inside a word.
-        if (fit.LongLine) {
-            const std::size_t from = bound.Text.size() - std::min(bound.Text.size(), kWordCutLookBack);
-            const std::size_t blank = bound.Text.find_last_of(' ');
-            if (blank != std::string::npos && blank >= from && blank > 0)
-                bound.Text.resize(blank);
-        }
-    }
+    TEditorBound bound{std::string(text), FitPlainText(text, lines)};
+    if (!bound.Fit.Fits())
+        CutText(bound.Text, bound.Fit.Bytes, !bound.Fit.ManyLines);
     return bound;
+}
+
+// The longest beginning of Text (between characters) whose body as sent
+// (EditTextToPostBody, the signature less) is at most MaxBytes.
+std::size_t BeginningSentWithin(const std::string& text, std::size_t maxBytes) {
+    const std::size_t signature = EditTextToPostBody("").size();
+    const auto sent = [&](std::size_t bytes) { return EditTextToPostBody(text.substr(0, bytes)).size() - signature; };
+    // Every byte is sent as at least itself: the beginning is no longer
+    // than MaxBytes.
+    if (text.size() <= maxBytes && sent(text.size()) <= maxBytes)
+        return text.size();
+    std::size_t low = 0;
+    std::size_t high = std::min(text.size(), maxBytes + 1);
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (sent(middle) <= maxBytes ? low : high) = middle;
+    }
+    while (low > 0 && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80)
+        --low;
+    return low;
 }
 
 // The subject box is one line.
 TEditorBound BoundSubject(const std::string& stored, bool& cut) {
-    TPlainTextLimits line = PostEditorLines();
-    line.MaxLines = 1;
-    TEditorBound subject =
-        BoundForEditor(SubjectToEditText(std::string(PostTextBeginning(stored, kMaxPostBytesRead, cut))), line);
-    cut = cut || subject.Cut;
+    TEditorBound subject = BoundForEditor(
+        SubjectToEditText(std::string(PostTextBeginning(stored, kMaxPostBytesRead, cut))), PostSubjectLine());
+    cut = cut || subject.Cut();
     return subject;
 }
 
 // The refusals name the caps.
-static_assert(kMaxEditorLineChars == 4096 && kMaxEditorWordChars == 1024);
-static_assert(TPlainTextLimits{}.MaxLines == 30000 && TRichTextLimits{}.MaxMarksPerBase == 8);
+static_assert(TPlainTextLimits{}.MaxLines == 30000);
 static_assert(kMaxPostBytesRead == std::size_t(1) << 20);
 
 // What keeps an edit from taking a stored post whole.
-enum class TEditFault { None, LongParagraph, Other };
+enum class TEditFault { None, TooLong, TooCostly };
 
 struct TEditLoad {
     TPostEditorText Text;
     TEditFault Fault = TEditFault::None;
 };
 
+TEditLoad Refused(TEditFault fault) {
+    TEditLoad load;
+    load.Text.Cut = true;
+    load.Text.Refusal = fault == TEditFault::TooCostly ? kPostTooCostlyToEdit : kPostTooLongToEdit;
+    load.Fault = fault;
+    return load;
+}
+
 // The one rule of what an edit takes: a post is edited only whole.
 TEditLoad LoadForEdit(const std::string& storedSubject, const std::string& storedBody) {
-    TEditLoad load;
     bool partly = false;
     const TEditorBound subject = BoundSubject(storedSubject, partly);
     const std::string_view stored = PostTextBeginning(storedBody, kMaxPostBytesRead, partly);
     // Nothing more is converted of a post the editor cannot hold.
-    if (partly || subject.Changed) {
-        load.Text.Cut = true;
-        load.Fault = TEditFault::Other;
-        return load;
-    }
-    const std::string text = PostBodyToEditText(std::string(stored));
-    TEditorBound body = BoundForEditor(text, PostEditorLines());
-    if (body.Changed) {
-        load.Text.Cut = true;
-        load.Fault = FitPlainText(text, PostEditorLines()).LongLine ? TEditFault::LongParagraph : TEditFault::Other;
-        return load;
-    }
+    if (subject.Fit.Costly())
+        return Refused(TEditFault::TooCostly);
+    if (partly)
+        return Refused(TEditFault::TooLong);
+    std::string text = PostBodyToEditText(std::string(stored));
+    const TPlainTextFit body = FitPlainText(text, PostEditorLines());
+    if (!body.Fits())
+        return Refused(body.Costly() ? TEditFault::TooCostly : TEditFault::TooLong);
+    TEditLoad load;
     load.Text.Subject = subject.Text;
-    load.Text.Body = std::move(body.Text);
+    load.Text.Body = std::move(text);
     return load;
 }
 
 } // namespace
 
-TRichTextLimits PostEditorLimits() {
-    TRichTextLimits limits;
-    limits.MaxWordChars = kMaxEditorWordChars;
-    return limits;
-}
-
 TPlainTextLimits PostEditorLines() {
     TPlainTextLimits lines;
-    lines.MaxLineChars = kMaxEditorLineChars;
+    lines.MaxLineChars = std::numeric_limits<int>::max();
+    lines.MaxLineWork = kMaxEditorLineWork;
+    lines.MaxExtraWork = kMaxEditorLineWork;
     return lines;
+}
+
+TPlainTextLimits PostSubjectLine() {
+    TPlainTextLimits line = PostEditorLines();
+    line.MaxLineChars = kMaxLineEditChars;
+    line.MaxLines = 1;
+    line.WrapsLines = false;
+    return line;
 }
 
 TPostEditorText QuoteEditorText(const ThvThread& post) {
@@ -114,12 +143,19 @@ TPostEditorText QuoteEditorText(const ThvThread& post) {
     const std::string author = ForumLabelText(post.Author());
     const std::string body =
         PostBodyToEditText(std::string(PostTextBeginning(post.Body(), kMaxPostBytesRead, quote.Cut)));
-    // Room for the quote's end on the last line and the two lines after it.
+    // Room for the quote's end on the last line (the end of a long word it
+    // may lengthen included) and the two lines after it.
     TPlainTextLimits lines = PostEditorLines();
-    lines.MaxLineChars -= static_cast<int>(std::string_view("[/QUOTE]").size());
+    lines.MaxLineWork -= kQuoteEndWork;
+    lines.MaxExtraWork -= kQuoteEndWork;
     lines.MaxLines -= 2;
     TEditorBound quoted = BoundForEditor("[QUOTE=" + author + "]" + body, lines);
-    quote.Cut = quote.Cut || quoted.Cut || author != post.Author();
+    bool overForum = false;
+    if (const std::size_t sent = BeginningSentWithin(quoted.Text, kMaxForumPostBytes / 2); sent < quoted.Text.size()) {
+        CutText(quoted.Text, sent, true);
+        overForum = true;
+    }
+    quote.Cut = quote.Cut || quoted.Cut() || overForum || author != post.Author();
     quote.Body = std::move(quoted.Text).append(kQuoteEnd);
     return quote;
 }
@@ -141,9 +177,9 @@ const char* UneditablePostRefusal(const std::string& subject, const std::string&
     switch (LoadForEdit(subject, stamped).Fault) {
     case TEditFault::None:
         return nullptr;
-    case TEditFault::LongParagraph:
-        return kPostParagraphTooLong;
-    case TEditFault::Other:
+    case TEditFault::TooCostly:
+        return kPostTooCostlyForEditor;
+    case TEditFault::TooLong:
         break;
     }
     return kPostTooLongForEditor;

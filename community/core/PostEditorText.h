@@ -1,23 +1,24 @@
 #pragma once
 // What the post editor is filled with from a stored post or topic, within
-// what its boxes lay out in time. The body box is a plain text view (its
-// lines and their lengths within PostEditorLines, PlainTextFit.h) and the
-// subject box one line of the same length; both are bounded as the
-// preview page bounds a text file (BoundPlainText: a few marks after a
-// character, long words broken), except that a word keeps up to
-// kMaxEditorWordChars characters whole: what the editor holds is what is
-// posted, and an address must not gain invisible breaks. Only the
-// beginning of a body or subject is read (kMaxPostBytesRead, as the post
-// view reads one).
+// what its boxes lay out in time. The body box is a plain text view and the
+// subject box a line edit; the editor holds a text as it is (what it holds
+// is what is posted), so a text is bounded by what its lines cost to lay
+// out (PlainTextFit.h), never changed: prose of any length the forum takes
+// is held whole, while lines that take the layout far longer than their
+// length (long runs of letters of two scripts in turn, words of thousands
+// of letters, a letter under thousands of marks) are bounded by their cost.
+// Only the beginning of a body or subject is read (kMaxPostBytesRead, as
+// the post view reads one).
 //
 // A quote or a reply takes the beginning that fits, and says so (Cut). An
 // edit takes a post only whole: saved, the editor's text replaces the whole
-// post, so a post the editor cannot hold whole is refused (Cut). The same
-// rule refuses to post or save such a post (UneditablePostRefusal): a user
-// never posts what they could not edit.
+// post, so a post the editor cannot hold whole is refused (Cut, with the
+// reason in Refusal). The same rule refuses to post or save such a post
+// (UneditablePostRefusal): a user never posts what they could not edit.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "utils/BoundedRichText.h"
 #include "utils/PlainTextFit.h"
 
 namespace torvane {
@@ -25,37 +26,40 @@ namespace torvane {
 class ThvThread;
 class ThvTopic;
 
-// A word of Qt's line breaking costs with its length times its runs of
-// script; up to this length the worst laid out in time.
-inline constexpr int kMaxEditorWordChars = 1024;
-
 inline constexpr const char* kQuoteCutNotice =
     "Only the beginning of this post is quoted: the rest is too long for the editor.";
 inline constexpr const char* kReplySubjectCutNotice =
     "Only the beginning of the topic's subject is shown and posted: it is too long for the editor.";
+// Why an edit is refused.
 inline constexpr const char* kPostTooLongToEdit =
     "This post is too long for the editor to hold in full, so it cannot be edited here.";
+inline constexpr const char* kPostTooCostlyToEdit =
+    "This post cannot be edited here: some of its lines take the editor too long to lay out (long runs of "
+    "letters of different scripts in turn, words of thousands of letters, or letters under many marks).";
 // Why a post is not sent: an edit would refuse it later.
-inline constexpr const char* kPostParagraphTooLong =
-    "A paragraph of this post is longer than the editor can hold (4,096 characters): break it into shorter "
-    "paragraphs before posting.";
+inline constexpr const char* kPostTooCostlyForEditor =
+    "Some lines of this post take the editor too long to lay out (long runs of letters of different scripts in "
+    "turn, words of thousands of letters, or letters under many marks), so it could not be edited later: break "
+    "them up before posting.";
 inline constexpr const char* kPostTooLongForEditor =
-    "This post is more than the editor can hold to edit it later: keep the subject and each paragraph within 4,096 "
-    "characters, each word within 1,024, each letter to 8 marks, and the post within 30,000 lines and 1 MiB.";
+    "This post is more than the editor can hold to edit it later: keep it within 30,000 lines and 1 MiB.";
 
-// The marks and words of the editor's texts.
-TRichTextLimits PostEditorLimits();
+// The estimated layout work (PlainTextFit.h) of one line of the editor's
+// boxes, and of what their lines cost beyond their characters: a paragraph
+// of prose as long as the forum's largest post (64 KiB) is about a third of
+// it, and no line at it, of any kind known, was seen to take the layout and
+// painting more than some 60 ms (bench_long_texts).
+inline constexpr std::uint64_t kMaxEditorLineWork = 200000;
 
-// Characters of one line of the body box. The box lays out a few lines
-// around what is in sight, each whole, and a line of letters of two
-// alphabets in turn (a run of script each) within words of
-// kMaxEditorWordChars lays out several times slower than the preview's
-// text files, whose words are far shorter: so its lines are held to a
-// quarter of theirs (a paragraph of some 600 words).
-inline constexpr int kMaxEditorLineChars = 4096;
+// The largest body the forum stores. A quote takes at most half of it as
+// sent, so that the reply written under it can be posted.
+inline constexpr std::size_t kMaxForumPostBytes = std::size_t(64) << 10;
 
-// The lines of the body box.
+// The lines of the body box: as many characters as their work allows.
 TPlainTextLimits PostEditorLines();
+// The subject box: one line of at most the 32,767 characters a line edit
+// holds, not wrapped.
+TPlainTextLimits PostSubjectLine();
 
 struct TPostEditorText {
     // The subject box's text (decoded, SubjectToEditText).
@@ -66,6 +70,9 @@ struct TPostEditorText {
     // Part of the post's text was left out (a quote, a reply), or the
     // editor cannot hold it whole (an edit: refused).
     bool Cut = false;
+    // Why an edit was refused (kPostTooLongToEdit, kPostTooCostlyToEdit);
+    // null otherwise.
+    const char* Refusal = nullptr;
 };
 
 // "[QUOTE=<author>]<body>[/QUOTE]\r\n\r\n" of the post, the author cut as a
@@ -79,10 +86,10 @@ TPostEditorText ReplyEditorText(const ThvTopic& topic);
 TPostEditorText EditEditorText(const ThvThread& post);
 // Why a post of this subject and body, as the forum stores them
 // (EncodePostText, EditTextToPostBody), must not be posted or saved: an edit
-// of it would be refused by the rule of EditEditorText. kPostParagraphTooLong
-// when a line is past kMaxEditorLineChars, else kPostTooLongForEditor;
-// nullptr when an edit takes it whole. Raises what PostBodyToEditText
-// raises.
+// of it would be refused by the rule of EditEditorText.
+// kPostTooCostlyForEditor when lines cost too much to lay out, else
+// kPostTooLongForEditor; nullptr when an edit takes it whole. Raises what
+// PostBodyToEditText raises.
 const char* UneditablePostRefusal(const std::string& subject, const std::string& body);
 
 } // namespace torvane

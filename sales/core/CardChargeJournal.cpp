@@ -24,6 +24,7 @@ namespace torvane {
 
 namespace {
 
+constexpr const char* kWhat = "The card charge journal";
 constexpr char kField = '\t';
 // Entries of earlier versions have no transaction id.
 constexpr std::size_t kFieldCount = 7;
@@ -82,13 +83,9 @@ TCardChargeJournal::TCardChargeJournal(std::string file) : file_(std::move(file)
 
 std::string TCardChargeJournal::File() const { return file_.empty() ? CardChargeJournalFile() : file_; }
 
-std::vector<std::string> TCardChargeJournal::Lines() const {
-    return ReadJournalLines(File(), "The card charge journal");
-}
+std::vector<std::string> TCardChargeJournal::Lines() const { return ReadJournalLines(File(), kWhat); }
 
-void TCardChargeJournal::Write(const std::vector<std::string>& lines) const {
-    WriteJournalLines(File(), lines, "The card charge journal");
-}
+void TCardChargeJournal::Write(const std::vector<std::string>& lines) const { WriteJournalLines(File(), lines, kWhat); }
 
 std::string TCardChargeJournal::Add(const std::string& customerListId, const std::string& customerFullName,
                                     TCents amount, const std::string& cardNumber, const std::string& transactionId) {
@@ -100,8 +97,10 @@ std::string TCardChargeJournal::Add(const std::string& customerListId, const std
     charge.Amount = amount;
     charge.CardLastFour = LastFour(cardNumber);
     charge.TransactionId = transactionId;
+    const std::string line = charge.Id + " " + EncryptString(EntryText(charge));
+    const TJournalLock lock(File(), kWhat);
     std::vector<std::string> lines = Lines();
-    lines.push_back(charge.Id + " " + EncryptString(EntryText(charge)));
+    lines.push_back(line);
     Write(lines);
     return charge.Id;
 }
@@ -109,6 +108,7 @@ std::string TCardChargeJournal::Add(const std::string& customerListId, const std
 void TCardChargeJournal::Remove(const std::string& id) {
     if (id.empty())
         return;
+    const TJournalLock lock(File(), kWhat);
     std::vector<std::string> lines = Lines();
     const std::string prefix = id + " ";
     const auto end = std::remove_if(lines.begin(), lines.end(), [&](const std::string& line) {

@@ -10,7 +10,8 @@
 // transaction id (which the recorded payment carries, so the package can be
 // asked whether it holds the payment); the file is the user's alone (0600 in a
 // 0700 folder) and is replaced whole on every change, through a temporary
-// copy beside it that an ended program may leave behind.
+// copy beside it that an ended program may leave behind, while holding its
+// lock (JournalFile.h), so programs sharing the profile lose no charge.
 #include <string>
 #include <vector>
 

@@ -20,6 +20,7 @@
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/FileDescriptor.h"
+#include "utils/LockFile.h"
 
 namespace torvane {
 
@@ -40,7 +41,51 @@ void SweepOnce(const std::string& file) {
     RemoveStrayJournalCopies(file);
 }
 
+// The lock files of journals this thread holds.
+std::vector<std::string>& HeldByThisThread() {
+    thread_local std::vector<std::string> held;
+    return held;
+}
+
+// A journal's folder, made when missing (the user's alone).
+bool MakeJournalFolder(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos || paths::MakePrivateFolder(file.substr(0, slash));
+}
+
 } // namespace
+
+struct TJournalLock::THold {
+    explicit THold(const std::string& path) : File(path) {}
+    TLockFile File;
+};
+
+std::string JournalLockFile(const std::string& file) { return file + ".lock"; }
+
+TJournalLock::TJournalLock(const std::string& file, const std::string& what) {
+    const std::string path = JournalLockFile(file);
+    std::vector<std::string>& held = HeldByThisThread();
+    // It would wait on itself for good.
+    if (std::find(held.begin(), held.end(), path) != held.end())
+        throw Exception(what + " \"" + file + "\" cannot be changed: a change of it is under way.");
+    const auto refused = [&](const std::string& why) {
+        return Exception(what + " \"" + file + "\" cannot be changed: its lock file \"" + path + "\" " + why + ".");
+    };
+    if (!MakeJournalFolder(file))
+        throw Exception(what + " \"" + file + "\" cannot be changed: its folder cannot be made.");
+    hold_ = std::make_unique<THold>(path);
+    if (hold_->File.State() != TLockFile::TState::Open)
+        throw refused(hold_->File.Problem());
+    if (!hold_->File.Lock(LOCK_EX))
+        throw refused(std::string("cannot be locked: ") + std::strerror(errno));
+    held.push_back(path);
+}
+
+TJournalLock::~TJournalLock() {
+    std::vector<std::string>& held = HeldByThisThread();
+    if (const auto it = std::find(held.begin(), held.end(), hold_->File.Path()); it != held.end())
+        held.erase(it);
+}
 
 namespace {
 
@@ -109,8 +154,7 @@ std::vector<std::string> ReadJournalLines(const std::string& file, const std::st
 
 void WriteJournalLines(const std::string& file, const std::vector<std::string>& lines, const std::string& what) {
     SweepOnce(file);
-    const std::size_t slash = file.rfind('/');
-    if (slash != std::string::npos && !paths::MakePrivateFolder(file.substr(0, slash)))
+    if (!MakeJournalFolder(file))
         throw Exception(what + " \"" + file + "\" cannot be written: its folder cannot be made.");
     std::string text;
     for (const std::string& line : lines)

@@ -10,7 +10,14 @@
 // A journal is read without following a link and without waiting on what is
 // no file (a pipe, a device): only a regular file of at most
 // kMaxJournalBytes is read, and no more is ever written.
+//
+// Every program of the profile may change a journal (a second desk, a tool):
+// each change of a journal and of the files that go with it (a log of what
+// left it) is a read and a whole write, made while holding TJournalLock, so
+// no change is written over another's. A read alone needs no lock: a reader
+// finds a whole file.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,30 @@ class EJournalUnreadable : public Exception {
 public:
     using Exception::Exception;
 };
+
+// Held across one read-change-write of a journal: an flock on "<file>.lock"
+// beside it (utils/LockFile.h: the user's own plain file, 0600), which every
+// program and thread of the profile takes, each with an open of its own.
+// Never held across a call to another program (a package, a service), and
+// never taken twice by one thread: a change of a journal while its own
+// change is under way would be written over.
+class TJournalLock {
+public:
+    // Waits for the lock; raises torvane::Exception naming `what` and the
+    // lock file when it cannot be made or taken (a link, no plain file,
+    // another user's), also when this thread holds it already.
+    TJournalLock(const std::string& file, const std::string& what);
+    ~TJournalLock();
+    TJournalLock(const TJournalLock&) = delete;
+    TJournalLock& operator=(const TJournalLock&) = delete;
+
+private:
+    struct THold;
+    std::unique_ptr<THold> hold_;
+};
+
+// The lock file of a journal.
+std::string JournalLockFile(const std::string& file);
 
 // The non-empty lines, trimmed; none when the file is missing. Raises
 // EJournalUnreadable naming `what` when the file cannot be read as a journal.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
-#include <mutex>
 #include <string_view>
 
 #include "platform/Base64.h"
@@ -35,13 +34,6 @@ constexpr std::size_t kLineFields = 17;
 constexpr std::size_t kLogLines = 1000;
 // The key of the request digests, this installation's own.
 constexpr const char* kDigestKeyFile = "message-sets.key";
-
-// One lock for every journal of this process: each change is a read and a
-// whole write.
-std::mutex& JournalMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 std::string Field(const std::string& value) { return value.empty() ? std::string(kEmptyField) : Base64Encode(value); }
 
@@ -302,15 +294,9 @@ void TMessageSetJournal::Write(const TContents& contents) const {
     WriteJournalLines(file_, lines, kWhat);
 }
 
-std::vector<TJournalledMessageSet> TMessageSetJournal::Entries() const {
-    std::lock_guard lock(JournalMutex());
-    return Read().Entries;
-}
+std::vector<TJournalledMessageSet> TMessageSetJournal::Entries() const { return Read().Entries; }
 
-std::vector<std::string> TMessageSetJournal::SetAside() const {
-    std::lock_guard lock(JournalMutex());
-    return Read().SetAside;
-}
+std::vector<std::string> TMessageSetJournal::SetAside() const { return Read().SetAside; }
 
 std::vector<TJournalledMessageSet> TMessageSetJournal::Unanswered(const std::string& target) const {
     std::vector<TJournalledMessageSet> entries = Entries();
@@ -342,7 +328,7 @@ std::optional<TJournalledMessageSet> TMessageSetJournal::Find(const std::string&
 }
 
 void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     std::vector<TJournalledMessageSet>& entries = contents.Entries;
     // Replaced where it is, so the entries stay in the order first sent.
@@ -358,7 +344,7 @@ void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
 }
 
 void TMessageSetJournal::Remove(const std::string& target, const std::string& id) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     const std::size_t before = contents.Entries.size();
     std::erase_if(contents.Entries, [&](const TJournalledMessageSet& e) { return e.Target == target && e.Id == id; });
@@ -379,7 +365,7 @@ void TMessageSetJournal::LogOutcome(const TJournalledMessageSet& entry, const st
 }
 
 void TMessageSetJournal::SettleSetAside(const std::string& line, const std::string& outcome) {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     TContents contents = Read();
     const auto it = std::find(contents.SetAside.begin(), contents.SetAside.end(), line);
     if (it == contents.SetAside.end())
@@ -396,7 +382,7 @@ void TMessageSetJournal::SettleSetAside(const std::string& line, const std::stri
 }
 
 void TMessageSetJournal::Log(const std::vector<std::string>& fields) const {
-    std::lock_guard lock(JournalMutex());
+    const TJournalLock lock(file_, kWhat);
     AppendLog(fields);
 }
 

@@ -25,7 +25,9 @@
 // for the user to settle; every line carries a check of its own text, so a
 // damaged field is found even where it still decodes. A settled entry leaves
 // with its outcome written to message-sets.log; a settled unreadable line
-// goes, as it was, to message-sets.set-aside.
+// goes, as it was, to message-sets.set-aside. Every change of the three
+// files holds the journal's lock (TJournalLock, JournalFile.h), so desks
+// and tools sharing the profile never write over each other's entries.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

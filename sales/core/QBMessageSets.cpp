@@ -7,6 +7,7 @@
 
 #include "platform/Base64.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBStatusCodes.h"
 #include "sales/core/QBVersions.h"
 
 namespace torvane {
@@ -57,6 +58,10 @@ std::string QBMessageSetCheckText(const std::string& version, const std::string&
 bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages) {
     return messages.attribute(kQBMessageSetStatusCode).as_int(0) == kQBMessageSetUnknown &&
            !messages.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; });
+}
+
+bool QBSetTurnedAway(const pugi::xml_node& messages) {
+    return messages.attribute("statusCode").as_int(0) == qb_codes::kPackageBusy;
 }
 
 int QBMessageSetStatus(const pugi::xml_node& messages) {

@@ -63,6 +63,11 @@ bool QBMessageSetUnknownAnswer(const pugi::xml_node& messages);
 // The set's messageSetStatusCode; -1 when the answer carries none.
 int QBMessageSetStatus(const pugi::xml_node& messages);
 
+// Whether the answer turns the whole set away unrun because the package is
+// busy (statusCode 3011 on QBXMLMsgsRs): nothing of the set ran, and it may
+// be sent again later.
+bool QBSetTurnedAway(const pugi::xml_node& messages);
+
 // Whether a status check's answer is a set's kept answer: it holds the
 // response element of requestName (of any request when empty).
 bool QBMessageSetAnswerHolds(const pugi::xml_node& messages, const std::string& requestName);

@@ -41,6 +41,10 @@ enum TQBStatusCode : int {
     kInvalidValue = 3002,
     kObjectNotFound = 3003,
     kAnswerTooLarge = 3010,
+    // The package turned a whole set away unrun: it answers as many sets as
+    // it takes at once and holds as many waiting (of that user too), or the
+    // set waited its whole time for its turn. Sent again later, it may run.
+    kPackageBusy = 3011,
     kCompanyFileFailed = 3100,
     kEditSequenceStale = 3200,
 };

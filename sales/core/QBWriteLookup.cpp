@@ -10,8 +10,10 @@
 #include "platform/SysUtils.h"
 #include "sales/core/JournalFile.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
 #include "sales/core/QBValues.h"
 #include "sales/core/QBVersions.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -194,6 +196,10 @@ pugi::xml_node QueryAnswer(const std::string& version, const std::string& query,
     status = -1;
     if (!document.load_buffer(answer.data(), answer.size()))
         return {};
+    // Too busy to answer: as a package that cannot be reached, not one that
+    // refuses the question.
+    if (const pugi::xml_node messages = QBXMLMessages(document); messages && QBSetTurnedAway(messages))
+        throw EIBizQB(qb_codes::kPackageBusy, messages.attribute("statusMessage").value());
     const pugi::xml_node rs = QBXMLMessages(document).child(QBResponseName(queryName).c_str());
     // Found, found nothing, or the object named is not there.
     status = rs.attribute("statusCode").as_int(-1);

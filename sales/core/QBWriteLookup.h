@@ -104,8 +104,9 @@ std::string QBWriteWhat(const TQBWriteKey& key);
 using TQBQuerySend = std::function<std::string(const std::string&)>;
 
 // Asks the package for the ids the look-up must leave out, before the set
-// is sent. Transport errors (EIBizQB) reach the caller; a package that
-// refuses the question leaves the key without a snapshot.
+// is sent. Transport errors (EIBizQB) reach the caller, and so does a
+// package too busy to answer (3011); a package that refuses the question
+// leaves the key without a snapshot.
 void TakeQBWriteSnapshot(TQBWriteKey& key, const TQBQuerySend& send);
 
 enum class TQBLookupResult {
@@ -139,7 +140,8 @@ struct TQBLookup {
 };
 
 // Looks the write up through send (a query's text -> its answer; raises
-// EIBizQB). Transport errors reach the caller; a refused query is Unknown.
+// EIBizQB). Transport errors, and a package too busy to answer (3011), reach
+// the caller; a refused query is Unknown.
 TQBLookup LookUpQBWrite(const TQBWriteKey& key, const TQBQuerySend& send);
 
 // The add's answer made of the object a query found (its Ret element).

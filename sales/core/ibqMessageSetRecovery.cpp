@@ -190,6 +190,11 @@ TResolution Resolve(const TJournalledMessageSet& set, const TQBSend& send) {
     if (!messages)
         return Unreachable("QuickBooks answered the question about it in a way the kit cannot read.",
                            qb_codes::kUnreadableAnswer);
+    // Too busy to answer the question: it is asked again later.
+    if (QBSetTurnedAway(messages))
+        return Unreachable(std::string("QuickBooks could not be asked about it: ") +
+                               messages.attribute("statusMessage").value(),
+                           qb_codes::kPackageBusy);
     if (QBMessageSetAnswerHolds(messages, set.RequestName))
         return {TOutcome::Answered, check, {}, 0, {}};
     const bool holdsOther = messages.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
@@ -680,8 +685,9 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
         const pugi::xml_node messages =
             document.load_buffer(answer.data(), answer.size()) ? QBXMLMessages(document) : pugi::xml_node();
         const int status = messages ? QBMessageSetStatus(messages) : -1;
-        if (status == kQBMessageSetIdTooLong) {
-            // Refused before it ran.
+        if (status == kQBMessageSetIdTooLong || (messages && QBSetTurnedAway(messages))) {
+            // Refused before it ran (an earlier sending of a known set still
+            // may have: it stays open, to be asked about).
             if (!known)
                 journal_.Remove(set.Target, set.Id);
             return answer;

@@ -129,6 +129,7 @@ TPendingDocumentAdd TPendingDocumentAdds::Begin(std::int32_t installId) {
 
 TPendingDocumentAdd TPendingDocumentAdds::Begin(std::int32_t installId, TTransactionKind kind,
                                                 const TTransactionLink& source) {
+    const TJournalLock lock(file_, kWhat);
     std::vector<TLine> lines = Lines();
     for (const TLine& line : lines)
         if (Ours(line) && line.Entry.InstallId == installId && line.Entry.Kind == kind &&
@@ -147,6 +148,7 @@ TPendingDocumentAdd TPendingDocumentAdds::Begin(std::int32_t installId, TTransac
 }
 
 void TPendingDocumentAdds::Update(const TPendingDocumentAdd& entry) {
+    const TJournalLock lock(file_, kWhat);
     std::vector<TLine> lines = Lines();
     for (TLine& line : lines)
         if (Ours(line) && line.Entry.MessageSetId == entry.MessageSetId) {
@@ -162,12 +164,14 @@ void TPendingDocumentAdds::Update(const TPendingDocumentAdd& entry) {
 }
 
 void TPendingDocumentAdds::Remove(std::int32_t installId) {
+    const TJournalLock lock(file_, kWhat);
     std::vector<TLine> lines = Lines();
     if (std::erase_if(lines, [&](const TLine& line) { return Ours(line) && line.Entry.InstallId == installId; }) > 0)
         Write(lines);
 }
 
 void TPendingDocumentAdds::Remove(const TPendingDocumentAdd& entry) {
+    const TJournalLock lock(file_, kWhat);
     std::vector<TLine> lines = Lines();
     if (std::erase_if(
             lines, [&](const TLine& line) { return Ours(line) && line.Entry.MessageSetId == entry.MessageSetId; }) > 0)

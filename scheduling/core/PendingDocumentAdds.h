@@ -17,7 +17,8 @@
 // journal object reads and writes those of its keys and keeps the others as
 // they are. Entries of the first version of the file have no keys: they are
 // taken as the keys' of whoever reads them.
-// The file holds ids only and is written as JournalFile.h says.
+// The file holds ids only and is written as JournalFile.h says; each
+// change holds its lock, so programs sharing the profile lose no entry.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // torvane-books as a process on an ephemeral loopback port: it creates the
 // sample company file, serves the kit over a remote connection, takes its
-// test hooks over HTTP and stops on SIGTERM.
+// test hooks over HTTP and stops on SIGTERM, promptly during a burst too.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,18 +11,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "books/BooksCompanyFile.h"
+#include "books/BooksPackage.h"
 #include "platform/Base64.h"
+#include "sales/core/QBEnvelope.h"
+#include "sales/core/QBMessageSets.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBPackage.h"
+#include "server/ServerDatabase.h"
+#include "tests/books/BooksRequestTexts.h"
+#include "tests/books/BooksTestSupport.h"
 #include "tests/support/TestHome.h"
 
 extern char** environ;
@@ -64,6 +73,20 @@ std::string ReadAll(const std::string& file) {
     return text.str();
 }
 
+// The port the program started in folder says it listens on; 0 when it
+// says none within 20 s.
+int ListeningPort(const std::string& folder) {
+    const std::regex line("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    for (int i = 0; i < 400; ++i) {
+        std::smatch match;
+        const std::string out = ReadAll(folder + "out.txt");
+        if (std::regex_search(out, match, line))
+            return std::stoi(match[1].str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
 int ExitStatus(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -80,16 +103,7 @@ TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
     EXPECT_NE(ExitStatus(Spawn({"--company", home.Path() + "None.qbw", "--port", "0"}, home.Path())), 0);
 
     const pid_t server = Spawn({"--company", company, "--port", "0", "--test-hooks"}, home.Path());
-    int port = 0;
-    const std::regex line("listening on 127\\.0\\.0\\.1:([0-9]+)");
-    for (int i = 0; i < 400 && port == 0; ++i) {
-        std::smatch match;
-        const std::string out = ReadAll(home.Path() + "out.txt");
-        if (std::regex_search(out, match, line))
-            port = std::stoi(match[1].str());
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const int port = ListeningPort(home.Path());
     ASSERT_NE(port, 0) << ReadAll(home.Path() + "err.txt");
     // No core of the serving process: it would hold card numbers in full.
     const std::string proc = "/proc/" + std::to_string(server) + "/";
@@ -152,6 +166,68 @@ TEST(BooksProcess, CreatesServesTakesHooksAndStops) {
     const std::string errors = ReadAll(home.Path() + "err.txt");
     EXPECT_NE(errors.find("refused a request for user \"Admin\""), std::string::npos) << errors;
     EXPECT_EQ(errors.find("guess-1234"), std::string::npos);
+}
+
+// SIGTERM during a burst of long query sets, one user's write set in
+// flight: the program ends promptly (its waiting sets turned away, its
+// running ones stopped, its connections ended), and the company file it
+// leaves is whole, the write set in it whole or not at all.
+TEST(BooksProcess, StopsPromptlyDuringABurstLeavingTheCompanyFileWhole) {
+    TestHome home;
+    home.WriteConfig(DefaultTestConfig());
+    const std::string company = home.Path() + "Shop.qbw";
+    ASSERT_EQ(ExitStatus(Spawn({"--company", company, "--create-company"}, home.Path())), 0);
+    {
+        const auto file = books::OpenCompanyFile(company);
+        AddInvoices(*file, 100000);
+        AddRemoteUser(*file, "Clerk");
+    }
+    const pid_t server = Spawn({"--company", company, "--port", "0"}, home.Path());
+    const int port = ListeningPort(home.Path());
+    ASSERT_NE(port, 0) << ReadAll(home.Path() + "err.txt");
+
+    // Two of Admin's sets run, eight wait; the rest are turned away.
+    constexpr std::size_t kBurst = 32;
+    constexpr std::size_t kInWork =
+        books::TBooksPackage::kSetsAtOncePerOwner + books::TBooksPackage::kWaitingSetsPerOwner;
+    const std::string longSet = ContinuingSetText(ManyTimes(kQueryScanningInvoices, 500));
+    std::vector<std::unique_ptr<TRawBooksClient>> burst;
+    for (std::size_t i = 0; i < kBurst; ++i)
+        burst.push_back(std::make_unique<TRawBooksClient>(port, "Admin", longSet));
+    std::string adds;
+    for (int i = 0; i < 400; ++i)
+        adds += CustomerAddText("Stopped Buyer " + std::to_string(i));
+    TRawBooksClient writer(port, "Clerk", WithQBMessageSetID(QBXMLRequestText("2.1", adds), NewQBMessageSetID()));
+    const auto answered = [&] {
+        return std::count_if(burst.begin(), burst.end(), [](const auto& client) { return client->Answered(); });
+    };
+    for (int i = 0; i < 3000 && answered() < static_cast<std::ptrdiff_t>(kBurst - kInWork); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(answered(), static_cast<std::ptrdiff_t>(kBurst - kInWork)) << "the burst is in work";
+
+    kill(server, SIGTERM);
+    // Half a minute at most, however busy the machine: it ends at once.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 3000 && ended == 0; ++i) {
+        ended = waitpid(server, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (ended == 0) {
+        ADD_FAILURE() << "still running after SIGTERM";
+        kill(server, SIGKILL);
+        waitpid(server, &status, 0);
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(home.Path() + "err.txt");
+    }
+    burst.clear();
+
+    server::TServerDatabase file(home.Path(), books::DefaultBooksSeedFolder(), "Shop.qbw", server::TOpenCheck::None);
+    EXPECT_EQ(file.IntegrityProblems(), "");
+    server::TSqlStatement stopped = file.Prepare("SELECT count(*) FROM customers WHERE name LIKE 'Stopped Buyer %'");
+    ASSERT_TRUE(stopped.Step());
+    EXPECT_TRUE(stopped.Int(0) == 0 || stopped.Int(0) == 400) << stopped.Int(0) << " of the set's 400 adds";
 }
 
 TEST(BooksProcess, RegistersItselfAsTheInstalledPackage) {

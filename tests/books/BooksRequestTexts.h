@@ -31,4 +31,10 @@ inline std::string ContinuingSetText(const std::string& requests, const std::str
 inline constexpr const char* kQueryFindingNothing =
     "<CustomerQueryRq><FullName>Nobody Here</FullName></CustomerQueryRq>";
 
+// A query that reads every invoice's reference number and finds none: over a
+// shop's invoices, about the most work one request makes.
+inline constexpr const char* kQueryScanningInvoices =
+    "<InvoiceQueryRq><RefNumberFilter><MatchCriterion>Contains</MatchCriterion>"
+    "<RefNumber>zz</RefNumber></RefNumberFilter></InvoiceQueryRq>";
+
 } // namespace torvane::test

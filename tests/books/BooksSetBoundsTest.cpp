@@ -251,15 +251,15 @@ TEST_F(BooksSetBounds, ASetWhoseTransactionWasRolledBackKeepsNoAnswer) {
 // others wait their turn and are all answered.
 TEST(BooksWorkSlots, NoMoreSetsRunAtOnceThanTheSlotsAndEveryOneGetsItsTurn) {
     constexpr std::size_t kSlots = 3;
-    books::TBooksWorkSlots gate(kSlots);
+    books::TBooksWorkSlots gate({kSlots, kSlots, 24, 1});
     std::atomic<int> running{0};
     std::atomic<int> most{0};
     std::atomic<int> done{0};
     std::vector<std::thread> clients;
     for (int i = 0; i < 24; ++i)
-        clients.emplace_back([&] {
+        clients.emplace_back([&, i] {
             for (int round = 0; round < 20; ++round) {
-                const books::TBooksWorkSlots::TSlot slot = gate.Take();
+                const books::TBooksWorkSlots::TSlot slot = gate.Take("user:" + std::to_string(i));
                 const int now = ++running;
                 int seen = most.load();
                 while (now > seen && !most.compare_exchange_weak(seen, now)) {

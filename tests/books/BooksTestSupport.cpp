@@ -1,11 +1,18 @@
 #include "tests/books/BooksTestSupport.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "books/BooksCompanyFile.h"
+#include "platform/Base64.h"
 #include "sales/core/QBSettleQuestion.h"
 #include "sales/core/ibqLocalPackage.h"
+#include "sales/core/ibqTransport.h"
 #include "server/ServerDatabase.h"
+#include "tests/support/LoopbackSocket.h"
 
 namespace torvane::test {
 
@@ -36,6 +43,41 @@ TEveryAddAnotherSale::TEveryAddAnotherSale() {
 }
 
 TEveryAddAnotherSale::~TEveryAddAnotherSale() { SetQBSameSaleQuestion({}); }
+
+TRawBooksClient::TRawBooksClient(int port, const std::string& user, const std::string& set)
+    : fd_(ConnectToLoopback(port)) {
+    const std::string request = std::string("POST ") + kQBXMLPath +
+                                " HTTP/1.1\r\nHost: x\r\nContent-Type: application/xml\r\nAuthorization: Basic " +
+                                Base64Encode(user + ":books-demo") +
+                                "\r\nContent-Length: " + std::to_string(set.size()) + "\r\n\r\n" + set;
+    for (std::size_t sent = 0; sent < request.size();) {
+        const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        EXPECT_GT(n, 0) << "sending a set";
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+bool TRawBooksClient::Answered() const {
+    pollfd ready{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&ready, 1, 0) > 0;
+}
+
+std::string TRawBooksClient::ReadToEnd() {
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+void TRawBooksClient::Go() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+}
 
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId) {

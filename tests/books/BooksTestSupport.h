@@ -11,6 +11,7 @@
 #include "books/BooksLocal.h"
 #include "sales/core/Cents.h"
 #include "sales/core/ibqInvoice.h"
+#include "tests/books/BooksCompanyRows.h"
 #include "tests/support/TestHome.h"
 
 namespace torvane::test {
@@ -53,6 +54,26 @@ void SetOneLine(TibqSalesTxn& document, const std::string& itemId, TCents amount
 // returns it as the package answered.
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId);
+
+// A raw HTTP client of the package on 127.0.0.1:port: sends a set as the
+// user (password "books-demo") and keeps its connection open until it goes.
+class TRawBooksClient {
+public:
+    TRawBooksClient(int port, const std::string& user, const std::string& set);
+    ~TRawBooksClient() { Go(); }
+    TRawBooksClient(const TRawBooksClient&) = delete;
+    TRawBooksClient& operator=(const TRawBooksClient&) = delete;
+
+    // Whether an answer (or the connection's end) has come, without waiting.
+    bool Answered() const;
+    // Everything the server sends until it closes the connection.
+    std::string ReadToEnd();
+    // The client goes: its connection closes.
+    void Go();
+
+private:
+    int fd_;
+};
 
 // The sample company file, built once per process and copied for each test.
 std::string CopyOfSampleCompany(const std::string& folder);

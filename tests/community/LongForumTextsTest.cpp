@@ -28,6 +28,7 @@
 #include "community/fForumPost.h"
 #include "community/fForumTopics.h"
 #include "community/fThread.h"
+#include "server/ForumService.h"
 #include "tests/community/ForumViewsFixture.h"
 #include "tests/support/HostileRichText.h"
 #include "utils/PlainTextFit.h"
@@ -58,10 +59,7 @@ std::string LongSqlText(int bytes) {
 // view.
 void ExpectLinesWithinTheCaps(const QPlainTextEdit& memo, const std::string& context) {
     const TPlainTextLimits caps = PostEditorLines();
-    int longest = 0;
-    for (QTextBlock block = memo.document()->begin(); block.isValid(); block = block.next())
-        longest = std::max(longest, block.length() - 1);
-    EXPECT_LE(longest, caps.MaxLineChars) << context;
+    EXPECT_TRUE(FitPlainText(S(memo.toPlainText()), caps).Fits()) << context;
     EXPECT_LE(memo.document()->blockCount(), caps.MaxLines + 1) << context;
 }
 
@@ -133,14 +131,18 @@ TEST_F(LongForumTexts, AnEditOfAPostTheEditorCannotHoldWholeIsRefused) {
         const char* Name;
         std::string Body;
         std::string Subject;
+        const char* Refusal;
     } cases[] = {
-        {"one paragraph of 4 MB", OneParagraph(4000000), subject},
-        {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), subject},
-        {"40,000 short lines", "begin" + RepeatText("<br>a", 40000), subject},
-        {"one letter under 32,000 marks", "begin a" + RepeatText("\xCC\x81", 32000), subject},
+        {"one paragraph of 4 MB", OneParagraph(4000000), subject, kPostTooLongToEdit},
+        {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), subject, kPostTooLongToEdit},
+        {"40,000 short lines", "begin" + RepeatText("<br>a", 40000), subject, kPostTooLongToEdit},
         // Past the 32,767 characters a line box holds: it kept their
         // beginning, and saving sent that as the subject.
-        {"a subject of 40,000 characters", "begin", std::string(40000, 's')},
+        {"a subject of 40,000 characters", "begin", std::string(40000, 's'), kPostTooLongToEdit},
+        // Lines that take far longer to lay out than their length.
+        {"one letter under 32,000 marks", "begin a" + RepeatText("\xCC\x81", 32000), subject, kPostTooCostlyToEdit},
+        {"letters of two alphabets in turn", "begin " + RepeatText("a\xD0\xB6", 20000), subject, kPostTooCostlyToEdit},
+        {"a word of 40,000 letters", "begin " + std::string(40000, 'w'), subject, kPostTooCostlyToEdit},
     };
     for (const auto& c : cases) {
         post.SetBody(c.Body);
@@ -148,7 +150,7 @@ TEST_F(LongForumTexts, AnEditOfAPostTheEditorCannotHoldWholeIsRefused) {
         dialogs_->Clear();
         own->EditButtonClick();
         ASSERT_EQ(dialogs_->Shown().size(), 1u) << c.Name;
-        EXPECT_EQ(dialogs_->Shown()[0].Options.Content, kPostTooLongToEdit) << c.Name;
+        EXPECT_EQ(dialogs_->Shown()[0].Options.Content, c.Refusal) << c.Name;
         EXPECT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet) << c.Name;
         EXPECT_EQ(Editor()->Mode(), TForumPostFrame::ReplyMode) << c.Name;
         EXPECT_EQ(Editor()->PostMemo()->toPlainText(), "A reply being written.") << c.Name;
@@ -179,7 +181,9 @@ TEST_F(LongForumTexts, APostAnEditCouldNotLoadIsNeverSent) {
     FocusTopic(5025);
     ThvTopic* topic = Frame()->CurrentTopic();
     ASSERT_NE(topic, nullptr);
-    const std::string longParagraph = "Wiring notes.\n" + Paragraph(5000) + "\nThat is all.";
+    // A paragraph of letters of two alphabets in turn among short ones.
+    const std::string twoAlphabets = RepeatText("a\xD0\xB6", 20000);
+    const std::string costlyParagraph = "Wiring notes.\n" + twoAlphabets + "\nThat is all.";
     const struct {
         const char* Name;
         TForumPostFrame::TMode Mode;
@@ -187,17 +191,20 @@ TEST_F(LongForumTexts, APostAnEditCouldNotLoadIsNeverSent) {
         std::string Body;
         const char* Refusal;
     } cases[] = {
-        {"a reply of one paragraph of 5,000 characters", TForumPostFrame::ReplyMode, "", Paragraph(5000),
-         kPostParagraphTooLong},
-        {"a reply with a long paragraph among short ones", TForumPostFrame::ReplyMode, "", longParagraph,
-         kPostParagraphTooLong},
-        {"a quote followed by a long paragraph", TForumPostFrame::QuoteMode, "", longParagraph, kPostParagraphTooLong},
-        {"a new topic of one long paragraph", TForumPostFrame::NewTopicMode, "Relay wiring", Paragraph(5000),
-         kPostParagraphTooLong},
-        {"a word of 1,100 letters", TForumPostFrame::ReplyMode, "", "See " + std::string(1100, 'w'),
-         kPostTooLongForEditor},
-        {"a subject of 5,000 characters", TForumPostFrame::NewTopicMode, Paragraph(5000), "Relay wiring",
-         kPostTooLongForEditor},
+        {"a reply of letters of two alphabets in turn", TForumPostFrame::ReplyMode, "", twoAlphabets,
+         kPostTooCostlyForEditor},
+        {"a reply with a costly paragraph among short ones", TForumPostFrame::ReplyMode, "", costlyParagraph,
+         kPostTooCostlyForEditor},
+        {"a quote followed by a costly paragraph", TForumPostFrame::QuoteMode, "", costlyParagraph,
+         kPostTooCostlyForEditor},
+        {"a new topic of a costly paragraph", TForumPostFrame::NewTopicMode, "Relay wiring", costlyParagraph,
+         kPostTooCostlyForEditor},
+        {"a word of 40,000 letters", TForumPostFrame::ReplyMode, "", "See " + std::string(40000, 'w'),
+         kPostTooCostlyForEditor},
+        {"a letter under 4,000 marks", TForumPostFrame::ReplyMode, "", "See a" + RepeatText("\xCC\x81", 4000),
+         kPostTooCostlyForEditor},
+        {"a subject of letters of two alphabets in turn", TForumPostFrame::NewTopicMode, twoAlphabets.substr(0, 30000),
+         "Relay wiring", kPostTooCostlyForEditor},
         // Short lines, but past 1 MiB once the forum's encoding spells
         // every ampersand out.
         {"400 KB of ampersands", TForumPostFrame::ReplyMode, "", RepeatText(RepeatText("& ", 1000) + "\n", 200),
@@ -225,35 +232,50 @@ TEST_F(LongForumTexts, APostAnEditCouldNotLoadIsNeverSent) {
     EXPECT_EQ(Calls("AddTopic") + Calls("ReplyTopic"), 0);
 }
 
-// A reply whose paragraph is at the editor's cap is posted, and its author
-// can edit it; an edit that makes the paragraph longer is not saved.
-TEST_F(LongForumTexts, AReplyAtTheEditorsCapIsPostedAndCanBeEdited) {
+// Replies of one long paragraph of prose, up to the longest post the forum
+// takes, are posted as they are and their author can edit them whole; an
+// edit that adds lines too costly for the editor to lay out is not saved,
+// one of prose is.
+TEST_F(LongForumTexts, ALongParagraphOfProseIsPostedAndCanBeEditedWhole) {
     page_->ShowForum(Forum(11));
     FocusTopic(5025);
-    const std::string longest = Paragraph(std::size_t(PostEditorLines().MaxLineChars));
-    Frame()->Reply(Frame()->CurrentTopic());
-    Editor()->PostMemo()->setPlainText(Q(longest));
-    dialogs_->Clear();
-    Editor()->SaveButton()->click();
-    EXPECT_TRUE(dialogs_->Shown().empty());
-    ASSERT_EQ(Calls("ReplyTopic"), 1);
-    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet);
+    // The forum's largest body, less the program's signature and a margin.
+    const std::size_t forum = server::kMaxPostBodyBytes - std::string(kAppSignature).size() - 64;
+    for (const std::size_t chars : {std::size_t(7000), std::size_t(16384), forum}) {
+        const std::string paragraph = Paragraph(chars);
+        const std::string name = std::to_string(chars) + " characters";
+        Frame()->Reply(Frame()->CurrentTopic());
+        Editor()->PostMemo()->setPlainText(Q(paragraph));
+        dialogs_->Clear();
+        const int replies = Calls("ReplyTopic");
+        Editor()->SaveButton()->click();
+        EXPECT_TRUE(dialogs_->Shown().empty()) << name;
+        ASSERT_EQ(Calls("ReplyTopic"), replies + 1) << name;
+        ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet) << name;
+
+        TThreadFrame* posted = Frame()->ThreadFrames().back();
+        ASSERT_EQ(posted->Thread()->AuthorId(), 1001) << name;
+        EXPECT_EQ(posted->Thread()->Body(), EditTextToPostBody(paragraph)) << name;
+        posted->EditButtonClick();
+        EXPECT_TRUE(dialogs_->Shown().empty()) << name;
+        ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet) << name;
+        ASSERT_EQ(Editor()->Mode(), TForumPostFrame::EditMode) << name;
+        EXPECT_EQ(Editor()->PostMemo()->toPlainText(), Q(paragraph)) << name;
+        EXPECT_FALSE(Editor()->NoticeLabel()->isVisibleTo(Editor())) << name;
+        Frame()->SetActiveSheet(TForumTopicsFrame::ListSheet);
+    }
 
     TThreadFrame* posted = Frame()->ThreadFrames().back();
-    ASSERT_EQ(posted->Thread()->AuthorId(), 1001);
     posted->EditButtonClick();
-    EXPECT_TRUE(dialogs_->Shown().empty());
-    ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::PostSheet);
-    ASSERT_EQ(Editor()->Mode(), TForumPostFrame::EditMode);
-    EXPECT_EQ(Editor()->PostMemo()->toPlainText(), Q(longest));
-
-    Editor()->PostMemo()->setPlainText(Q(longest + "s"));
+    const std::string paragraph = S(Editor()->PostMemo()->toPlainText());
+    Editor()->PostMemo()->setPlainText(Q(paragraph + "\n" + RepeatText("a\xD0\xB6", 20000)));
+    dialogs_->Clear();
     Editor()->SaveButton()->click();
     ASSERT_EQ(dialogs_->Shown().size(), 1u);
-    EXPECT_EQ(dialogs_->Shown()[0].Options.Content, kPostParagraphTooLong);
+    EXPECT_EQ(dialogs_->Shown()[0].Options.Content, kPostTooCostlyForEditor);
     EXPECT_EQ(Calls("EditThread"), 0);
 
-    Editor()->PostMemo()->setPlainText(Q(longest.substr(0, longest.size() - 1) + "s"));
+    Editor()->PostMemo()->setPlainText(Q(paragraph.substr(0, paragraph.size() - 200) + " And the ground wire."));
     Editor()->SaveButton()->click();
     EXPECT_EQ(dialogs_->Shown().size(), 1u);
     EXPECT_EQ(Calls("EditThread"), 1);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane {
 namespace {
@@ -440,8 +442,21 @@ TEST_F(PreviewPageTest, HostileLooksAreShownWithinTheBudget) {
     EXPECT_TRUE(text->toPlainText().contains("end"));
 }
 
-// Files too large or too costly to lay out in the page are offered as files
-// to save; a device or a missing file is only named.
+// The panel above a text file the page shows the beginning of, and the
+// view under it; nulls when the page shows something else.
+struct TPartlyShown {
+    TUnopenedFilePanel* Notice = nullptr;
+    QPlainTextEdit* View = nullptr;
+};
+TPartlyShown PartlyShown(QWidget* shown) {
+    if (!shown || shown->objectName() != "PartlyShownText")
+        return {};
+    return {shown->findChild<TUnopenedFilePanel*>(), shown->findChild<QPlainTextEdit*>()};
+}
+
+// HTML pages and other files too large or too costly to lay out in the page
+// are offered as files to save, and a text file shows its beginning with
+// the same offer; a device or a missing file is only named.
 TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
     const std::string folder = home_.Path() + "Large/";
     std::filesystem::create_directories(folder);
@@ -463,14 +478,14 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
         lines += "Disconnect the battery before removing the radio.\n";
     StringToFile(folder + "lines.txt", lines);
     // Sparse: as large as the one that crashed, without the disk space.
-    StringToFile(folder + "huge.txt", "");
+    StringToFile(folder + "huge.txt", "Disconnect the battery before removing the radio.\n");
     std::filesystem::resize_file(folder + "huge.txt", 300u << 20);
     std::filesystem::create_symlink("/dev/urandom", folder + "random.txt");
     std::filesystem::create_symlink("/dev/zero", folder + "zero.pdf");
     const std::string pdf = Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF");
     std::filesystem::copy_file(pdf, folder + "airbag.pdf");
 
-    enum TShown { Shown, Offered, Named };
+    enum TShown { Shown, InPart, Offered, Named };
     const struct {
         const char* Name;
         qint64 MaxPageBytes;
@@ -480,11 +495,12 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
     } cases[] = {
         {"nested.html", 1 << 20, 1 << 20, Shown, ""},
         {"shallow.html", 1 << 20, 1 << 20, Shown, ""},
-        {"long-line.txt", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
+        {"long-line.txt", 1 << 20, 1 << 20, InPart, "longer than 16384 characters"},
         {"long-paragraph.html", 1 << 20, 1 << 20, Offered, "longer than 16384 characters"},
         {"lines.txt", 1 << 20, 1 << 20, Shown, ""},
-        {"lines.txt", 100000, 1 << 20, Offered, "larger than"},
-        {"huge.txt", 1 << 20, 1 << 20, Offered, "larger than 1 MiB"},
+        {"lines.txt", 100000, 1 << 20, InPart, "larger than 98 KiB"},
+        // Its first MiB read: the line of zeros after its first line is cut.
+        {"huge.txt", 1 << 20, 1 << 20, InPart, "longer than 16384 characters"},
         {"random.txt", 1 << 20, 1 << 20, Named, "not a regular file"},
         {"zero.pdf", 1 << 20, 1 << 20, Named, "not a regular file"},
         {"airbag.pdf", 1 << 20, 100, Offered, "larger than"},
@@ -505,6 +521,20 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
                         shown->objectName() == "PdfPreview")
                 << c.Name;
             break;
+        case InPart: {
+            const TPartlyShown part = PartlyShown(shown);
+            ASSERT_TRUE(part.Notice && part.View) << c.Name;
+            const QString message = part.Notice->Message()->text();
+            EXPECT_TRUE(message.startsWith("Only the beginning of \"" + QString(c.Name) + "\" is shown: "))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(c.Reason)) << message.toStdString();
+            EXPECT_FALSE(part.View->document()->isEmpty()) << c.Name;
+            // The file's first lines as they are, long words given breaks.
+            std::string beginning(200, '\0');
+            std::ifstream(folder + c.Name, std::ios::binary).read(beginning.data(), 200);
+            EXPECT_TRUE(part.View->toPlainText().remove(QChar(0x200B)).startsWith(Q(beginning).left(100))) << c.Name;
+            break;
+        }
         case Offered:
             ASSERT_NE(panel, nullptr) << c.Name;
             EXPECT_TRUE(panel->Message()->text().contains(c.Reason)) << panel->Message()->text().toStdString();
@@ -519,10 +549,10 @@ TEST_F(PreviewPageTest, FilesBeyondTheLimitsAreOfferedInsteadOfShown) {
 }
 
 // Text files of many short lines (each a block the window's thread makes),
-// however their lines end, are offered instead of shown; long lines of text
-// slow to lay out, and the most lines the page takes, show in a plain text
-// view that lays out only the lines in sight.
-TEST_F(PreviewPageTest, ManyLineFilesAreOfferedAndLongOnesShowOnlyWhatIsInSight) {
+// however their lines end, show their first lines under a notice; long
+// lines of text slow to lay out, and the most lines the page takes, show
+// whole in a plain text view that lays out only the lines in sight.
+TEST_F(PreviewPageTest, ManyLineFilesShowTheirBeginningAndLongOnesShowOnlyWhatIsInSight) {
     const std::string folder = home_.Path() + "Lines/";
     std::filesystem::create_directories(folder);
     page_.show();
@@ -533,15 +563,15 @@ TEST_F(PreviewPageTest, ManyLineFilesAreOfferedAndLongOnesShowOnlyWhatIsInSight)
         page_.Navigate(name);
         QApplication::processEvents();
         const std::string label = text.Name;
-        if (label.find("short lines") != std::string::npos) {
-            auto* panel = qobject_cast<TUnopenedFilePanel*>(page_.Browser());
-            ASSERT_NE(panel, nullptr) << text.Name;
-            EXPECT_TRUE(panel->Message()->text().contains("more than 30000 lines"))
-                << panel->Message()->text().toStdString();
-            continue;
-        }
-        auto* view = qobject_cast<QPlainTextEdit*>(page_.Browser());
+        const TPartlyShown part = PartlyShown(page_.Browser());
+        auto* view =
+            label.find("short lines") != std::string::npos ? part.View : qobject_cast<QPlainTextEdit*>(page_.Browser());
         ASSERT_NE(view, nullptr) << text.Name;
+        if (part.Notice) {
+            EXPECT_TRUE(part.Notice->Message()->text().contains("it has more than 30000 lines"))
+                << part.Notice->Message()->text().toStdString();
+            EXPECT_EQ(view->document()->blockCount(), page_.Limits.MaxLines + 1) << text.Name;
+        }
         EXPECT_TRUE(view->toPlainText().startsWith("begin")) << text.Name;
         // Only what is in sight is laid out.
         int laidOut = 0;
@@ -558,7 +588,52 @@ TEST_F(PreviewPageTest, ManyLineFilesAreOfferedAndLongOnesShowOnlyWhatIsInSight)
     page_.Navigate(folder + "most.txt");
     EXPECT_NE(qobject_cast<QPlainTextEdit*>(page_.Browser()), nullptr);
     page_.Navigate(folder + "more.txt");
-    EXPECT_NE(qobject_cast<TUnopenedFilePanel*>(page_.Browser()), nullptr);
+    const TPartlyShown more = PartlyShown(page_.Browser());
+    ASSERT_NE(more.View, nullptr);
+    EXPECT_EQ(more.View->toPlainText(), Q(lines));
+}
+
+// A text file of 40,000 lines: the page shows its first 30,000 under a
+// visible notice that says so; the file can still be saved whole, its
+// folder opened, and what is shown selected, copied and printed.
+TEST_F(PreviewPageTest, ATextFileOfMoreLinesThanThePageLaysOutShowsItsBeginningWithANotice) {
+    const std::string folder = home_.Path() + "Logs/";
+    std::filesystem::create_directories(folder);
+    std::string text;
+    for (int line = 1; line <= 40000; ++line)
+        text += "Line " + std::to_string(line) + ": keep the bezel clips.\n";
+    StringToFile(folder + "install-log.txt", text);
+    const std::string copy = home_.Path() + "copy of install-log.txt";
+    page_.SaveCopyAs = [&copy](const QString&) { return QString::fromStdString(copy); };
+    page_.show();
+    page_.Navigate(folder + "install-log.txt");
+    QApplication::processEvents();
+
+    const TPartlyShown part = PartlyShown(page_.Browser());
+    ASSERT_TRUE(part.Notice && part.View);
+    EXPECT_TRUE(part.Notice->isVisible());
+    EXPECT_TRUE(part.View->isVisible());
+    const QString message = part.Notice->Message()->text();
+    EXPECT_TRUE(message.startsWith("Only the beginning of \"install-log.txt\" is shown: it has more than 30000 lines."))
+        << message.toStdString();
+    // The beginning, to the end of line 30,000.
+    const QString shown = part.View->toPlainText();
+    EXPECT_TRUE(shown.startsWith("Line 1: keep the bezel clips.\nLine 2:"));
+    EXPECT_TRUE(shown.endsWith("Line 30000: keep the bezel clips.\n"));
+    EXPECT_EQ(shown, Q(text.substr(0, text.find("Line 30001:"))));
+    test::SaveWidgetShot(page_, "preview-page-beginning-of-a-text-file");
+    EXPECT_TRUE(page_.CanSelectAll());
+    EXPECT_TRUE(page_.CanPrint());
+    page_.DoSelectAll();
+    EXPECT_TRUE(page_.CanCopy());
+
+    opened_.clear();
+    part.Notice->OpenFolderButton()->click();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], QUrl::fromLocalFile(QString::fromStdString(folder).chopped(1)));
+    part.Notice->SaveCopyButton()->click();
+    EXPECT_EQ(FileToString(copy), text);
+    EXPECT_TRUE(part.Notice->findChild<QLabel*>("ResultLabel")->text().startsWith("A copy was saved as"));
 }
 
 TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {

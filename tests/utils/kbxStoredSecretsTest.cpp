@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
@@ -115,6 +117,60 @@ TEST_F(StoredSecretsTest, AnUnusableKeyFileIsReportedAndNothingIsLost) {
     EXPECT_EQ(DecryptString(sealed), sealed);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "short"); // kept as it was
+}
+
+// A key file is read only when it is a plain file of the user's of a key's
+// size: whatever else stands at its path is refused at once, naming the
+// file, and left as it is. A pipe would hold the read until some program
+// wrote to it, a link could name a device.
+TEST_F(StoredSecretsTest, WhatIsNoPlainFileOfAKeysSizeAtAKeysPathIsRefusedAtOnce) {
+    const std::string sealed = EncryptString("s3cret");
+    const struct {
+        const char* Case;
+        std::function<bool(const std::string& file)> Make;
+        const char* Reason;
+    } cases[] = {
+        {"a pipe", [](const std::string& file) { return ::mkfifo(file.c_str(), 0600) == 0; }, "is no regular file"},
+        {"a link to /dev/zero", [](const std::string& file) { return ::symlink("/dev/zero", file.c_str()) == 0; },
+         "is a link"},
+        {"a folder", [](const std::string& file) { return ::mkdir(file.c_str(), 0700) == 0; }, "is no regular file"},
+        {"a longer file",
+         [](const std::string& file) {
+             std::ofstream(file, std::ios::binary) << std::string(33, 'k');
+             return true;
+         },
+         "holds no key"},
+    };
+    const struct {
+        const char* Name;
+        std::string File;
+        std::function<void()> Use;
+    } keys[] = {
+        {"the user's key", UserSecretKeyFile(), [] { (void)UserSecretKey(); }},
+        {"a program's own key", paths::ApplicationConfigFolder() + "message-sets.key",
+         [] { (void)NamedSecretKey("message-sets.key"); }},
+    };
+    const std::string userKey = paths::ApplicationConfigFolder() + "kept.key";
+    ASSERT_EQ(::rename(UserSecretKeyFile().c_str(), userKey.c_str()), 0);
+    for (const auto& key : keys)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(key.Name) + ", " + c.Case);
+            std::filesystem::remove(key.File);
+            ASSERT_TRUE(c.Make(key.File));
+            try {
+                key.Use();
+                ADD_FAILURE() << "used";
+            } catch (const EConfigError& e) {
+                const std::string text = e.what();
+                EXPECT_NE(text.find("\"" + key.File + "\""), std::string::npos) << text;
+                EXPECT_NE(text.find(c.Reason), std::string::npos) << text;
+            }
+            EXPECT_EQ(DecryptString(sealed), sealed) << "not opened with another key";
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(key.File))) << "left as it is";
+            std::filesystem::remove(key.File);
+        }
+    ASSERT_EQ(::rename(userKey.c_str(), UserSecretKeyFile().c_str()), 0);
+    EXPECT_EQ(DecryptString(sealed), "s3cret");
 }
 
 TEST_F(StoredSecretsTest, OlderValuesAreReadAndSealedInTheirPlace) {

@@ -10,15 +10,23 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
+#include <filesystem>
 #include <map>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "StartupFixture.h"
+#include "app/core/ProfileHold.h"
 #include "app/core/dmApplication.h"
 #include "app/shell/Startup.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fSplash.h"
 #include "content/ContentModule.h"
 #include "content/core/dmDataAbstract.h"
+#include "platform/Paths.h"
+#include "platform/TorvaneConfig.h"
 #include "remote/users/hvSessionManager.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxStringCipher.h"
@@ -208,6 +216,71 @@ TEST_F(ProgramStartTest, CancelledLoginEndsTheProgramWithoutAMainWindow) {
     EXPECT_EQ(LoginDialogs(), 1);
     EXPECT_EQ(ApplicationData, nullptr);
     EXPECT_EQ(SplashForm, nullptr);
+}
+
+// One program a profile: a start on a profile another program holds is
+// refused before anything is read or shown, and goes once that program has
+// ended, however it ended.
+TEST_F(ProgramStartTest, ASecondProgramOnTheSameProfileIsRefusedUntilTheFirstEnds) {
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::close(held[0]);
+        try {
+            HoldProfile();
+        } catch (...) {
+            ::_exit(1);
+        }
+        (void)!::write(held[1], "h", 1);
+        ::pause(); // until killed
+        ::_exit(0);
+    }
+    ::close(held[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(held[0], &answer, 1), 1) << "the first program holds the profile";
+    ::close(held[0]);
+
+    std::string refusal;
+    try {
+        StartApplication();
+    } catch (const EConfigError& error) {
+        refusal = error.what();
+    }
+    EXPECT_NE(refusal.find(kProfileInUse), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(paths::ApplicationConfigFolder()), std::string::npos) << refusal;
+    EXPECT_EQ(LoginDialogs(), 0);
+    EXPECT_EQ(ApplicationData, nullptr);
+    EXPECT_EQ(SplashForm, nullptr);
+    EXPECT_TRUE(ReceivedOperations().empty()) << "nothing asked of the server";
+
+    // The first program ends without a word (killed): the next start goes.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    QueueLoginAction(TypeAndSubmit("demo", "demo", false));
+    std::unique_ptr<TMainForm> mainForm = StartApplication();
+    EXPECT_NE(mainForm, nullptr);
+    EXPECT_NO_THROW(HoldProfile()) << "the program's own hold is kept";
+}
+
+// The lock file is the user's own plain file: a link in its place is
+// refused, naming it, and left as it is.
+TEST_F(ProgramStartTest, ALinkAtTheProfilesLockFileIsRefused) {
+    const std::string lock = ProfileLockFile();
+    const std::string target = Home().Path() + "elsewhere";
+    std::filesystem::create_directories(paths::ApplicationConfigFolder());
+    ASSERT_EQ(::symlink(target.c_str(), lock.c_str()), 0);
+    std::string refusal;
+    try {
+        StartApplication();
+    } catch (const EConfigError& error) {
+        refusal = error.what();
+    }
+    EXPECT_NE(refusal.find("\"" + lock + "\" is a link"), std::string::npos) << refusal;
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing made through the link";
+    EXPECT_EQ(LoginDialogs(), 0);
+    std::filesystem::remove(lock);
 }
 
 TEST_F(ProgramStartTest, AbortOnTheProbeEndsTheProgramAndSavesNothing) {

@@ -1,7 +1,9 @@
 // What the post editor is filled with from a stored post: a quote holds the
 // beginning the editor lays out in time and says when it left the rest out;
 // an edit takes a post only whole; an ordinary post comes in as it always
-// did, long addresses unbroken.
+// did, long addresses unbroken, and prose of any length the forum takes
+// comes in whole, in any script; only lines that cost the layout far more
+// than their length are bounded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +15,10 @@
 #include "community/core/hvCustomTopicList.h"
 #include "community/core/hvForumThreads.h"
 #include "community/core/uPostEditing.h"
+#include "server/ForumService.h"
 #include "tests/support/HostileRichText.h"
 #include "utils/BoundedRichText.h"
+#include "utils/CombiningMarks.h"
 #include "utils/PlainTextFit.h"
 
 namespace torvane::test {
@@ -28,14 +32,34 @@ bool EditorTextEndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// The editor lays the text out as it is: nothing for the bound to change,
-// lines within the caps.
+// The editor lays the text out as it is, its lines within the caps.
 void ExpectHeldAsItIs(const std::string& text, const std::string& context) {
-    EXPECT_EQ(BoundPlainText(text, PostEditorLimits()), text) << context;
     EXPECT_TRUE(FitPlainText(text, PostEditorLines()).Fits()) << context;
 }
 
 std::string TwoAlphabets(int pairs) { return RepeatText("a\xD0\xB6", pairs); }
+
+// Text of a sentence again and again, to nearly Bytes of the body the
+// forum stores (the program's signature and the encoding included).
+std::string TextOfBody(const std::string& sentence, std::size_t bytes) {
+    const std::size_t signature = EditTextToPostBody("").size();
+    const std::size_t room = bytes - std::min(bytes, signature + 64);
+    return RepeatText(sentence, int(room / (EditTextToPostBody(sentence).size() - signature)));
+}
+
+// A paragraph of prose of Chars characters.
+std::string Prose(std::size_t chars) {
+    return RepeatText("Disconnect the battery before removing the radio. ", int(chars / 50 + 1)).substr(0, chars);
+}
+
+const std::string kAcute = "\xCC\x81";
+
+// A post of kwells's, "Re: kits", of the body.
+void SetKwellsPost(ThvThread& post, const std::string& body) {
+    post.SetAuthor("kwells");
+    post.SetSubject("Re: kits");
+    post.SetBody(body);
+}
 
 TEST(PostEditorText, AnOrdinaryPostComesInWholeWithItsAddressUnbroken) {
     ThvThread post;
@@ -67,7 +91,6 @@ TEST(PostEditorText, AnOrdinaryPostComesInWholeWithItsAddressUnbroken) {
 // their beginning, well formed, laid out as it is; a cut is said; an edit
 // is refused.
 TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot) {
-    const std::string acute = "\xCC\x81";
     const struct {
         const char* Name;
         std::string Body;
@@ -79,18 +102,23 @@ TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot)
         {"one paragraph of 4 MB", OneParagraph(4000000), "Re: kits", "mallory", true, false},
         {"a remote call's frame (128 MiB)", OneParagraph(std::size_t(128) << 20), "Re: kits", "mallory", true, false},
         {"40,000 short lines", "begin" + RepeatText("<br>a", 40000), "Re: kits", "mallory", true, false},
-        {"a line of 20,000 characters", "begin " + std::string(20000, 'w'), "Re: kits", "mallory", true, false},
+        {"a line of 20,000 characters", "begin " + std::string(20000, 'w'), "Re: kits", "mallory", false, true},
+        {"a word of 40,000 letters", "begin " + std::string(40000, 'w'), "Re: kits", "mallory", true, false},
         {"a line of 12,000 letters of two alphabets in turn in words of 1,000",
          "begin " + RepeatText(TwoAlphabets(500) + " ", 12), "Re: kits", "mallory", true, false},
         {"letters of two alphabets in turn (256 KB)", "begin " + TwoAlphabets(85000), "Re: kits", "mallory", true,
          false},
-        {"a word of two alphabets past the word cap", "begin " + TwoAlphabets(1000) + " end", "Re: kits", "mallory",
-         false, false},
-        {"one letter under 32,000 marks", "begin a" + RepeatText(acute, 32000) + " end", "Re: kits", "mallory", false,
+        {"a word of 2,000 letters of two alphabets in turn", "begin " + TwoAlphabets(1000) + " end", "Re: kits",
+         "mallory", false, true},
+        {"one letter under 32,000 marks", "begin a" + RepeatText(kAcute, 32000) + " end", "Re: kits", "mallory", true,
          false},
         {"a subject of 1 MB", "begin", OneParagraph(1 << 20), "mallory", true, false},
         {"a subject past the line box's 32,767", "begin", std::string(40000, 's'), "mallory", true, false},
         {"a subject of two lines", "begin", "Re: kits\r\nand more", "mallory", true, false},
+        // A line box lays its one line out unwrapped: a long word costs it
+        // its letters only.
+        {"a subject of one word of 30,000 letters", "begin", std::string(30000, 's'), "mallory", false, true},
+        {"a subject of 20,000 letters of two alphabets in turn", "begin", TwoAlphabets(10000), "mallory", true, false},
         {"an author of 1 MB", "begin", "Re: kits", OneParagraph(1 << 20), true, true},
     };
     for (const auto& c : cases) {
@@ -104,27 +132,137 @@ TEST(PostEditorText, AQuoteHoldsTheBeginningThatFitsAndAnEditRefusesWhatDoesNot)
         EXPECT_EQ(quote.Body.rfind("[QUOTE=" + ForumLabelText(c.Author) + "]begin", 0), 0u) << c.Name;
         EXPECT_TRUE(EditorTextEndsWith(quote.Body, "[/QUOTE]\r\n\r\n")) << c.Name;
         ExpectHeldAsItIs(quote.Body, c.Name);
-        TPlainTextLimits line = PostEditorLines();
-        line.MaxLines = 1;
-        EXPECT_TRUE(FitPlainText(quote.Subject, line).Fits()) << c.Name;
-        EXPECT_EQ(BoundPlainText(quote.Subject, PostEditorLimits()), quote.Subject) << c.Name;
-        EXPECT_LE(quote.Body.size(), kMaxPostBytesRead + 64) << c.Name;
+        EXPECT_TRUE(FitPlainText(quote.Subject, PostSubjectLine()).Fits()) << c.Name;
+        // What the forum takes, with room for a reply.
+        EXPECT_LE(EditTextToPostBody(quote.Body).size(), kMaxForumPostBytes / 2 + 256) << c.Name;
 
         const TPostEditorText edit = EditEditorText(post);
         EXPECT_EQ(edit.Cut, !c.EditWhole) << c.Name;
         if (!c.EditWhole) {
             EXPECT_TRUE(edit.Body.empty() && edit.Subject.empty()) << c.Name;
+            EXPECT_NE(edit.Refusal, nullptr) << c.Name;
+        } else {
+            EXPECT_EQ(edit.Body, PostBodyToEditText(c.Body)) << c.Name;
         }
     }
 }
 
-// At the caps an edit takes a post whole; one line or one character more
-// and it is refused.
+static_assert(kMaxForumPostBytes == server::kMaxPostBodyBytes, "the editor knows what the forum takes");
+
+// Prose of any length the forum takes, in any script, a long address and
+// letters under a few marks: an edit takes the post whole, a quote takes
+// it whole, and nothing refuses to post it.
+TEST(PostEditorText, ProseOfAnyLengthTheForumTakesComesInWhole) {
+    const std::size_t forum = server::kMaxPostBodyBytes;
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"a paragraph of 7,000 characters", Prose(7000)},
+        {"a paragraph of 16,384 characters", Prose(16384)},
+        {"one paragraph as long as the forum takes",
+         TextOfBody("Disconnect the battery before removing the radio. ", forum)},
+        {"short lines as long as the forum takes", TextOfBody("Keep the bezel clips.\r\n", forum)},
+        {"Japanese",
+         TextOfBody("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88"
+                    "\xE3\x81\xA7\xE3\x81\x99\xE3\x80\x82",
+                    forum)},
+        {"Chinese", TextOfBody("\xE6\x8A\x8A\xE6\x94\xB6\xE9\x9F\xB3\xE6\x9C\xBA\xE6\x8B\x86\xE4\xB8\x8B\xE6\x9D\xA5"
+                               "\xE4\xB9\x8B\xE5\x89\x8D\xE5\x85\x88\xE6\x96\xAD\xE5\xBC\x80\xE7\x94\xB5\xE6\xB1\xA0"
+                               "\xE3\x80\x82",
+                               forum)},
+        {"Thai", TextOfBody("\xE0\xB8\x96\xE0\xB8\xAD\xE0\xB8\x94\xE0\xB8\x82\xE0\xB8\xB1\xE0\xB9\x89\xE0\xB8\xA7"
+                            "\xE0\xB9\x81\xE0\xB8\x9A\xE0\xB8\x95\xE0\xB9\x80\xE0\xB8\x95\xE0\xB8\xAD\xE0\xB8\xA3"
+                            "\xE0\xB8\xB5\xE0\xB9\x88\xE0\xB8\x81\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\x99\xE0\xB8\x96"
+                            "\xE0\xB8\xAD\xE0\xB8\x94\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x97\xE0\xB8\xA2\xE0\xB8\xB8 ",
+                            forum)},
+        {"Russian and English words in turn",
+         TextOfBody("\xD0\xA1\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xB8\xD1\x82\xD0\xB5 radio \xD0\xBF\xD0\xBE\xD1\x81\xD0\xBB"
+                    "\xD0\xB5 \xD1\x82\xD0\xBE\xD0\xB3\xD0\xBE, \xD0\xBA\xD0\xB0\xD0\xBA \xD0\xBE\xD1\x82\xD0\xBA"
+                    "\xD0\xBB\xD1\x8E\xD1\x87\xD0\xB8\xD1\x82\xD0\xB5 battery. ",
+                    forum)},
+        {"Arabic with numbers",
+         TextOfBody("\xD8\xA7\xD9\x81\xD8\xB5\xD9\x84 \xD8\xA7\xD9\x84\xD8\xA8\xD8\xB7\xD8\xA7\xD8\xB1\xD9\x8A\xD8\xA9"
+                    " 12 \xD9\x81\xD9\x88\xD9\x84\xD8\xAA \xD9\x82\xD8\xA8\xD9\x84 \xD8\xA5\xD8\xB2\xD8\xA7\xD9\x84"
+                    "\xD8\xA9 \xD8\xA7\xD9\x84\xD8\xB1\xD8\xA7\xD8\xAF\xD9\x8A\xD9\x88. ",
+                    forum)},
+        {"Vietnamese with its marks apart", TextOfBody("Tha\xCC\x81o da\xCC\x82y ca\xCC\x81p a\xCC\x80 ", forum)},
+        {"an address of 2,000 characters", "See http://example.com/kits/" + std::string(2000, 'k') + " for it."},
+        {"letters under a dozen marks each", RepeatText("a" + RepeatText(kAcute, 12) + " ", 400)},
+    };
+    for (const auto& c : cases) {
+        const std::string body = EditTextToPostBody(c.Text);
+        ASSERT_LE(body.size(), forum) << c.Name;
+        EXPECT_EQ(UneditablePostRefusal("Re: kits", body), nullptr) << c.Name;
+        ThvThread post;
+        SetKwellsPost(post, body);
+        const TPostEditorText edit = EditEditorText(post);
+        EXPECT_FALSE(edit.Cut) << c.Name;
+        EXPECT_EQ(edit.Body, PostBodyToEditText(body)) << c.Name;
+        // A quote takes up to half of what the forum takes, so that a reply
+        // fits under it.
+        const TPostEditorText quote = QuoteEditorText(post);
+        const std::string whole = "[QUOTE=kwells]" + PostBodyToEditText(body) + "[/QUOTE]\r\n\r\n";
+        const bool halfOfTheForum = EditTextToPostBody(whole).size() <= forum / 2 + EditTextToPostBody("").size();
+        EXPECT_EQ(quote.Cut, !halfOfTheForum) << c.Name;
+        if (halfOfTheForum) {
+            EXPECT_EQ(quote.Body, whole) << c.Name;
+        } else {
+            EXPECT_EQ(whole.rfind(quote.Body.substr(0, quote.Body.size() - 12), 0), 0u) << c.Name;
+            EXPECT_LE(EditTextToPostBody(quote.Body).size(), forum / 2 + 256) << c.Name;
+        }
+    }
+}
+
+// Lines that cost the layout far more than their length, each within what
+// the forum takes: posting is refused, an edit is refused saying why, and a
+// quote holds the beginning the editor lays out in time and says so.
+TEST(PostEditorText, LinesCostlyToLayOutAreBoundedByWhatTheyCost) {
+    const std::size_t forum = server::kMaxPostBodyBytes;
+    const struct {
+        const char* Name;
+        std::string Text;
+    } cases[] = {
+        {"letters of two alphabets in turn, in short words", TextOfBody("begin " + TwoAlphabets(4) + " ", forum)},
+        {"a word of 8,192 letters of two alphabets in turn", "begin " + TwoAlphabets(4096)},
+        {"digits among right-to-left letters without a blank", "begin " + RepeatText("1\xD8\xB9", 4096)},
+        {"direction marks between letters", "begin " + RepeatText("a\xE2\x80\x8F", 8192)},
+        {"a word of 40,000 letters", "begin " + std::string(40000, 'w')},
+        {"a letter under 4,000 marks", "begin a" + RepeatText(kAcute, 4000)},
+        {"short lines of a letter under 700 marks",
+         "begin\r\n" + RepeatText("a" + RepeatText(kAcute, 700) + "\r\n", 30)},
+    };
+    for (const auto& c : cases) {
+        const std::string body = EditTextToPostBody(c.Text);
+        ASSERT_LE(body.size(), forum) << c.Name;
+        EXPECT_STREQ(UneditablePostRefusal("Re: kits", body), kPostTooCostlyForEditor) << c.Name;
+        ThvThread post;
+        SetKwellsPost(post, body);
+        const TPostEditorText edit = EditEditorText(post);
+        EXPECT_TRUE(edit.Cut) << c.Name;
+        EXPECT_STREQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
+        const TPostEditorText quote = QuoteEditorText(post);
+        EXPECT_TRUE(quote.Cut) << c.Name;
+        EXPECT_EQ(quote.Body.rfind("[QUOTE=kwells]begin", 0), 0u) << c.Name;
+        EXPECT_TRUE(EditorTextEndsWith(quote.Body, "[/QUOTE]\r\n\r\n")) << c.Name;
+        ExpectHeldAsItIs(quote.Body, c.Name);
+    }
+}
+
+// At the caps an edit takes a post whole; one line more, or one character
+// more on a line or a text at its work, and it is refused.
 TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
     const TPlainTextLimits lines = PostEditorLines();
     const std::string line = "Keep the bezel clips.";
-    const std::string words = RepeatText("wxyz ", lines.MaxLineChars / 5);
-    const std::string longest = words + std::string(std::size_t(lines.MaxLineChars) - words.size(), 'a');
+    // The beginning of a text the editor holds, and with one character more.
+    const auto atTheCap = [&](const std::string& text, std::size_t more) {
+        const std::size_t kept = FitPlainText(text, lines).Bytes;
+        return EditTextToPostBody(text.substr(0, kept + (more ? Utf8CharacterLength(text, kept) : 0)));
+    };
+    const std::string longWord = std::string(40000, 'w');
+    const std::string twoAlphabets = RepeatText(TwoAlphabets(4) + " ", 20000);
+    const std::string marks = "a" + RepeatText(kAcute, 10000);
+    const std::string markedLines = RepeatText("a" + RepeatText(kAcute, 700) + "\r\n", 30);
     const struct {
         const char* Name;
         std::string Body;
@@ -132,10 +270,14 @@ TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
     } cases[] = {
         {"the most lines", RepeatText(line + "<br>", lines.MaxLines - 1) + line, true},
         {"one line more", RepeatText(line + "<br>", lines.MaxLines) + line, false},
-        {"the longest line", longest, true},
-        {"one character more", longest + "a", false},
-        {"the longest word", std::string(kMaxEditorWordChars, 'w'), true},
-        {"one letter more", std::string(kMaxEditorWordChars + 1, 'w'), false},
+        {"the longest word", atTheCap(longWord, 0), true},
+        {"one letter more", atTheCap(longWord, 1), false},
+        {"the most letters of two alphabets in turn", atTheCap(twoAlphabets, 0), true},
+        {"one letter more of them", atTheCap(twoAlphabets, 1), false},
+        {"the most marks on a letter", atTheCap(marks, 0), true},
+        {"one mark more", atTheCap(marks, 1), false},
+        {"the most lines of marked letters", atTheCap(markedLines, 0), true},
+        {"one mark more on them", atTheCap(markedLines, 1), false},
     };
     for (const auto& c : cases) {
         ThvThread post;
@@ -152,8 +294,6 @@ TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
 // What the editor would send is refused exactly when an edit of the post
 // as stored (the forum's edit stamp added) would be refused.
 TEST(PostEditorText, APostIsRefusedWhenAnEditCouldNotLoadIt) {
-    const int cap = PostEditorLines().MaxLineChars;
-    const std::string longest = RepeatText("wxyz ", cap / 5) + std::string(std::size_t(cap % 5), 'a');
     // Lines of 1,000 characters up to Bytes as sent.
     const auto sentOf = [](std::size_t bytes) {
         const std::string line = RepeatText("abcd ", 200) + "<br>";
@@ -166,11 +306,13 @@ TEST(PostEditorText, APostIsRefusedWhenAnEditCouldNotLoadIt) {
         std::string Sent;
         const char* Refusal;
     } cases[] = {
-        {"a paragraph at the cap", "Re: kits", longest, "", nullptr},
-        {"one character more", "Re: kits", longest + "a", "", kPostParagraphTooLong},
-        {"a word past the cap", "Re: kits", std::string(kMaxEditorWordChars + 1, 'w'), "", kPostTooLongForEditor},
-        {"a subject past the cap", std::string(std::size_t(cap) + 1, 's'), "Keep the clips.", "",
-         kPostTooLongForEditor},
+        {"a paragraph of 16,384 characters", "Re: kits", Prose(16384), "", nullptr},
+        {"a paragraph of letters of two alphabets in turn", "Re: kits", TwoAlphabets(20000), "",
+         kPostTooCostlyForEditor},
+        {"a word of 40,000 letters", "Re: kits", std::string(40000, 'w'), "", kPostTooCostlyForEditor},
+        {"a subject of 5,000 characters", Prose(5000), "Keep the clips.", "", nullptr},
+        {"a subject of letters of two alphabets in turn", TwoAlphabets(10000), "Keep the clips.", "",
+         kPostTooCostlyForEditor},
         {"a MiB sent in all", "Re: kits", "", sentOf(kMaxPostBytesRead), kPostTooLongForEditor},
         {"a stamp's room under a MiB", "Re: kits", "", sentOf(kMaxPostBytesRead - 512), nullptr},
     };
@@ -187,12 +329,12 @@ TEST(PostEditorText, APostIsRefusedWhenAnEditCouldNotLoadIt) {
     }
 }
 
-// A quote cut at the length of a line ends after a whole word when a blank
-// is near the cut.
+// A quote cut inside a paragraph ends after a whole word when a blank is
+// near the cut.
 TEST(PostEditorText, AQuoteCutInAParagraphEndsAfterAWholeWord) {
     ThvThread post;
     post.SetAuthor("kwells");
-    post.SetBody("begin " + RepeatText("ignition413 ", 1000));
+    post.SetBody("begin " + RepeatText("ignition413 ", 20000));
     const TPostEditorText quote = QuoteEditorText(post);
     ASSERT_TRUE(quote.Cut);
     const std::string end = "[/QUOTE]\r\n\r\n";
@@ -208,7 +350,10 @@ TEST(PostEditorText, AQuotedBodyIsReadUpToAReferenceWhole) {
     for (const std::size_t shift : {1, 2, 3, 4, 5}) {
         ThvThread post;
         post.SetAuthor("kwells");
-        post.SetBody(std::string(kMaxPostBytesRead - shift, 'x') + " &amp; &#8364; tail");
+        // Short lines, which the editor holds to its first MiB.
+        const std::string line = RepeatText("x", 40) + "<br>";
+        post.SetBody(RepeatText(line, int(kMaxPostBytesRead / line.size())) +
+                     std::string(kMaxPostBytesRead % line.size() - shift, 'x') + " &amp; &#8364; tail");
         TPostEditorText quote;
         ASSERT_NO_THROW(quote = QuoteEditorText(post)) << shift;
         EXPECT_TRUE(quote.Cut) << shift;

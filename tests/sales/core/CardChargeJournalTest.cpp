@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/JournalFile.h"
 #include "sales/core/RecordedCardCharges.h"
 #include "tests/support/TestHome.h"
 #include "utils/kbxStringCipher.h"
@@ -42,7 +43,8 @@ TEST_F(CardChargeJournalTest, StrayCopiesAreRemovedAndNothingElse) {
             << entry.path();
         ++files;
     }
-    EXPECT_EQ(files, 4u);
+    EXPECT_EQ(files, 5u) << "the journal, its lock file and the three others";
+    EXPECT_TRUE(fs::exists(JournalLockFile(journal_.File())));
     ASSERT_EQ(journal_.Entries().size(), 1u) << "the journal itself stays";
     EXPECT_EQ(journal_.Entries()[0].TransactionId, "T-1");
 }

@@ -865,6 +865,69 @@ TEST_F(MessageSetRecovery, AChosenSetsAnswerOutlivesThePackagesKeptAnswer) {
     EXPECT_FALSE(KeptQBMessageSetAnswer(test::kRecordedConnection, NewQBMessageSetID()).has_value());
 }
 
+// A package too busy to take a set turns it away unrun (3011). The set is
+// refused, never taken for an answer; a status check or a look-up turned
+// away is a question unanswered, asked again later, never a reason to ask
+// the user; the ids before a set turned away refuse the write unsent.
+TEST_F(MessageSetRecovery, APackageTooBusyTurnsAwayAndNeverDecides) {
+    const std::string busy = "<QBXML><QBXMLMsgsRs statusCode=\"3011\" statusSeverity=\"Error\" "
+                             "statusMessage=\"The package is busy.\"/></QBXML>";
+    const struct {
+        const char* Case;
+        std::vector<std::string> Script;
+        std::vector<std::string> Sent;
+        // 3011: refused; 620: unanswered, the set kept open.
+        int Code;
+    } cases[] = {
+        {"the set", {There({}), busy}, {"ids", "set"}, qb_codes::kPackageBusy},
+        {"the ids before it", {busy}, {"ids"}, qb_codes::kPackageBusy},
+        {"the status check after its answer was lost", {There({}), kLost, busy}, {"ids", "set", "check"}, 620},
+        {"the look-up after the check",
+         {There({}), kLost, kUnknown, busy},
+         {"ids", "set", "check", "look-up"},
+         qb_codes::kPackageUnreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        Script(c.Script);
+        try {
+            pugi::xml_document document;
+            CheckQBXMLStatus(ParseQBXMLResponse(Send(add_), document));
+            ADD_FAILURE() << "taken as answered";
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), c.Code) << error.what();
+            if (c.Code == qb_codes::kPackageUnreachable) {
+                EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+            }
+        }
+        EXPECT_EQ(Sent(), c.Sent);
+        const std::vector<TJournalledMessageSet> open = Open();
+        if (c.Code == qb_codes::kPackageBusy) {
+            EXPECT_TRUE(open.empty()) << "nothing of it ran";
+            continue;
+        }
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_FALSE(open[0].Undecided) << "asked again, not settled by the user";
+        // Asked about again once the package answers.
+        Script({kKept});
+        EXPECT_EQ(Send(add_), kKept);
+        EXPECT_EQ(Sent(), std::vector<std::string>{"check"});
+        EXPECT_TRUE(Open().empty());
+    }
+    // A set sent again under its id and turned away stays open: its first
+    // sending may still have run.
+    Clear();
+    const std::string id = LeaveOpen(add_);
+    Script({kUnknown, kNoneFound, busy});
+    pugi::xml_document document;
+    EXPECT_THROW(CheckQBXMLStatus(ParseQBXMLResponse(Send(add_), document)), EIBizQB);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up", "set"}));
+    ASSERT_EQ(Open().size(), 1u);
+    EXPECT_EQ(Open()[0].Id, id);
+    EXPECT_FALSE(Open()[0].Undecided);
+}
+
 TEST_F(MessageSetRecovery, QueriesAndRefusalsAreNotRecovered) {
     // A query travels as it is and its lost answer is the caller's error.
     const std::string query = QBXMLRequestText("2.1", "<CustomerQueryRq/>");
