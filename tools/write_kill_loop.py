@@ -297,14 +297,14 @@ def save_of_set(set_id):
 
 
 def read_books(company, existing):
-    """The invoices the run made: txn -> (desk, save) or None, by the oracle."""
+    """The invoices the run made: txn -> (the set that made it, by the
+    oracle, or "" when it recorded none)."""
     made = {}
     with sqlite3.connect(company) as db:
         makers = dict(db.execute("SELECT object_id, set_id FROM test_made_by"))
         for (txn,) in db.execute("SELECT txn_id FROM txns WHERE txn_type = 'Invoice'"):
-            if txn in existing:
-                continue
-            made[txn] = save_of_set(makers.get(txn, ""))
+            if txn not in existing:
+                made[txn] = makers.get(txn, "")
     return made
 
 
@@ -318,16 +318,18 @@ def judge(desks, made):
     figures = {"saves": 0, "reported done while the package was killed": 0, "reported done after a process kill": 0,
                "reported done once it stayed up": 0, "reported done after the user settled": 0,
                "not done after the kills": 0, "undecided for the user": 0, "undecided left": 0,
-               "questions the careful user answered": 0, "same sale kept": 0, "same sale saved as another": 0,
+               "settle questions answered": 0, "same sale: the earlier one kept": 0,
+               "same sale: saved as another": 0,
                "reported done but absent or another's": 0, "duplicated without the user's word": 0,
                "refused for good": 0, "documents no save owns": 0, "on the books once": 0,
                "on the books, not reported": 0, "tries": 0}
     broken = []
     owned = {}
-    for txn, save in made.items():
+    for txn, maker in made.items():
+        save = save_of_set(maker)
         if save is None:
             figures["documents no save owns"] += 1
-            broken.append(("a document no save owns", txn, None))
+            broken.append(("a document no save owns", txn, "made by set %r" % maker))
         else:
             owned.setdefault(save, []).append(txn)
     for desk in desks:
@@ -335,9 +337,9 @@ def judge(desks, made):
         figures["not done after the kills"] += result["heldAfterKills"]
         figures["undecided for the user"] += len(result["undecided"])
         figures["undecided left"] += len(result["undecidedLeft"])
-        figures["questions the careful user answered"] += result["asked"]
-        figures["same sale kept"] += result["keptEarlier"]
-        figures["same sale saved as another"] += result["savedAnother"]
+        figures["settle questions answered"] += result["settleAnswers"]
+        figures["same sale: the earlier one kept"] += result["keptEarlier"]
+        figures["same sale: saved as another"] += result["savedAnother"]
         left = {save_of_set(u["id"]) for u in result["undecidedLeft"]}
         for save in result["saves"]:
             key = (result["desk"], save["save"])

@@ -151,70 +151,9 @@ private:
     std::string base_;
 };
 
-// The careful user: answers by the oracle, about the save being made.
-class TCarefulUser {
-public:
-    TCarefulUser(const TOracle& oracle, int desk) : oracle_(oracle), desk_(desk) {}
-
-    // The save the desk is making now (0: none, as when settling at the end).
-    void Making(int save) { making_ = save; }
-    int Asked() const { return asked_; }
-    int KeptEarlier() const { return keptEarlier_; }
-    int SavedAnother() const { return savedAnother_; }
-
-    // Is this write in the books? The candidate its own set made is it; when
-    // its set made nothing, it is not; when it made one not among those
-    // found, the user cannot say which and answers later.
-    TQBSettleAnswer Settle(const TQBUndecidedWrite& write) {
-        ++asked_;
-        if (!write.Readable)
-            return {};
-        for (const TQBCandidate& candidate : write.Candidates) {
-            const std::optional<std::string> maker = oracle_.SetOf(candidate.Id);
-            if (!maker)
-                return {};
-            if (*maker == write.Id)
-                return {TQBSettleChoice::InTheBooks, candidate.Id};
-        }
-        const std::optional<std::string> made = oracle_.ObjectsOf(write.Id);
-        if (!made)
-            return {};
-        if (made->empty())
-            return {TQBSettleChoice::SendAgain, {}};
-        return write.Candidates.empty() ? TQBSettleAnswer{TQBSettleChoice::InTheBooks, {}} : TQBSettleAnswer{};
-    }
-
-    // Is this another sale? The earlier one made for the very save being
-    // made is kept; else it is another.
-    TQBSameSaleAnswer SameSale(const TQBSameSale& sale) {
-        ++asked_;
-        for (const TQBEarlierSale& earlier : sale.Earlier) {
-            std::optional<std::string> maker = earlier.Id;
-            if (!earlier.Document.Id.empty())
-                maker = oracle_.SetOf(earlier.Document.Id);
-            if (!maker)
-                return {};
-            const std::optional<std::pair<int, int>> made = SaveOfSet(*maker);
-            if (made && made->first == desk_ && made->second == making_) {
-                ++keptEarlier_;
-                return {TQBSameSaleChoice::KeepEarlier, earlier.Id};
-            }
-        }
-        ++savedAnother_;
-        return {TQBSameSaleChoice::SaveAnother, {}};
-    }
-
-private:
-    const TOracle& oracle_;
-    int desk_;
-    int making_ = 0;
-    int asked_ = 0;
-    int keptEarlier_ = 0;
-    int savedAnother_ = 0;
-};
-
 // What the desk has done, kept in a file so a process killed mid-save leaves
-// it for the next: "begin N", "done N TXNID REFNUMBER PHASE TRIES".
+// it for the next: "begin N", "done N TXNID REFNUMBER PHASE TRIES", and the
+// user's answers ("answer settle", "answer kept", "answer another").
 class TProgress {
 public:
     explicit TProgress(std::string file) : file_(std::move(file)) {}
@@ -239,6 +178,17 @@ public:
         }
     }
 
+    // The user's answers, of every process of the desk.
+    void Answered(const std::string& what) const { Append("answer " + what); }
+    int Answers(const std::string& what) const {
+        std::ifstream in(file_);
+        std::string line;
+        int count = 0;
+        while (std::getline(in, line))
+            count += line == "answer " + what ? 1 : 0;
+        return count;
+    }
+
     void Begin(const TSave& save) const { Append("begin " + std::to_string(save.Number)); }
     void Done(const TSave& save) const {
         Append("done " + std::to_string(save.Number) + " " + save.TxnId + " " +
@@ -254,6 +204,63 @@ private:
     }
 
     std::string file_;
+};
+
+// The careful user: answers by the oracle, about the save being made.
+class TCarefulUser {
+public:
+    TCarefulUser(const TOracle& oracle, int desk, const TProgress& progress)
+        : oracle_(oracle), desk_(desk), progress_(progress) {}
+
+    // The save the desk is making now (0: none, as when settling at the end).
+    void Making(int save) { making_ = save; }
+
+    // Is this write in the books? The candidate its own set made is it; when
+    // its set made nothing, it is not; when it made one not among those
+    // found, the user cannot say which and answers later.
+    TQBSettleAnswer Settle(const TQBUndecidedWrite& write) {
+        progress_.Answered("settle");
+        if (!write.Readable)
+            return {};
+        for (const TQBCandidate& candidate : write.Candidates) {
+            const std::optional<std::string> maker = oracle_.SetOf(candidate.Id);
+            if (!maker)
+                return {};
+            if (*maker == write.Id)
+                return {TQBSettleChoice::InTheBooks, candidate.Id};
+        }
+        const std::optional<std::string> made = oracle_.ObjectsOf(write.Id);
+        if (!made)
+            return {};
+        if (made->empty())
+            return {TQBSettleChoice::SendAgain, {}};
+        return write.Candidates.empty() ? TQBSettleAnswer{TQBSettleChoice::InTheBooks, {}} : TQBSettleAnswer{};
+    }
+
+    // Is this another sale? The earlier one made for the very save being
+    // made is kept; else it is another.
+    TQBSameSaleAnswer SameSale(const TQBSameSale& sale) {
+        for (const TQBEarlierSale& earlier : sale.Earlier) {
+            std::optional<std::string> maker = earlier.Id;
+            if (!earlier.Document.Id.empty())
+                maker = oracle_.SetOf(earlier.Document.Id);
+            if (!maker)
+                return {};
+            const std::optional<std::pair<int, int>> made = SaveOfSet(*maker);
+            if (made && made->first == desk_ && made->second == making_) {
+                progress_.Answered("kept");
+                return {TQBSameSaleChoice::KeepEarlier, earlier.Id};
+            }
+        }
+        progress_.Answered("another");
+        return {TQBSameSaleChoice::SaveAnother, {}};
+    }
+
+private:
+    const TOracle& oracle_;
+    int desk_;
+    const TProgress& progress_;
+    int making_ = 0;
 };
 
 class TDesk {
@@ -386,7 +393,8 @@ int main(int argc, char** argv) {
     const int tries = std::stoi(triesText);
     const int process = std::stoi(processText);
     const TOracle oracle(oraclePort);
-    TCarefulUser user(oracle, deskNumber);
+    const TProgress progress(state);
+    TCarefulUser user(oracle, deskNumber, progress);
     SetQBSettleQuestion([&](const TQBUndecidedWrite& write) { return user.Settle(write); });
     SetQBSameSaleQuestion([&](const TQBSameSale& sale) { return user.SameSale(sale); });
     TDesk desk(connectionString, customer, item, std::stoll(amountText), deskNumber, process, user);
@@ -397,7 +405,6 @@ int main(int argc, char** argv) {
         save.Number = i + 1;
         save.Memo = identical ? std::string(kIdenticalMemo) : Format("desk %d #%d", deskNumber, i + 1);
     }
-    const TProgress progress(state);
     if (!state.empty())
         progress.Read(all);
 
@@ -466,12 +473,13 @@ int main(int argc, char** argv) {
         askError += std::string(askError.empty() ? "" : "; ") + error.what();
     }
 
-    std::string out =
-        "{\"desk\":" + std::to_string(deskNumber) + ",\"heldAfterKills\":" + std::to_string(heldAfterKills) +
-        ",\"undecided\":" + undecidedBefore + ",\"settled\":" + std::to_string(settled) +
-        ",\"undecidedLeft\":" + UndecidedJson(left) + ",\"asked\":" + std::to_string(user.Asked()) +
-        ",\"keptEarlier\":" + std::to_string(user.KeptEarlier()) +
-        ",\"savedAnother\":" + std::to_string(user.SavedAnother()) + ",\"error\":" + Json(askError) + ",\"saves\":[";
+    std::string out = "{\"desk\":" + std::to_string(deskNumber) +
+                      ",\"heldAfterKills\":" + std::to_string(heldAfterKills) + ",\"undecided\":" + undecidedBefore +
+                      ",\"settled\":" + std::to_string(settled) + ",\"undecidedLeft\":" + UndecidedJson(left) +
+                      ",\"settleAnswers\":" + std::to_string(progress.Answers("settle")) +
+                      ",\"keptEarlier\":" + std::to_string(progress.Answers("kept")) +
+                      ",\"savedAnother\":" + std::to_string(progress.Answers("another")) +
+                      ",\"error\":" + Json(askError) + ",\"saves\":[";
     bool first = true;
     for (const TSave& save : all) {
         if (!save.Begun)
