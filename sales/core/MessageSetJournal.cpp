@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
+#include <chrono>
 #include <string_view>
 
 #include "platform/Base64.h"
@@ -42,8 +42,8 @@ bool ReadField(const std::string& text, std::string& value) {
     return text == kEmptyField || Base64Decode(text, value);
 }
 
-bool ReadSeconds(const std::string& text, std::int64_t& seconds) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+bool ReadNumber(const std::string& text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
 
@@ -175,7 +175,7 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
     entry.PlainDigest = fields[14].find("plain") != std::string::npos;
     entry.Claimed = fields[14].find("claimed") != std::string::npos;
     entry.SaleKey = fields[15];
-    if (!fields[16].empty() && !ReadSeconds(fields[16], entry.SettledAt))
+    if (!fields[16].empty() && !ReadNumber(fields[16], entry.SettledAt))
         return std::nullopt;
     if (entry.Id.empty() || entry.Target.empty() || !ReadCandidates(fields[10], entry.Candidates) ||
         !ReadQBWriteKeyText(fields[13], entry.Key))
@@ -184,6 +184,19 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
 }
 
 std::string Hex(const Botan::secure_vector<std::uint8_t>& bytes) { return Botan::hex_encode(bytes); }
+
+// Answered entries, newest first: by when they were settled, and of those
+// settled at once, the one later in the file (entries stay where they were
+// first put).
+std::vector<std::size_t> NewestFirst(const std::vector<TJournalledMessageSet>& entries) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = entries.size(); i-- > 0;)
+        if (entries[i].Answered)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].SettledAt > entries[b].SettledAt; });
+    return order;
+}
 
 // Settled within the age of a recent add (a clock set back counts as now).
 bool Recent(const TJournalledMessageSet& entry, std::int64_t now) {
@@ -197,12 +210,8 @@ bool Recent(const TJournalledMessageSet& entry, std::int64_t now) {
 // other stays as a recent add: among the newest kRecentAdds, while recent.
 void PruneAnswered(std::vector<TJournalledMessageSet>& entries, std::int64_t now) {
     std::vector<bool> drop(entries.size(), false);
-    std::vector<std::size_t> recent;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].Answered && !entries[i].Chosen)
-            recent.push_back(i);
-    std::stable_sort(recent.begin(), recent.end(),
-                     [&](std::size_t a, std::size_t b) { return entries[a].SettledAt > entries[b].SettledAt; });
+    std::vector<std::size_t> recent = NewestFirst(entries);
+    std::erase_if(recent, [&](std::size_t i) { return entries[i].Chosen; });
     for (std::size_t k = 0; k < recent.size(); ++k)
         drop[recent[k]] = k >= TMessageSetJournal::kRecentAdds || !Recent(entries[recent[k]], now);
     std::size_t chosen =
@@ -260,6 +269,11 @@ std::string MessageSetRequestDigest(const std::string& target, const std::string
 
 std::string MessageSetTimeNow() { return LocalTimeNowText("%Y-%m-%d %H:%M"); }
 
+std::int64_t MessageSetClockNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TMessageSetJournal::TMessageSetJournal() : file_(MessageSetJournalFile()) {}
 
 TMessageSetJournal::TMessageSetJournal(std::string file) : file_(std::move(file)) {}
@@ -309,13 +323,14 @@ std::vector<TJournalledMessageSet> TMessageSetJournal::RecentAdds(const std::str
     std::vector<TJournalledMessageSet> recent;
     if (saleKey.empty())
         return recent;
-    for (TJournalledMessageSet& entry : Entries())
-        if (entry.Answered && Recent(entry, now))
-            recent.push_back(std::move(entry));
-    std::stable_sort(recent.begin(), recent.end(),
-                     [](const auto& a, const auto& b) { return a.SettledAt > b.SettledAt; });
-    if (recent.size() > kRecentAdds)
-        recent.resize(kRecentAdds);
+    std::vector<TJournalledMessageSet> entries = Entries();
+    for (const std::size_t i : NewestFirst(entries)) {
+        if (!Recent(entries[i], now))
+            continue;
+        if (recent.size() == kRecentAdds)
+            break;
+        recent.push_back(std::move(entries[i]));
+    }
     std::erase_if(recent, [&](const TJournalledMessageSet& e) { return e.Target != target || e.SaleKey != saleKey; });
     return recent;
 }
@@ -339,7 +354,7 @@ void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
         *same = entry;
     else
         entries.push_back(entry);
-    PruneAnswered(entries, std::time(nullptr));
+    PruneAnswered(entries, MessageSetClockNow());
     Write(contents);
 }
 

@@ -81,7 +81,7 @@ struct TJournalledMessageSet {
     // (MessageSetSaleDigest); kept once answered only while it is in the
     // books (its answer named the document, or the user said so).
     std::string SaleKey;
-    // When its outcome was learnt, in seconds since the epoch (0: open).
+    // When its outcome was learnt, in milliseconds since the epoch (0: open).
     std::int64_t SettledAt = 0;
 };
 
@@ -96,7 +96,7 @@ public:
     // Recent adds: the newest this many answered adds in the books, settled
     // at most kRecentAddAge ago.
     static constexpr std::size_t kRecentAdds = 64;
-    static constexpr std::int64_t kRecentAddAge = 24 * 60 * 60;
+    static constexpr std::int64_t kRecentAddAge = std::int64_t(24) * 60 * 60 * 1000;
 
     // The journal in the user's configuration folder.
     TMessageSetJournal();
@@ -113,7 +113,8 @@ public:
     std::vector<TJournalledMessageSet> Unanswered(const std::string& target) const;
     std::optional<TJournalledMessageSet> Find(const std::string& target, const std::string& id) const;
     // The recent adds of that target and sale (see kRecentAdds), newest
-    // first; now is seconds since the epoch.
+    // first (of those settled in the same millisecond, the one later in the
+    // file); now is milliseconds since the epoch (MessageSetClockNow).
     std::vector<TJournalledMessageSet> RecentAdds(const std::string& target, const std::string& saleKey,
                                                   std::int64_t now) const;
     // Enters or replaces the set of that target and id. Raises
@@ -157,5 +158,7 @@ std::string MessageSetSaleDigest(const std::string& target, const TQBWriteKey& k
 
 // The local time now as a journal writes it ("yyyy-mm-dd hh:mm").
 std::string MessageSetTimeNow();
+// Milliseconds since the epoch: when a set was settled.
+std::int64_t MessageSetClockNow();
 
 } // namespace torvane

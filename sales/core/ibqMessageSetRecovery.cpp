@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <ctime>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -246,7 +245,7 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     set.Answered = true;
     // No caller asks for a set whose id it did not choose.
     set.Claimed = claimed || !set.Chosen;
-    set.SettledAt = std::time(nullptr);
+    set.SettledAt = MessageSetClockNow();
     set.Undecided = false;
     set.Why.clear();
     set.Candidates.clear();
@@ -449,7 +448,7 @@ bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
 
 bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
     const std::vector<TJournalledMessageSet> recent =
-        journal_.RecentAdds(targetKey_, set.SaleKey, static_cast<std::int64_t>(std::time(nullptr)));
+        journal_.RecentAdds(targetKey_, set.SaleKey, MessageSetClockNow());
     TQBSameSale sale;
     sale.What = QBWriteWhat(set.Key);
     sale.Customer = set.CustomerName;

@@ -585,7 +585,9 @@ TEST_F(MessageSetRecovery, TheSameSaleAgainGoesOnlyOnTheUsersWord) {
         {"deleted since", std::nullopt, {}, {There({}), kNoneFound, kKept}, {"ids", "read", "set"}, "T-7", false},
         {"settled two days ago",
          std::nullopt,
-         [&] { recentAdds([](TJournalledMessageSet& set) { set.SettledAt -= 2 * 24 * 60 * 60; }); },
+         [&] {
+             recentAdds([](TJournalledMessageSet& set) { set.SettledAt -= 2 * TMessageSetJournal::kRecentAddAge; });
+         },
          {There({}), kKept},
          {"ids", "set"},
          "T-7",
@@ -651,6 +653,31 @@ TEST_F(MessageSetRecovery, TheSameSaleAgainGoesOnlyOnTheUsersWord) {
     Script({There({}), kKept});
     Send(InvoiceAdd("C-2"));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set"}));
+}
+
+// The same sale saved many times in one moment (a busy desk, a clock of
+// coarse steps): the one settled last is named first, so the sale entered
+// again after a crash finds its own earlier add among those the user is
+// shown.
+TEST_F(MessageSetRecovery, TheRecentAddSettledLastComesFirstWithinOneMoment) {
+    TMessageSetJournal journal;
+    const std::int64_t now = MessageSetClockNow();
+    TJournalledMessageSet add;
+    add.Target = "target";
+    add.Answered = add.Claimed = true;
+    add.SaleKey = "sale";
+    add.SettledAt = now;
+    for (const char* id : {"first", "second", "third"}) {
+        add.Id = id;
+        journal.Put(add);
+    }
+    add.Id = "earlier";
+    add.SettledAt = now - 1;
+    journal.Put(add);
+    std::vector<std::string> order;
+    for (const TJournalledMessageSet& recent : journal.RecentAdds("target", "sale", now))
+        order.push_back(recent.Id);
+    EXPECT_EQ(order, (std::vector<std::string>{"third", "second", "first", "earlier"}));
 }
 
 // At start the desk asks the package about every open set, and names what it
