@@ -264,19 +264,20 @@ void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& C
     ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
 }
 
-TQBCustomer* TQBCustomerCacheList::FindByFullName(const std::string& Name) {
+std::vector<TQBCustomer*> TQBCustomerCacheList::CustomersNamed(const std::string& Name) {
+    std::vector<TQBCustomer*> named;
     const std::string name = Trim(Name);
     if (name.empty())
-        return nullptr;
+        return named;
     const char first = UpperCaseAscii(name.substr(0, 1))[0];
     TQBCustomerCache* slice =
         first >= 'A' && first <= 'Z' ? GetStartsWithCache(name.substr(0, 1)) : GetNameRangeCache("", "A");
     if (!slice)
-        return nullptr;
+        return named;
     for (std::int32_t i = 0; i < slice->Customers.GetCount(); ++i)
         if (TQBCustomer* customer = slice->Customers.GetItem(i); SameTextAscii(customer->FullName, name))
-            return customer;
-    return nullptr;
+            named.push_back(customer);
+    return named;
 }
 
 void TQBCustomerCacheList::ReadFromPackage(const std::string& ListID) {
