@@ -840,6 +840,7 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     stored.GetByListId(customerId_);
     EXPECT_EQ(stored.NameOnCard, "Dana Dues");
     EXPECT_EQ(stored.CreditCardNumber.substr(stored.CreditCardNumber.size() - 4), "1111");
+    EXPECT_FALSE(stored.CreditLimit) << "a customer without a limit gets none with the card";
     EXPECT_EQ(S(frame.CreditCardEdit()->text()), "xxxxxxxxxxxx1111");
     EXPECT_EQ(frame.YearEdit()->value(), 2031);
     EXPECT_EQ(merchant_->Merchant().ChargeLog().size(), 1u);

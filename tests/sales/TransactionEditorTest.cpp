@@ -1440,6 +1440,8 @@ TEST_F(TransactionEditorAddressTest, ACustomerUpdatedFromAnInvoiceKeepsItsCitySt
         EXPECT_EQ(DialogNames(), std::vector<std::string>{"AddressDialog"});
         EXPECT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
         EXPECT_EQ(RequestTexts("CustomerModRq").size(), c.CustomerWritten ? 1u : 0u);
+        for (const std::string& update : RequestTexts("CustomerModRq"))
+            EXPECT_EQ(update.find("CreditLimit"), std::string::npos) << "the books hold no limit: none is sent";
         EXPECT_EQ(AdamsRow(), c.Row);
         const std::string stored =
             ReadTransactionDocument(Connection(), TTransactionKind::Invoice, invoice).BillingAddress;
