@@ -103,6 +103,11 @@ protected:
     // What typing into the customer edit does, in the window as the user has
     // it; the text replaces what the edit held.
     static void TypeCustomer(TApplyPaymentsFrame& frame, const char* text) {
+        // The customers are read, as at a desk in use.
+        if (frame.CustomerSelect()->ShownLetter().empty()) {
+            frame.CustomerSelect()->ShowLetter("A");
+            WaitForBackgroundWork();
+        }
         QWidget* window = frame.window();
         window->show();
         window->activateWindow();
@@ -830,9 +835,13 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     };
     TTaskDialogRecorder dialogs;
     dialogs.Answer(mrYes, true);
+    ClearRequests();
     ASSERT_TRUE(frame.ApplyActionExecute());
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].Options.Name, "CardDialog");
+    ASSERT_EQ(RequestTexts("CustomerModRq").size(), 1u);
+    EXPECT_EQ(RequestTexts("CustomerModRq")[0].find("CreditLimit"), std::string::npos)
+        << "a customer without a limit gets none with the card";
     EXPECT_EQ(Settings().ReadInteger("UpdateCard", -1), 0);
 
     TibqCustomer stored;
@@ -840,7 +849,6 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     stored.GetByListId(customerId_);
     EXPECT_EQ(stored.NameOnCard, "Dana Dues");
     EXPECT_EQ(stored.CreditCardNumber.substr(stored.CreditCardNumber.size() - 4), "1111");
-    EXPECT_FALSE(stored.CreditLimit) << "a customer without a limit gets none with the card";
     EXPECT_EQ(S(frame.CreditCardEdit()->text()), "xxxxxxxxxxxx1111");
     EXPECT_EQ(frame.YearEdit()->value(), 2031);
     EXPECT_EQ(merchant_->Merchant().ChargeLog().size(), 1u);

@@ -1207,6 +1207,9 @@ TEST_F(TransactionEditorTest, ThePaymentsPageLoadsTheCustomerItsEditShows) {
     editor->ApplyTransactionType();
     editor->ResetModified();
     editor->UpdateActions();
+    // The customers are listed, as the header's picker has them by now.
+    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
     editor->PaymentsActionExecute();
     TApplyPaymentsFrame& payments = *editor->ApplyPayments();
     ASSERT_NE(payments.LoadedCustomer(), nullptr);
