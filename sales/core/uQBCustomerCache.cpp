@@ -269,6 +269,13 @@ std::vector<TQBCustomer*> TQBCustomerCacheList::CustomersNamed(const std::string
     const std::string name = Trim(Name);
     if (name.empty())
         return named;
+    // The customers the picker lists under the name's letter first: a
+    // customer the desk holds needs no query, whatever its first character.
+    for (TQBCustomer* customer : letters_.Letter(TCustomerLetterIndex::LetterOf(name)))
+        if (SameTextAscii(customer->FullName.empty() ? customer->Name : customer->FullName, name))
+            named.push_back(customer);
+    if (!named.empty())
+        return named;
     const char first = UpperCaseAscii(name.substr(0, 1))[0];
     TQBCustomerCache* slice =
         first >= 'A' && first <= 'Z' ? GetStartsWithCache(name.substr(0, 1)) : GetNameRangeCache("", "A");

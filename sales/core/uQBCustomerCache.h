@@ -119,8 +119,9 @@ public:
     // never queries.
     TQBCustomer* FindCustomer(const std::string& ListID) const;
     // The customers whose full name is Name (ASCII letters in any case,
-    // blanks around ignored), from the slice of its first letter, filled
-    // and fresh as GetStartsWithCache fills it (the names before "A" as
+    // blanks around ignored): the cached ones of its picker letter, else
+    // those of the slice of its first letter, filled and fresh as
+    // GetStartsWithCache fills it (the names before "A" as
     // GetNameRangeCache); none for an empty name. Which one an edit names
     // is NamedCustomer.h's rule.
     std::vector<TQBCustomer*> CustomersNamed(const std::string& Name);
