@@ -4,12 +4,13 @@
 //   0  from the web: one paragraph of 16 MB, as much as a fetch brings;
 //   1  from the web: the hostile look pages one after the other (thousands
 //      of font faces, marks, style sheets at the caps over deep elements);
-//   2  local: a 16 MB page at the size cap, of 200 huge pictures of its
-//      folder (PNGs of 5,580 x 5,580 pixels, small files), 32 linked sheets
-//      of 256 KB each importing more, and every file a page must never read
-//      named as a sheet, an import and a picture, a hundred times over (pipes,
-//      2 GB sparse files, links to devices, files beside the folder), the
-//      rest one paragraph.
+//   2  local: a page of 200 huge pictures of its folder (PNGs of 5,580 x
+//      5,580 pixels, small files), 32 linked sheets of 256 KB each importing
+//      more, and every file a page must never read named as a sheet, an
+//      import and a picture, a hundred times over (pipes, 2 GB sparse files,
+//      links to devices, files beside the folder);
+//   3  local: the same page grown to the size cap (16 MB) by one paragraph,
+//      which the bound cuts, pictures and all.
 // Reports the window thread's longest block (the time; WindowThreadBlocks.h)
 // from the navigation until the page is shown and its pictures are in and
 // laid out, the process's processor time meanwhile (every thread: the read,
@@ -86,9 +87,9 @@ private:
     int port_ = 0;
 };
 
-// Writes the worst local page into Folder (a hostile page folder) and
-// answers its address.
-QUrl WriteWorstLocalPage(const std::string& folder) {
+// Writes the worst local page into Folder (a hostile page folder), grown to
+// the size cap or not, and answers its address.
+QUrl WriteWorstLocalPage(const std::string& folder, bool grown) {
     const std::string& huge = test::HugePng(5580, 5580);
     std::string page = "<html><head>";
     for (int sheet = 0; sheet < 32; ++sheet) {
@@ -110,9 +111,11 @@ QUrl WriteWorstLocalPage(const std::string& folder) {
         for (const std::string& address : test::HostilePageAddresses(folder))
             if (address.rfind("http", 0) != 0)
                 page += "<style>@import url(" + address + ");</style><img src=\"" + address + "\">";
-    page = Grown(page, "Disconnect the battery before removing the radio. ", kPageBytes - 16) + "</body></html>";
-    test::WriteTextFile(folder + "worst.htm", page);
-    return QUrl::fromLocalFile(QString::fromStdString(folder + "worst.htm"));
+    if (grown)
+        page = Grown(page, "Disconnect the battery before removing the radio. ", kPageBytes - 16);
+    const std::string name = grown ? "worst-grown.htm" : "worst.htm";
+    test::WriteTextFile(folder + name, page + "</body></html>");
+    return QUrl::fromLocalFile(QString::fromStdString(folder + name));
 }
 
 double ProcessCpuMs() {
@@ -126,7 +129,7 @@ std::string* Folder = nullptr;
 
 void BM_WorstHomePage(benchmark::State& state) {
     const int page = static_cast<int>(state.range(0));
-    const QUrl address = page < 2 ? Server->Page(page) : WriteWorstLocalPage(*Folder);
+    const QUrl address = page < 2 ? Server->Page(page) : WriteWorstLocalPage(*Folder, page == 3);
     double riseMB = 0;
     double cpuMs = 0;
     bool cut = false;
@@ -168,7 +171,7 @@ void BM_WorstHomePage(benchmark::State& state) {
     state.counters["cut"] = cut ? 1 : 0;
     state.counters["pictures"] = decoded;
 }
-BENCHMARK(BM_WorstHomePage)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorstHomePage)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace torvane
