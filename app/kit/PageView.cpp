@@ -30,7 +30,12 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
     // window's thread and read a picture it cannot decode by its name.
     TDocumentPictures::Install(*document, std::move(fetch), PictureLimits.Pictures);
     document->setHtml(QString::fromStdString(page.Html));
+    QTextDocument* before = this->document();
     setDocument(document);
+    // The view lets go only of a document of its control's; this one may
+    // still be handling the click that led here.
+    if (before->parent() == this)
+        before->deleteLater();
 }
 
 QVariant TPageView::loadResource(int type, const QUrl& name) {

@@ -130,6 +130,16 @@ TEST_F(PageViewTest, TheViewAnswersEveryResourceItselfWithoutReadingIt) {
               QSize(test::kOwnPictureWidth, test::kOwnPictureHeight));
 }
 
+TEST_F(PageViewTest, APageShownGoesWithItsPicturesWhenTheNextIsShown) {
+    for (int page = 0; page < 5; ++page) {
+        Show(test::OwnPicturePage(), true);
+        WaitForPictures();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view_.findChildren<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(view_.findChildren<QTextDocument*>(QString(), Qt::FindDirectChildrenOnly).front(), view_.document());
+}
+
 TEST_F(PageViewTest, ThePagesSheetsStayWithinTheirLimits) {
     const auto write = [this](const std::string& name, const std::string& text) {
         test::WriteTextFile(folder_ + name, text);
