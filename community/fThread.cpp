@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
@@ -59,13 +58,8 @@ TThreadViewer::TThreadViewer(QWidget* parent) : TWebBrowserEx(parent) {}
 
 QVariant TThreadViewer::loadResource(int type, const QUrl& name) {
     // Never fetched here: only what arrived on the workers.
-    if (type == QTextDocument::ImageResource)
-        if (const TDocumentPictures* pictures = TDocumentPictures::Of(*document())) {
-            const QImage image = pictures->Picture(name.toString());
-            if (!image.isNull())
-                return image;
-        }
-    return NoResource(type, name);
+    return type == QTextDocument::ImageResource ? TDocumentPictures::PictureResource(*document(), name)
+                                                : NoResource(type, name);
 }
 
 namespace {

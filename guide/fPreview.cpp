@@ -28,7 +28,6 @@
 #include "guide/UnopenedFilePanel.h"
 #include "platform/Paths.h"
 #include "utils/widgets/QtText.h"
-#include "utils/widgets/uWebBrowserEx.h"
 
 namespace torvane {
 
@@ -67,14 +66,9 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
         // Pictures are read and decoded on workers; a copy of the page (for
-        // printing) gets what arrived, and a transparent dot for the rest:
-        // its drawer is Qt's own, which reads a picture it is given no
-        // picture for by its name.
-        if (type == QTextDocument::ImageResource) {
-            const TDocumentPictures* pictures = TDocumentPictures::Of(*document());
-            const QImage picture = pictures ? pictures->Picture(name.toString()) : QImage();
-            return picture.isNull() ? TCustomWebBrowserEx::NoResource(type, name) : QVariant(picture);
-        }
+        // printing) gets what arrived.
+        if (type == QTextDocument::ImageResource)
+            return TDocumentPictures::PictureResource(*document(), name);
         return LoadResourceOfPage(name, folder_, maxResourceBytes_);
     }
 

@@ -39,13 +39,8 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
 }
 
 QVariant TPageView::loadResource(int type, const QUrl& name) {
-    if (type == QTextDocument::ImageResource)
-        if (const TDocumentPictures* pictures = TDocumentPictures::Of(*document())) {
-            const QImage picture = pictures->Picture(name.toString());
-            if (!picture.isNull())
-                return picture;
-        }
-    return NoResource(type, name);
+    return type == QTextDocument::ImageResource ? TDocumentPictures::PictureResource(*document(), name)
+                                                : NoResource(type, name);
 }
 
 } // namespace torvane
