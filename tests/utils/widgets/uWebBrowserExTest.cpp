@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "tests/support/HostilePages.h"
 #include "tests/support/HostileRichText.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/BoundedPage.h"
 #include "utils/widgets/NoPictures.h"
@@ -193,33 +195,41 @@ TEST(WebBrowserEx, NothingAPageNamesIsRead) {
     browser.resize(300, 200);
     browser.show();
     browser.document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
-    for (const std::string& address : addresses)
-        for (const bool bounded : {true, false}) {
-            const std::string name = address + (bounded ? " (bounded)" : " (as it is)");
-            if (bounded)
-                browser.LoadFromString(test::HostilePage(address));
-            else
-                browser.setHtml(QString::fromStdString(test::HostilePage(address)));
-            browser.document()->size();
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(browser.toPlainText().contains("Wiring")) << name;
-            EXPECT_NE(ColourOf(browser, "Wiring"), test::kOutsideSheetColour) << name;
-            // Whatever was answered for the address (the document keeps the
-            // first answer, of any kind), no file; and the pictures are never
-            // drawn by Qt's drawer, which reads a file by its name.
-            const QVariant answer =
-                browser.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(address)));
-            EXPECT_TRUE(answer.value<QImage>().size() == QSize(1, 1) || answer.toByteArray().isEmpty()) << name;
-            EXPECT_NE(dynamic_cast<TNoPictures*>(
-                          browser.document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
-                      nullptr)
-                << name;
-            // A copy of the page (printing makes one) is drawn by Qt's own
-            // drawer, which the view gives a dot.
-            const std::unique_ptr<QTextDocument> copy(browser.document()->clone(browser.document()));
-            copy->setTextWidth(300);
-            EXPECT_GT(copy->size().height(), 0) << name;
-        }
+    // A device or a 2 GB sparse file read whole would take gigabytes.
+    [[maybe_unused]] const std::optional<long long> rise = test::PeakResidentRise([&] {
+        for (const std::string& address : addresses)
+            for (const bool bounded : {true, false}) {
+                const std::string name = address + (bounded ? " (bounded)" : " (as it is)");
+                if (bounded)
+                    browser.LoadFromString(test::HostilePage(address));
+                else
+                    browser.setHtml(QString::fromStdString(test::HostilePage(address)));
+                browser.document()->size();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(browser.toPlainText().contains("Wiring")) << name;
+                EXPECT_NE(ColourOf(browser, "Wiring"), test::kOutsideSheetColour) << name;
+                // Whatever was answered for the address (the document keeps the
+                // first answer, of any kind), no file; and the pictures are never
+                // drawn by Qt's drawer, which reads a file by its name.
+                const QVariant answer =
+                    browser.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(address)));
+                EXPECT_TRUE(answer.value<QImage>().size() == QSize(1, 1) || answer.toByteArray().isEmpty()) << name;
+                EXPECT_NE(dynamic_cast<TNoPictures*>(
+                              browser.document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
+                          nullptr)
+                    << name;
+                // A copy of the page (printing makes one) is drawn by Qt's own
+                // drawer, which the view gives a dot.
+                const std::unique_ptr<QTextDocument> copy(browser.document()->clone(browser.document()));
+                copy->setTextWidth(300);
+                EXPECT_GT(copy->size().height(), 0) << name;
+            }
+    });
+#ifndef __SANITIZE_ADDRESS__
+    if (rise) {
+        EXPECT_LT(*rise, 64 << 20);
+    }
+#endif
 }
 
 // A page from outside may be as large as what brought it: its beginning is
