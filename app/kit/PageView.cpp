@@ -30,11 +30,13 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
     // window's thread and read a picture it cannot decode by its name.
     TDocumentPictures::Install(*document, std::move(fetch), PictureLimits.Pictures);
     document->setHtml(QString::fromStdString(page.Html));
+    // The view deletes a document of its control's as it lets go of it, and
+    // keeps one of its own: that goes once the event that led here (a click
+    // on it, say) is over.
     QTextDocument* before = this->document();
+    const bool ours = before->parent() == this;
     setDocument(document);
-    // The view lets go only of a document of its control's; this one may
-    // still be handling the click that led here.
-    if (before->parent() == this)
+    if (ours)
         before->deleteLater();
 }
 
