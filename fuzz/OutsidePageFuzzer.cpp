@@ -89,9 +89,17 @@ std::vector<QString> PictureNames(const QTextDocument& document) {
 
 } // namespace
 
+// The font library keeps what it resolved (a family's patterns, its
+// language sets) for the life of the process, out of reach of the leak
+// checker's roots: no leak of the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
+    // Kept for the process, as the view is: Qt's teardown in the exit
+    // handlers, after the fuzzer's own, is no part of what is tested.
+    static QApplication* application = new QApplication(*argc, *argv);
+    (void)application;
     // A fixed place, so that the seeds' paths name the files of every run.
     const std::string base = QDir::currentPath().toStdString() + "/outside-page-files";
     std::filesystem::remove_all(base);
@@ -105,13 +113,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1)
         return 0;
-    static TPageView view;
-    static bool shown = false;
-    if (!shown) {
-        view.resize(600, 400);
-        view.show();
-        shown = true;
-    }
+    // Kept for the process, as the application is.
+    static TPageView& view = []() -> TPageView& {
+        auto* shown = new TPageView;
+        shown->resize(600, 400);
+        shown->show();
+        return *shown;
+    }();
     const bool ofTheFolder = (data[0] & 1) == 0;
     const std::string html(reinterpret_cast<const char*>(data) + 1, size - 1);
     const QUrl address = QUrl::fromLocalFile(QString::fromStdString(Folder() + "page.htm"));
