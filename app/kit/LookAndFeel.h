@@ -123,13 +123,23 @@ private:
 // The program's one global look.
 TLookAndFeelController& RootLookAndFeel();
 
+// The folders searched for "<name>.skinres", in order: "Skins/" in the
+// program folder, then in the maker's common-files folder.
+std::vector<std::string> DefaultSkinFolders();
+// The file of a skin in the first of the folders that has it; empty when
+// none has it or the name could leave the folders.
+std::string FindSkinFile(const std::string& name, const std::vector<std::string>& folders);
+
 // Applies the look the stored choice gives (the settings "InterfaceSkin" and
 // "InterfaceStyle" under the current user's settingsPath, only read) to the
 // application before any window is built, while a style, a palette and a
 // style sheet cost nothing to set: the main window's restore of the look
-// then finds them in place. A skin of a file is left to the restore, and so
-// is a seasonal skin due today.
-void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel());
+// (TLookAndFeel::RestoreLookAndFeel, on the same day and skin folders) then
+// finds them in place. That takes in the seasonal skin due today, which the
+// restore stores, and a skin of a file.
+void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel(),
+                     const QDate& today = QDate::currentDate(),
+                     const std::vector<std::string>& skinFolders = DefaultSkinFolders());
 
 // Colours a link-like button's text in the root look's link colour while it
 // is enabled; disabled, it keeps the current palette's disabled text, so a
