@@ -399,8 +399,19 @@ void TLookAndFeelController::Apply() const {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
-    // Each of the three re-polishes or repaints every widget there is, even
-    // when it sets what is set already: only a change is made.
+    // The style, palette and style sheet each re-polish or repaint every
+    // widget there is, even when set to what is set already: only a change
+    // is made.
+    ApplyStyleAndPalette();
+    const QString sheet = CurrentStyleSheet();
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+    appliedStyle_ = QApplication::style();
+}
+
+void TLookAndFeelController::ApplyStyleAndPalette() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     const bool native = !CurrentSkin() && nativeStyle_ && kind_ != lfOffice11;
     const QString styleName = native && !nativeStyleName_.isEmpty() ? nativeStyleName_ : QStringLiteral("Fusion");
     // Under a style sheet the application's style is the sheet's, which has
@@ -414,9 +425,6 @@ void TLookAndFeelController::Apply() const {
     const QPalette palette = CurrentPalette();
     if (QApplication::palette() != palette)
         QApplication::setPalette(palette);
-    const QString sheet = CurrentStyleSheet();
-    if (app->styleSheet() != sheet)
-        app->setStyleSheet(sheet);
     appliedStyle_ = QApplication::style();
     appliedStyleName_ = styleName;
 }
@@ -481,7 +489,7 @@ void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& co
                                                                       : TOffice11Colouring::Office2003);
         controller.SetNativeStyle(controller.Kind() == lfStandard);
     }
-    controller.Apply();
+    controller.ApplyStyleAndPalette();
 }
 
 void ColourLinkButton(QAbstractButton& button) {

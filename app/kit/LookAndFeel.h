@@ -92,6 +92,8 @@ public:
     // Applies the current look to the application: the skin's palette and
     // style sheet, else the kind's.
     void Apply() const;
+    // Apply without the style sheet.
+    void ApplyStyleAndPalette() const;
     // The palette and style sheet Apply would set.
     QPalette CurrentPalette() const;
     QString CurrentStyleSheet() const;
@@ -130,13 +132,15 @@ std::vector<std::string> DefaultSkinFolders();
 // none has it or the name could leave the folders.
 std::string FindSkinFile(const std::string& name, const std::vector<std::string>& folders);
 
-// Applies the look the stored choice gives (the settings "InterfaceSkin" and
-// "InterfaceStyle" under the current user's settingsPath, only read) to the
-// application before any window is built, while a style, a palette and a
-// style sheet cost nothing to set: the main window's restore of the look
-// (TLookAndFeel::RestoreLookAndFeel, on the same day and skin folders) then
-// finds them in place. That takes in the seasonal skin due today, which the
-// restore stores, and a skin of a file.
+// Applies the style and palette of the look the stored choice gives (the
+// settings "InterfaceSkin" and "InterfaceStyle" under the current user's
+// settingsPath, only read) to the application before any window is built:
+// set later, each would re-polish or repaint every widget. The main window's
+// restore of the look (TLookAndFeel::RestoreLookAndFeel, on the same day
+// and skin folders) then finds them in place, and sets the style sheet
+// once: built under a style sheet, every widget costs more than all of them
+// re-polished once. The look is the one the restore chooses: the seasonal
+// skin due today (which the restore stores), a skin of a file.
 void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel(),
                      const QDate& today = QDate::currentDate(),
                      const std::vector<std::string>& skinFolders = DefaultSkinFolders());

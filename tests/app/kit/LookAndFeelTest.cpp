@@ -214,13 +214,15 @@ public:
     ~TLookChanges() override { widget_.removeEventFilter(this); }
     TLookChanges(const TLookChanges&) = delete;
     TLookChanges& operator=(const TLookChanges&) = delete;
-    int Count = 0;
+    int Style = 0;
+    int Palette = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-            event->type() == QEvent::ApplicationPaletteChange)
-            ++Count;
+        if (event->type() == QEvent::StyleChange)
+            ++Style;
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            ++Palette;
         return false;
     }
 
@@ -228,12 +230,13 @@ private:
     QWidget& widget_;
 };
 
-// The program applies the stored look before its first window is built; the
-// main window's restore then finds it in place and sets nothing again (a
-// style, palette or style sheet set again re-polishes or repaints every
-// widget there is): a stored skin or style, a skin of a file, an unknown
-// skin, and the seasonal skin of the first run on an occasion. The early
-// look only reads the settings; the restore stores the seasonal choice.
+// The program applies the stored look's style and palette before its first
+// window is built; the main window's restore then finds them in place and
+// sets only the style sheet, once (a style, palette or style sheet set
+// re-polishes or repaints every widget there is): a stored skin or style, a
+// skin of a file, an unknown skin, and the seasonal skin of the first run on
+// an occasion. The early look only reads the settings; the restore stores
+// the seasonal choice.
 TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace) {
     WriteSkin(skinFolder, "Meadow", "#00aa00");
     WriteSkin(skinFolder, "Xmas2008Blue", "#aabbee");
@@ -275,17 +278,16 @@ TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace
 
         ApplyStoredLook(kAppKey, *controller, c.Today, look->SkinFolders());
         EXPECT_EQ(StoredValues(), stored) << name;
-        QStyle* const style = QApplication::style();
+        EXPECT_EQ(qApp->styleSheet(), "") << name;
         const QPalette palette = QApplication::palette();
-        const QString sheet = qApp->styleSheet();
         const TLookChanges changes(*window);
         look->SetToday([&c] { return c.Today; });
         look->RestoreLookAndFeel();
         EXPECT_EQ(look->SkinName(), c.Expected) << name;
-        EXPECT_EQ(QApplication::style(), style) << name;
         EXPECT_TRUE(QApplication::palette() == palette) << name;
-        EXPECT_EQ(qApp->styleSheet(), sheet) << name;
-        EXPECT_EQ(changes.Count, 0) << name;
+        EXPECT_EQ(changes.Palette, 0) << name;
+        // The style sheet's own style, once, when the look has a sheet.
+        EXPECT_EQ(changes.Style, qApp->styleSheet().isEmpty() ? 0 : 1) << name;
         // And it is the look the restore asks for (a skin file's palette
         // leaves the colours it does not name to the style's).
         EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette().resolve(QApplication::palette())) << name;
