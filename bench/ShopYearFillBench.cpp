@@ -15,12 +15,12 @@
 
 #include "books/BooksLocal.h"
 #include "sales/ListPageFill.h"
-#include "sales/PaymentModel.h"
 #include "sales/ListSearchFrame.h"
+#include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/ListCriteria.h"
 #include "sales/core/PaymentListing.h"
 #include "sales/core/TransactionListing.h"
-#include "sales/core/ListCriteria.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/fPayments.h"
@@ -152,10 +152,9 @@ void BM_FindTransactionsMonthAfterYear(benchmark::State& state) {
 }
 
 void BM_FindPaymentsMonthAfterYear(benchmark::State& state) {
-    TimeMonthAfterYear<TPaymentsPage>(
-        state, [](TPaymentsPage& page, const TQBConnection& connection, const TListCriteria& criteria) {
-            page.ReadFrom(connection, criteria);
-        });
+    TimeMonthAfterYear<TPaymentsPage>(state,
+                                      [](TPaymentsPage& page, const TQBConnection& connection,
+                                         const TListCriteria& criteria) { page.ReadFrom(connection, criteria); });
 }
 
 BENCHMARK(BM_ReadPaymentsYear)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -505,8 +505,7 @@ void ColourLinkButton(QAbstractButton& button) {
 // --- Main window side ---------------------------------------------------------
 
 TLookAndFeel::TLookAndFeel(TkbxSettings& settings, IMainWindowBars& host, TLookAndFeelController& controller)
-    : settings_(settings), host_(host), controller_(controller),
-      skinFolders_(DefaultSkinFolders()),
+    : settings_(settings), host_(host), controller_(controller), skinFolders_(DefaultSkinFolders()),
       today_([] { return QDate::currentDate(); }) {}
 
 TLookAndFeel::~TLookAndFeel() {
