@@ -41,14 +41,6 @@ namespace {
 TImageList* Images(int size) { return size == 48 ? ShellImages(48) : ShellImages(32); }
 
 constexpr int kThumbnailWidth = 64;
-// A camera's photos are well within this.
-constexpr qint64 kMaxPictureFileBytes = qint64(32) << 20;
-
-// A picture of the folder, on a worker: turned as the photo says, within
-// the bounds of every picture from outside (the folder may hold anything).
-QImage ReadFolderPicture(const std::string& file, QSize wanted, const std::stop_token& stop) {
-    return ReadBoundedPictureFile(Q(file), kMaxPictureFileBytes, wanted, TPictureLimits(), true, nullptr, stop);
-}
 
 TFlowPanel* MakePanel(const char* name, const QString& title, const QString& caption, int image, QWidget* parent) {
     auto* panel = new TFlowPanel(name, parent);
@@ -279,7 +271,7 @@ void TInstallsBase::LoadNextThumbnail() {
     const std::string file = pending_.front();
     pending_.pop_front();
     thumbnailWork_->Start(
-        [file](const std::stop_token& stop) { return ReadFolderPicture(file, QSize(kThumbnailWidth, 0), stop); },
+        [file](const std::stop_token& stop) { return ReadShopPictureFile(Q(file), QSize(kThumbnailWidth, 0), stop); },
         [this, file](const QImage& thumbnail) {
             AddThumbnail(file, thumbnail);
             LoadNextThumbnail();
@@ -380,7 +372,7 @@ void TInstallsBase::ShowImageDetails() {
     FullImage->clear();
     imageWork_->Start(
         [file, room](const std::stop_token& stop) {
-            const QImage picture = ReadFolderPicture(file, room, stop);
+            const QImage picture = ReadShopPictureFile(Q(file), room, stop);
             return picture.isNull() ? picture : picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         },
         [this](const QImage& picture) {

@@ -364,4 +364,8 @@ QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wa
     return DecodeBoundedPicture(bytes, wanted, limits, budget, stop, orient, refusal);
 }
 
+QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop, TPictureRefusal* refusal) {
+    return ReadBoundedPictureFile(path, kMaxShopPictureFileBytes, wanted, TPictureLimits(), true, refusal, stop);
+}
+
 } // namespace torvane

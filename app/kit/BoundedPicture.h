@@ -151,4 +151,12 @@ QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wa
                               bool orient = false, TPictureRefusal* refusal = nullptr,
                               const std::stop_token& stop = {});
 
+// A picture file the shop keeps (a photo of an install, the company's
+// logo): its folder may hold anything, so it is read as every picture from
+// outside, turned as it says, from a regular file of at most
+// kMaxShopPictureFileBytes (a camera's photos are well within it).
+inline constexpr qint64 kMaxShopPictureFileBytes = qint64(32) << 20;
+QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop = {},
+                           TPictureRefusal* refusal = nullptr);
+
 } // namespace torvane
