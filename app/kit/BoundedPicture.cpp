@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QImageReader>
+#include <QScopeGuard>
 
 #include <malloc.h>
 #include <time.h>
@@ -70,28 +71,52 @@ QSize JpegEighthsSize(QSize natural, QSize decoded) {
                  static_cast<int>((natural.height() * eighths + 7) / 8));
 }
 
-// What is handed to a decoder of Bytes: the picture without the parts a
-// decoder would keep however large (see PictureHeaders.h).
-QByteArray DecodedBytes(const QByteArray& bytes) {
+// What is handed to a decoder of a picture: its bytes without the parts a
+// decoder would keep however large (see PictureHeaders.h), read from a copy
+// of their own; the picture's own bytes for the formats not rewritten.
+struct TDecodedBytes {
+    std::string Kept;
+    std::string_view View;
+};
+
+TDecodedBytes DecodedBytes(const QByteArray& bytes) {
+    TDecodedBytes decoded;
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    std::string kept;
     if (bytes.startsWith("\x89PNG"))
-        kept = PngPixelChunks(view);
+        decoded.Kept = PngPixelChunks(view);
     else if (bytes.startsWith("\xFF\xD8"))
-        kept = JpegPixelSegments(view);
+        decoded.Kept = JpegPixelSegments(view);
     else if (bytes.startsWith("GIF8"))
-        kept = GifFirstFrame(view);
-    // Nothing left out: the bytes themselves, not a copy.
-    return kept.empty() || kept.size() == view.size() ? bytes : QByteArray::fromStdString(kept);
+        decoded.Kept = GifFirstFrame(view);
+    decoded.View = decoded.Kept.empty() ? view : std::string_view(decoded.Kept);
+    return decoded;
 }
 
-// Large blocks (a decoder's coefficients, pictures) in memory of their own,
-// given back to the system when freed: by default the allocator raises the
-// size it maps alone to the largest block freed, and then keeps for each
-// worker thread the most that worker's last decode held.
+// The blocks of an ordinary picture (up to 2 million pixels, what a post or
+// page shows) and of its decoder's work come from each worker's own heap and
+// are used again by its next decode; larger blocks (large pictures, the
+// coefficients of large progressive ones) are mapped alone and given back
+// when freed, and a heap keeps at most as much free at its end. By default
+// the allocator raises both sizes with the largest block freed (up to 32
+// and 64 MB), and then keeps for each worker the most its last decode held.
+// A fresh block costs a page fault for every page written to: with blocks
+// mapped alone from 1 MB on, six ordinary pictures took twice as long.
+constexpr qint64 kLargeBlockBytes = qint64(8) << 20;
+
 void GiveLargeBlocksBack() {
-    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    static const bool done = [] {
+        return mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes)) == 1 &&
+               mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLargeBlockBytes)) == 1;
+    }();
     (void)done;
+}
+
+// After a decode that held a large block's worth on its way in smaller
+// blocks (a progressive picture's coefficients, a component at a time),
+// what the heaps hold free between blocks in use is given back too.
+void GiveBackWhatADecodeHeld(const TPictureCost& cost) {
+    if (cost.Decoding >= kLargeBlockBytes)
+        malloc_trim(0);
 }
 
 // Sets Refusal (when given) to Why; answers none.
@@ -128,7 +153,7 @@ std::optional<TPictureRefusal> WorkRefusal(const QByteArray& format, std::string
     return std::nullopt;
 }
 
-std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes, QSize wanted,
+std::optional<TPictureCost> CostOf(QImageReader& reader, const TDecodedBytes& bytes, QSize wanted,
                                    const TPictureLimits& limits, TPictureRefusal* refusal) {
     // Only the header is read here.
     const QByteArray format = reader.format();
@@ -145,8 +170,9 @@ std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes
     cost.Natural = natural;
     cost.Decoded = DecodedSize(natural, wanted, limits.MaxPixels);
     cost.Picture = PixelsOf(cost.Decoded) * kBytesPerPixel;
-    cost.Decoding = natural.width() * kRowBytesPerColumn;
-    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // The rows the decoder streams, and the copy of the bytes it reads.
+    cost.Decoding = natural.width() * kRowBytesPerColumn + static_cast<qint64>(bytes.Kept.size());
+    const std::string_view view = bytes.View;
     if (format == "jpeg") {
         // Decoded at an eighth of its size first, then scaled to the size
         // asked for.
@@ -204,9 +230,9 @@ std::chrono::nanoseconds ThreadCpuTime() {
 // QBuffer's bytes all at once). Made and read on the decoding thread.
 class TStoppableBytes final : public QIODevice {
 public:
-    TStoppableBytes(const QByteArray& bytes, std::stop_token stop, std::chrono::nanoseconds allowed)
+    TStoppableBytes(std::string_view bytes, std::stop_token stop, std::chrono::nanoseconds allowed)
         : bytes_(bytes), stop_(std::move(stop)), until_(ThreadCpuTime() + allowed) {}
-    qint64 size() const override { return bytes_.size(); }
+    qint64 size() const override { return static_cast<qint64>(bytes_.size()); }
     // Whether a read was refused for the time the decode ran.
     bool RanTooLong() const { return ranTooLong_; }
 
@@ -219,16 +245,16 @@ protected:
             return -1;
         }
         constexpr qint64 kPiece = 64 << 10;
-        const qint64 count = std::min({maxSize, bytes_.size() - pos(), kPiece});
+        const qint64 count = std::min({maxSize, size() - pos(), kPiece});
         if (count <= 0)
             return 0;
-        std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+        std::memcpy(data, bytes_.data() + pos(), static_cast<std::size_t>(count));
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    const QByteArray& bytes_;
+    const std::string_view bytes_;
     std::stop_token stop_;
     const std::chrono::nanoseconds until_;
     bool ranTooLong_ = false;
@@ -245,8 +271,8 @@ std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted,
                                         TPictureRefusal* refusal) {
     if (refusal)
         *refusal = TPictureRefusal::None;
-    const QByteArray bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes, {}, limits.MaxDecodeCpu);
+    const TDecodedBytes bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes.View, {}, limits.MaxDecodeCpu);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Refused(refusal, TPictureRefusal::NoPicture);
     QImageReader reader(&device);
@@ -307,8 +333,18 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
     if (refusal)
         *refusal = TPictureRefusal::None;
     GiveLargeBlocksBack();
-    const QByteArray bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes, stop, limits.MaxDecodeCpu);
+    // The room taken is given back once the decoder (made after this) is
+    // gone with all it held, also when it throws.
+    std::optional<TPictureCost> taken;
+    qint64 kept = 0;
+    const auto settle = qScopeGuard([&] {
+        if (!taken)
+            return;
+        GiveBackWhatADecodeHeld(*taken);
+        budget.Settle(*taken, kept);
+    });
+    const TDecodedBytes bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes.View, stop, limits.MaxDecodeCpu);
     if (stop.stop_requested())
         return refused(TPictureRefusal::Stopped);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -320,20 +356,15 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
         return {};
     if (!budget.Take(*cost, stop))
         return refused(stop.stop_requested() ? TPictureRefusal::Stopped : TPictureRefusal::NoRoom);
+    taken = cost;
     if (cost->Decoded != cost->Natural)
         reader.setScaledSize(cost->Decoded);
     // A backstop for what the decoder allocates: no picture larger than all
     // it was allowed to hold.
     reader.setAllocationLimit(static_cast<int>((cost->Decoding + cost->Picture + (1 << 20) - 1) >> 20));
-    QImage image;
-    try {
-        image = reader.read();
-        if (!image.isNull() && image.depth() > 32)
-            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    } catch (...) {
-        budget.Settle(*cost, 0);
-        throw;
-    }
+    QImage image = reader.read();
+    if (!image.isNull() && image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     // A decoder whose reads failed may still give what it had: a stopped
     // decode gives nothing.
     TPictureRefusal why = TPictureRefusal::None;
@@ -345,7 +376,7 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
         why = TPictureRefusal::NoPicture;
     if (why != TPictureRefusal::None)
         image = refused(why);
-    budget.Settle(*cost, image.sizeInBytes());
+    kept = image.sizeInBytes();
     return image;
 }
 

@@ -148,29 +148,50 @@ unsigned LittleEndian16(std::string_view bytes, std::size_t at) {
 std::size_t GifColourTableBytes(unsigned flags) { return (flags & 0x80) ? 3u * (2u << (flags & 7)) : 0; }
 
 // Where the sub-blocks starting at At end (past their empty block), or
-// npos when they do not end within the bytes; each block's data is handed
-// to Take.
-template <class Take> std::size_t SkipGifSubBlocks(std::string_view bytes, std::size_t at, Take take) {
+// npos when they do not end within the bytes.
+std::size_t SkipGifSubBlocks(std::string_view bytes, std::size_t at) {
     while (at < bytes.size()) {
         const std::size_t length = ByteAt(bytes, at);
         if (length == 0)
             return at + 1;
-        if (at + 1 + length > bytes.size())
-            return std::string_view::npos;
-        take(bytes.substr(at + 1, length));
         at += 1 + length;
     }
     return std::string_view::npos;
 }
 
+// The bytes of a GIF's sub-blocks starting at At, one after the other,
+// read where they are.
+class TGifBlockBytes {
+public:
+    TGifBlockBytes(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+    // The next byte; false past the last block or the bytes' end.
+    bool Next(unsigned& byte) {
+        while (left_ == 0) {
+            if (at_ >= bytes_.size() || ByteAt(bytes_, at_) == 0)
+                return false;
+            left_ = ByteAt(bytes_, at_++);
+        }
+        if (at_ >= bytes_.size())
+            return false;
+        byte = ByteAt(bytes_, at_++);
+        --left_;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_;
+    std::size_t left_ = 0;
+};
+
 // The pixels the LZW codes of a frame stand for, counted as a decoder
 // expands them (its code widths, its table and its handling of codes past
 // the table's end, without the strings themselves).
-std::int64_t CountCodedPixels(std::string_view codes, int minimumCodeSize) {
+std::int64_t CountCodedPixels(TGifBlockBytes codes, int minimumCodeSize) {
     constexpr int kMaxCodeBits = 12;
     const unsigned clear = 1u << minimumCodeSize;
     const unsigned end = clear + 1;
-    std::vector<std::int64_t> lengths(std::size_t(1) << kMaxCodeBits, 0);
+    std::array<std::int64_t, std::size_t(1) << kMaxCodeBits> lengths{};
     const auto lengthOf = [&](unsigned code) { return code < clear ? 1 : std::max<std::int64_t>(lengths[code], 1); };
     int width = minimumCodeSize + 1;
     unsigned next = clear + 2;
@@ -179,10 +200,10 @@ std::int64_t CountCodedPixels(std::string_view codes, int minimumCodeSize) {
     std::int64_t pixels = 0;
     std::uint32_t bits = 0;
     int held = 0;
-    std::size_t at = 0;
     for (;;) {
-        while (held < width && at < codes.size()) {
-            bits |= std::uint32_t(ByteAt(codes, at++)) << held;
+        unsigned byte = 0;
+        while (held < width && codes.Next(byte)) {
+            bits |= std::uint32_t(byte) << held;
             held += 8;
         }
         if (held < width)
@@ -238,7 +259,7 @@ std::optional<TGifParts> FindGifFrame(std::string_view bytes) {
         if (introducer == 0x21) {
             if (at + 2 > bytes.size())
                 return std::nullopt;
-            const std::size_t end = SkipGifSubBlocks(bytes, at + 2, [](std::string_view) {});
+            const std::size_t end = SkipGifSubBlocks(bytes, at + 2);
             if (end == std::string_view::npos)
                 return std::nullopt;
             // The last control block before the frame is the frame's.
@@ -253,7 +274,7 @@ std::optional<TGifParts> FindGifFrame(std::string_view bytes) {
         parts.CodesAt = at + 10 + GifColourTableBytes(ByteAt(bytes, at + 9));
         if (parts.CodesAt >= bytes.size())
             return std::nullopt;
-        parts.FrameEnd = SkipGifSubBlocks(bytes, parts.CodesAt + 1, [](std::string_view) {});
+        parts.FrameEnd = SkipGifSubBlocks(bytes, parts.CodesAt + 1);
         return parts;
     }
     return std::nullopt;
@@ -460,9 +481,7 @@ std::optional<TGifFrame> ReadGifFrame(std::string_view bytes) {
     TGifFrame frame;
     frame.Width = static_cast<int>(LittleEndian16(bytes, parts->FrameAt + 5));
     frame.Height = static_cast<int>(LittleEndian16(bytes, parts->FrameAt + 7));
-    std::string codes;
-    SkipGifSubBlocks(bytes, parts->CodesAt + 1, [&codes](std::string_view block) { codes.append(block); });
-    frame.CodedPixels = CountCodedPixels(codes, minimumCodeSize);
+    frame.CodedPixels = CountCodedPixels(TGifBlockBytes(bytes, parts->CodesAt + 1), minimumCodeSize);
     return frame;
 }
 
