@@ -413,9 +413,12 @@ std::int64_t PngRowBytes(const TPngHeader& header) {
 bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
     if (bytes.substr(0, 8) != kPngSignature)
         return true;
+    // Inflated raw, past the stream's two bytes of header: its check sum is
+    // the decoder's to verify, and costs a tenth of the time.
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    if (inflateInit2(&stream, -15) != Z_OK)
         return true;
+    std::size_t header = 2;
     std::vector<unsigned char> scratch(64 << 10);
     std::int64_t inflated = 0;
     bool within = true;
@@ -429,8 +432,10 @@ bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
         if (type == "IEND")
             break;
         if (type == "IDAT") {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8));
-            stream.avail_in = static_cast<uInt>(length);
+            const std::size_t skipped = std::min<std::size_t>(header, length);
+            header -= skipped;
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8 + skipped));
+            stream.avail_in = static_cast<uInt>(length - skipped);
             for (;;) {
                 stream.next_out = scratch.data();
                 stream.avail_out = static_cast<uInt>(scratch.size());
