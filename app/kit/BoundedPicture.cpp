@@ -226,12 +226,13 @@ std::chrono::nanoseconds ThreadCpuTime() {
 
 // A picture's bytes as the decoder reads them: in pieces, so that a stop
 // requested meanwhile, or the decoding thread's processor time past what it
-// was allowed, ends the decode at its next read (Qt hands a decoder a
-// QBuffer's bytes all at once). Made and read on the decoding thread.
+// was allowed since its first read (Qt loads its decoders before that, once
+// a process), ends the decode at its next read (Qt hands a decoder a
+// QBuffer's bytes all at once). Read on the decoding thread.
 class TStoppableBytes final : public QIODevice {
 public:
     TStoppableBytes(std::string_view bytes, std::stop_token stop, std::chrono::nanoseconds allowed)
-        : bytes_(bytes), stop_(std::move(stop)), until_(ThreadCpuTime() + allowed) {}
+        : bytes_(bytes), stop_(std::move(stop)), allowed_(allowed) {}
     qint64 size() const override { return static_cast<qint64>(bytes_.size()); }
     // Whether a read was refused for the time the decode ran.
     bool RanTooLong() const { return ranTooLong_; }
@@ -240,7 +241,10 @@ protected:
     qint64 readData(char* data, qint64 maxSize) override {
         if (stop_.stop_requested())
             return -1;
-        if (ThreadCpuTime() > until_) {
+        const std::chrono::nanoseconds now = ThreadCpuTime();
+        if (!until_)
+            until_ = now + allowed_;
+        if (now > *until_) {
             ranTooLong_ = true;
             return -1;
         }
@@ -256,7 +260,8 @@ protected:
 private:
     const std::string_view bytes_;
     std::stop_token stop_;
-    const std::chrono::nanoseconds until_;
+    const std::chrono::nanoseconds allowed_;
+    std::optional<std::chrono::nanoseconds> until_;
     bool ranTooLong_ = false;
 };
 

@@ -325,6 +325,10 @@ TEST(BoundedPictures, WorkAsMuchAsThePixelsNeedIsDecoded) {
 TEST(BoundedPictures, ADecodePastItsProcessorTimeIsStopped) {
     // About a quarter of a second of decoding, at an eighth of its size.
     const QByteArray bytes = Bytes(CraftedJpeg(15000, 15000, 3, TJpegLayout::Baseline));
+    // Qt loads its decoders once a process, at a first read: not the
+    // picture's time.
+    TPictureBudget warming{TPictureLimits()};
+    ASSERT_FALSE(DecodeBoundedPicture(Written({16, 16}, "JPEG"), {}, TPictureLimits(), warming).isNull());
     TPictureLimits limits;
     limits.MaxDecodeCpu = std::chrono::milliseconds(1);
     TPictureBudget budget(limits);
