@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/PageView.h"
 #include "app/shell/fHome.h"
 #include "app/shell/fMain.h"
 #include "content/core/dmDataAbstract.h"
 #include "support/BenchSupport.h"
 #include "support/MainWindowBenchMain.h"
-#include "utils/widgets/uWebBrowserEx.h"
 
 using namespace torvane;
 

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextDocument>
@@ -58,18 +57,9 @@ QPushButton* MakeFooterButton(QWidget* parent, const char* name, const char* cap
 TThreadViewer::TThreadViewer(QWidget* parent) : TWebBrowserEx(parent) {}
 
 QVariant TThreadViewer::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource)
-        return {};
     // Never fetched here: only what arrived on the workers.
-    if (const TDocumentPictures* pictures = TDocumentPictures::Of(*document())) {
-        const QImage image = pictures->Picture(name.toString());
-        if (!image.isNull())
-            return image;
-    }
-    // No picture: a transparent pixel, never the view's broken-image sign.
-    QImage none(1, 1, QImage::Format_ARGB32);
-    none.fill(Qt::transparent);
-    return none;
+    return type == QTextDocument::ImageResource ? TDocumentPictures::PictureResource(*document(), name)
+                                                : NoResource(type, name);
 }
 
 namespace {
@@ -190,7 +180,7 @@ void TThreadFrame::ShowThread(ThvThread* Thread) {
     // layout budget ends, with a notice) before the view lays it out.
     AuthorLabel->setText(Q(ForumLabelText(Thread->Author())));
     PostedLabel->setText(Q("Posted on " + ForumStampText(ForumLabelText(Thread->CreateDate()))));
-    ThreadViewer->LoadFromString(BoundPostPage(*Thread, FSearchText).Html);
+    ThreadViewer->LoadBoundedString(BoundPostPage(*Thread, FSearchText).Html);
     ThvSessionManager* session = AppSessionManager();
     const bool own = session && session->LoginResult() && session->LoginResult()->ForumAuthorId == Thread->AuthorId();
     EditButton->setVisible(own);

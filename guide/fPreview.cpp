@@ -67,11 +67,8 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override {
         // Pictures are read and decoded on workers; a copy of the page (for
         // printing) gets what arrived.
-        if (type == QTextDocument::ImageResource) {
-            const TDocumentPictures* pictures = TDocumentPictures::Of(*document());
-            const QImage picture = pictures ? pictures->Picture(name.toString()) : QImage();
-            return picture.isNull() ? QVariant(QByteArray("")) : QVariant(picture);
-        }
+        if (type == QTextDocument::ImageResource)
+            return TDocumentPictures::PictureResource(*document(), name);
         return LoadResourceOfPage(name, folder_, maxResourceBytes_);
     }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
@@ -29,12 +30,14 @@
 #include "sales/OpenInvoiceModel.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/NamedCustomer.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/QBValues.h"
 #include "sales/core/uCardTransactionInfo.h"
 #include "sales/core/uQBCCAuthorize.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
 #include "sales/core/uQBLists.h"
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
@@ -129,13 +132,26 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
                 if (!Trim(text).empty())
                     customerSelect_->ShowLetter(text);
             }));
-    // Typing shows the customers of the typed letter.
+    // Typing shows the customers of the typed letter; a customer whose name
+    // the edit no longer shows is let go at once.
     connect(customerPopupEdit_->Edit(), &QLineEdit::textEdited, this, Guarded([this](const QString& text) {
                 if (!text.isEmpty())
                     customerSelect_->ShowLetter(S(text));
+                CustomerTyped();
             }));
-    connect(customerPopupEdit_, &TPopupEdit::EditValueChanged, this,
+    // A pick loads its customer at once, a typed name once the edit is left
+    // (Tab, Enter); the pop-up taking the focus is no leaving, nor is a
+    // closing window's.
+    connect(customerPopupEdit_, &TPopupEdit::Picked, this,
             Guarded([this] { CustomerPopupEditPropertiesEditValueChanged(); }));
+    connect(customerPopupEdit_->Edit(), &QLineEdit::editingFinished, this, Guarded([this] {
+                if (isVisible() && !customerPopupEdit_->IsPoppedUp() && !ShowsLoadedCustomer())
+                    CustomerPopupEditPropertiesEditValueChanged();
+            }));
+    customerNoticeLabel_ = NewPaymentLabel("", this, "CustomerNoticeLabel");
+    customerNoticeLabel_->setWordWrap(true);
+    customerNoticeLabel_->setStyleSheet(QStringLiteral("color: #b00020;"));
+    customerNoticeLabel_->hide();
 
     customerBalanceLabel_ = NewPaymentLabel("$0.00", this, "CustomerBalanceLabel");
     amountEdit_ = Named(new QLineEdit(this), "AmountEdit");
@@ -231,16 +247,17 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     fields->addWidget(customerPopupEdit_, 0, 1);
     fields->addWidget(NewPaymentLabel("Customer Balance:", this), 0, 2);
     fields->addWidget(customerBalanceLabel_, 0, 3);
-    fields->addWidget(NewPaymentLabel("Amount:", this), 1, 0);
-    fields->addWidget(amountEdit_, 1, 1);
-    fields->addWidget(NewPaymentLabel("Date:", this), 1, 2);
-    fields->addWidget(dateEdit_, 1, 3);
-    fields->addWidget(NewPaymentLabel("Payment Method:", this), 2, 0);
-    fields->addWidget(methodComboBox_, 2, 1);
-    fields->addWidget(refNumLabel_, 2, 2);
-    fields->addWidget(refNumberEdit_, 2, 3);
-    fields->addWidget(NewPaymentLabel("Memo:", this), 3, 0);
-    fields->addWidget(memoEdit_, 3, 1, 1, 3);
+    fields->addWidget(customerNoticeLabel_, 1, 1, 1, 3);
+    fields->addWidget(NewPaymentLabel("Amount:", this), 2, 0);
+    fields->addWidget(amountEdit_, 2, 1);
+    fields->addWidget(NewPaymentLabel("Date:", this), 2, 2);
+    fields->addWidget(dateEdit_, 2, 3);
+    fields->addWidget(NewPaymentLabel("Payment Method:", this), 3, 0);
+    fields->addWidget(methodComboBox_, 3, 1);
+    fields->addWidget(refNumLabel_, 3, 2);
+    fields->addWidget(refNumberEdit_, 3, 3);
+    fields->addWidget(NewPaymentLabel("Memo:", this), 4, 0);
+    fields->addWidget(memoEdit_, 4, 1, 1, 3);
     auto* expiration = new QHBoxLayout;
     expiration->setSpacing(4);
     expiration->addWidget(monthEdit_);
@@ -249,11 +266,11 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
     expiration->addStretch(1);
     monthEdit_->setFixedWidth(32);
     yearEdit_->setFixedWidth(46);
-    fields->addWidget(cardNumLabel_, 4, 0);
-    fields->addWidget(creditCardEdit_, 4, 1);
-    fields->addWidget(expLabel_, 4, 2);
-    fields->addLayout(expiration, 4, 3);
-    fields->addWidget(processCheckBox_, 5, 1, 1, 3);
+    fields->addWidget(cardNumLabel_, 5, 0);
+    fields->addWidget(creditCardEdit_, 5, 1);
+    fields->addWidget(expLabel_, 5, 2);
+    fields->addLayout(expiration, 5, 3);
+    fields->addWidget(processCheckBox_, 6, 1, 1, 3);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
@@ -293,27 +310,84 @@ void TApplyPaymentsFrame::ShowWarning(const std::string& text) {
     MessageDlg(text, TMsgDlgType::mtWarning, tcbOk, this);
 }
 
-// A login that may not change the company's records posts no payment.
+// Only the customer the edit shows is paid; a login that may not change the
+// company's records posts no payment.
 bool TApplyPaymentsFrame::ApplyEnabled() const {
-    return customer_ && application_.Amount() > 0 && SignedInMayRun(TDeskCommand::ReceivePayments);
+    return ShowsLoadedCustomer() && application_.Amount() > 0 && SignedInMayRun(TDeskCommand::ReceivePayments);
 }
 
 void TApplyPaymentsFrame::UpdateActions() { applyAction_->setEnabled(ApplyEnabled()); }
 
+bool TApplyPaymentsFrame::ShowsLoadedCustomer() const {
+    return customer_ && SameTextAscii(Trim(S(customerPopupEdit_->Text())),
+                                      Trim(TCustomerSelectPage::GetCustomerFullName(*customer_)));
+}
+
+void TApplyPaymentsFrame::CustomerTyped() {
+    ShowCustomerNotice({});
+    if (customer_ && !ShowsLoadedCustomer())
+        UnloadCustomer();
+}
+
 void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
-    if (Trim(S(customerPopupEdit_->Text())).empty())
+    // An error shown while loading takes the focus, which leaves the edit.
+    if (choosingCustomer_)
         return;
-    TQBCustomer* customer = customerSelect_->GetSelectedCustomer();
-    if (!customer)
-        return;
+    const QScopedValueRollback<bool> choosing(choosingCustomer_, true);
     TWaitScope wait;
+    TCustomerEditValue shown;
+    shown.Name = S(customerPopupEdit_->Text());
+    // The picked row counts while the edit shows its name, so a pick of one
+    // of two customers of one name is that one.
+    if (const TQBCustomer* picked = customerSelect_->GetSelectedCustomer()) {
+        shown.HeldId = picked->ListID;
+        shown.HeldName = TCustomerSelectPage::GetCustomerFullName(*picked);
+    }
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
+    const TNamedCustomer named = cache ? NamedCustomer(shown, *cache) : TNamedCustomer{};
+    const TQBCustomer* customer = named.Id.empty() ? nullptr : cache->FindCustomer(named.Id);
+    if (!customer) {
+        UnloadCustomer();
+        ShowCustomerNotice(named.Refusal);
+        return;
+    }
+    ShowCustomerNotice({});
     customer_ = std::make_unique<TQBCustomer>(*customer);
     typedCard_.reset();
-    LoadOpenInvoices(customerSelect_->GetSelectedFullName());
+    // The edit shows the name as the books spell it; the picker opens on it.
+    const std::string fullName = TCustomerSelectPage::GetCustomerFullName(*customer_);
+    customerPopupEdit_->SetText(Q(fullName));
+    customerSelect_->SelectCustomerById(customer_->ListID);
+    try {
+        LoadOpenInvoices(fullName);
+    } catch (...) {
+        // No customer stays chosen whose invoices could not be read.
+        UnloadCustomer();
+        throw;
+    }
     ShowCustomerPaymentInfo(customer_.get());
     // A charge whose payment is not recorded stays with its customer.
     if (receiving_.Saver().HoldsKeptCharge() && !receiving_.Saver().KeptChargeIsFor(customer_->ListID))
         ShowWarning(receiving_.Saver().KeptChargeText());
+}
+
+void TApplyPaymentsFrame::UnloadCustomer() {
+    customer_.reset();
+    typedCard_.reset();
+    customerBalance_ = 0;
+    application_.ClearInvoices();
+    invoiceModel_->Reset();
+    customerBalanceLabel_->setText(Q(FormatDollars(0)));
+    creditCardEdit_->SetCardNumber(std::string());
+    monthEdit_->setValue(0);
+    yearEdit_->setValue(0);
+    ShowAmount();
+    UpdateTotals();
+}
+
+void TApplyPaymentsFrame::ShowCustomerNotice(const std::string& text) {
+    customerNoticeLabel_->setText(Q(text));
+    customerNoticeLabel_->setVisible(!text.empty());
 }
 
 void TApplyPaymentsFrame::LoadOpenInvoices(const std::string& customerFullName) {

@@ -49,8 +49,11 @@ public:
     explicit TApplyPaymentsFrame(QWidget* parent = nullptr);
     ~TApplyPaymentsFrame() override;
 
-    // The chosen customer's open invoices, balance and payment data; what
-    // the popup's change runs (hosts call it from their own handler).
+    // Loads the customer whose full name the customer edit shows (any
+    // case; the picked one while the edit shows its name): open invoices,
+    // balance and payment data. A text that names no customer, or several,
+    // loads none and says why beside the edit. Runs on a pick and when the
+    // edit is left; hosts that set the edit's text call it themselves.
     void CustomerPopupEditPropertiesEditValueChanged();
     // The amount typed; a negative one is refused and the old value stays.
     void AmountEntered();
@@ -76,6 +79,10 @@ public:
     TPopupEdit* CustomerPopupEdit() const { return customerPopupEdit_; }
     TCustomerSelectPage* CustomerSelect() const { return customerSelect_; }
     QLabel* CustomerBalanceLabel() const { return customerBalanceLabel_; }
+    // Why no customer is loaded for the text typed; hidden when one is.
+    QLabel* CustomerNoticeLabel() const { return customerNoticeLabel_; }
+    // The customer loaded, the one whose name the edit shows; null when none.
+    const TQBCustomer* LoadedCustomer() const { return ShowsLoadedCustomer() ? customer_.get() : nullptr; }
     QLineEdit* AmountEdit() const { return amountEdit_; }
     QDateEdit* DateEdit() const { return dateEdit_; }
     TListComboBox* MethodComboBox() const { return methodComboBox_; }
@@ -103,6 +110,13 @@ public:
     std::function<bool(TChargeCardForm& form)> ExecChargeForm;
 
 private:
+    // A customer is loaded and the edit shows its full name.
+    bool ShowsLoadedCustomer() const;
+    // Typing lets go of a customer whose name the edit no longer shows.
+    void CustomerTyped();
+    // No customer: no invoices, balance or card of anyone shown.
+    void UnloadCustomer();
+    void ShowCustomerNotice(const std::string& text);
     void LoadOpenInvoices(const std::string& customerFullName);
     void ShowCustomerPaymentInfo(const TQBCustomer* customer);
     void UpdateTotals();
@@ -131,6 +145,7 @@ private:
     std::int64_t customerBalance_ = 0;
     // The chosen customer as the cache held it when chosen.
     std::unique_ptr<TQBCustomer> customer_;
+    bool choosingCustomer_ = false;
     // What the charge form held for a charge that did not go through: the
     // next form opens with it instead of the customer's card on file.
     struct TTypedCard {
@@ -142,6 +157,7 @@ private:
     TPopupEdit* customerPopupEdit_;
     TCustomerSelectPage* customerSelect_;
     QLabel* customerBalanceLabel_;
+    QLabel* customerNoticeLabel_;
     QLineEdit* amountEdit_;
     QDateEdit* dateEdit_;
     TListComboBox* methodComboBox_;

@@ -121,33 +121,12 @@ void TMerchantTicketForm::UpdateActions() {
     SaveAction_->setEnabled(!TicketMemo_->document()->isEmpty());
 }
 
-void TMerchantTicketForm::PasteActionExecute() {
-    // The page shows its ticket amid other words: only the ticket is kept.
-    const TTicketInText found = FindMerchantTicket(QApplication::clipboard()->text().toStdString());
-    if (found.Kind == TTicketInText::One)
-        TicketMemo_->setPlainText(QString::fromStdString(found.Ticket));
-    else
-        TicketMemo_->paste();
-}
+void TMerchantTicketForm::PasteActionExecute() { TicketMemo_->paste(); }
 
 void TMerchantTicketForm::SaveActionExecute() {
     const std::string kind = texts_.TicketKind;
-    const TTicketInText found = FindMerchantTicket(TicketMemo_->toPlainText().toStdString());
-    if (found.Kind != TTicketInText::One) {
-        ShowWarning(found.Kind == TTicketInText::None
-                        ? "The text holds no " + kind +
-                              " ticket. Copy the ticket that the QuickBooks Merchant Services page shows and paste "
-                              "it here."
-                        : "The text holds more than one " + kind +
-                              " ticket. Paste only the ticket that the QuickBooks Merchant Services page shows.",
-                    this);
-        return;
-    }
-    // What is saved is what the memo shows.
-    if (TicketMemo_->toPlainText().toStdString() != found.Ticket)
-        TicketMemo_->setPlainText(QString::fromStdString(found.Ticket));
     try {
-        StoreMerchantTicket(registryKey_, texts_.ValueName, found.Ticket);
+        StoreMerchantTicket(registryKey_, texts_.ValueName, TicketMemo_->toPlainText().toStdString());
     } catch (const std::exception& error) {
         ShowError("Your " + kind + " ticket was not saved.\n\n" + error.what(), this);
         return;

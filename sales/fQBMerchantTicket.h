@@ -1,10 +1,10 @@
 #pragma once
 // What the merchant service's two ticket windows share: a header, the
 // buttons that open the service's pages in the browser, the ticket memo with
-// Paste (enabled while the clipboard holds text; keeps only the ticket of the
-// text, FindMerchantTicket) and Save (enabled while the memo is not empty;
-// stores, sealed, the one ticket the memo's text holds, which the memo then
-// shows alone, and refuses text with none or several), and Close.
+// Paste (enabled while the clipboard holds text; pastes it into the memo)
+// and Save (enabled while the memo is not empty; stores, sealed, the memo's
+// text exactly as it stands: the service's ticket is the service's own, so
+// nothing is trimmed or picked out of it), and Close.
 // TMerchantConnectionForm and TMerchantSessionForm fill in their texts. F1
 // shows the form's help.
 #include <QDialog>
@@ -46,7 +46,7 @@ public:
     QPushButton* CloseButton() const { return CloseButton_; }
 
     void PasteActionExecute();
-    // Stores the memo's ticket and says whether it was saved, or why not.
+    // Stores the memo's text and says whether it was saved, or why not.
     void SaveActionExecute();
 
 protected:

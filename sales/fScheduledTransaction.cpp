@@ -35,6 +35,7 @@
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTotals.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/NamedCustomer.h"
 #include "sales/core/ibqTransport.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBConnection.h"
@@ -640,13 +641,14 @@ void TScheduledTransactionFrame::CustomerPicked() {
 }
 
 bool TScheduledTransactionFrame::TakeTypedCustomer() {
-    const THeaderCustomer shown = ShownCustomer();
-    TDeskWrites lookUp(this, nullptr);
-    const std::string id = ResolveShownCustomer(shown, lookUp);
+    const TCustomerEditValue shown = ShownCustomer();
+    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
+    if (!cache)
+        return false;
+    const std::string id = NamedCustomer(shown, *cache).Id;
     if (id.empty() || id == shown.HeldId)
         return false;
-    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
-    const TQBCustomer* customer = cache ? cache->FindCustomer(id) : nullptr;
+    const TQBCustomer* customer = cache->FindCustomer(id);
     if (!customer)
         return false;
     customerSelect_->SelectCustomerById(id);
@@ -700,7 +702,7 @@ void TScheduledTransactionFrame::ClearChanged() {
 }
 
 std::string TScheduledTransactionFrame::GetCustomerId() const {
-    const THeaderCustomer shown = ShownCustomer();
+    const TCustomerEditValue shown = ShownCustomer();
     const bool stands = !shown.HeldId.empty() && SameTextAscii(Trim(shown.Name), Trim(shown.HeldName));
     return stands ? shown.HeldId : std::string();
 }
@@ -805,8 +807,8 @@ THeaderEdit TScheduledTransactionFrame::EditOf(QWidget* edit, bool hasText, cons
     return {changed_.count(edit) > 0, hasText, selectedId};
 }
 
-THeaderCustomer TScheduledTransactionFrame::ShownCustomer() const {
-    THeaderCustomer shown;
+TCustomerEditValue TScheduledTransactionFrame::ShownCustomer() const {
+    TCustomerEditValue shown;
     shown.Name = S(customerPopupEdit_->Text());
     // The customer picked from the tree, else the stored document's; the
     // tree's focused row alone names nobody.
@@ -892,10 +894,12 @@ TScheduledTransactionFrame::TDeskWrites::TDeskWrites(TScheduledTransactionFrame*
 
 TSchedulingRights TScheduledTransactionFrame::TDeskWrites::Rights() { return SchedulingRights(); }
 
-std::string TScheduledTransactionFrame::TDeskWrites::FindCustomerId(const std::string& fullName) {
-    TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache();
-    const TQBCustomer* customer = cache ? cache->FindByFullName(fullName) : nullptr;
-    return customer ? customer->ListID : std::string();
+std::vector<std::string> TScheduledTransactionFrame::TDeskWrites::CustomersNamed(const std::string& fullName) {
+    std::vector<std::string> ids;
+    if (TQBCustomerCacheList* cache = RequiredAccounting().GetCustomerCache())
+        for (const TQBCustomer* customer : cache->CustomersNamed(fullName))
+            ids.push_back(customer->ListID);
+    return ids;
 }
 
 void TScheduledTransactionFrame::TDeskWrites::StoreAppointment(const std::optional<std::string>& customerId) {

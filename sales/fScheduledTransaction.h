@@ -128,7 +128,7 @@ public:
         // not set up).
         TDeskWrites(TScheduledTransactionFrame* frame, TSchedulerEvent* event);
         TSchedulingRights Rights() override;
-        std::string FindCustomerId(const std::string& fullName) override;
+        std::vector<std::string> CustomersNamed(const std::string& fullName) override;
         void StoreAppointment(const std::optional<std::string>& customerId) override;
         std::string ScheduleMemo() override;
         TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,
@@ -249,7 +249,7 @@ private:
     THeaderEdit EditOf(QWidget* edit, bool hasText, const std::string& selectedId) const;
 
     double SalesTaxRate();
-    THeaderCustomer ShownCustomer() const;
+    TCustomerEditValue ShownCustomer() const;
     void Convert(TTransactionKind sourceKind, TTransactionKind newKind);
     void SetShipDate(const std::string& isoDate);
     // Tells that the save changed the document an earlier save added.

@@ -304,10 +304,10 @@ void TTransactionEditorForm::ArrangePanels() {
 
     applyPayments_ = Named(new TApplyPaymentsFrame, "ApplyPayments");
     SetWidgetHelpContext(*applyPayments_, kApplyPaymentsHelpContext);
+    // The frame loads the customer its edit names itself, on a pick and when
+    // the edit is left.
     connect(applyPayments_->CancelButton(), &QPushButton::clicked, this,
             [this] { RunGuarded([this] { CancelButtonClick(); }); });
-    connect(applyPayments_->CustomerPopupEdit(), &TPopupEdit::EditValueChanged, this,
-            [this] { RunGuarded([this] { ApplyPaymentsCustomerChanged(); }); });
 
     clientStack_ = new QStackedLayout(this);
     clientStack_->addWidget(mainHolderPanel_);

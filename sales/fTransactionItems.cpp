@@ -211,6 +211,19 @@ std::optional<std::string> TTransactionItemsFrame::ValidateEntry(int row, int co
         if (const auto value = ParseRateText(entry); !value || value->IsPercent)
             return "\"" + entry + "\" is not a valid number.";
         return std::nullopt;
+    case M::ItemNameColumn: {
+        // A line that holds an item shows that item's name: a typed name of
+        // no item (or of several) is refused there, never shown over the
+        // item the line keeps. A line without an item may hold text.
+        const std::string typed = Trim(entry);
+        if (!model_->HasItem(row) || typed.empty() || typed == Trim(model_->Text(row, M::ItemNameColumn)))
+            return std::nullopt;
+        int sharing = 0;
+        if (ItemNamed(text, &sharing))
+            return std::nullopt;
+        return (sharing > 1 ? "Several items are named \"" : "No item is named \"") + typed +
+               "\": choose one from the list.";
+    }
     default:
         return std::nullopt;
     }
@@ -253,7 +266,7 @@ std::optional<std::string> TTransactionItemsFrame::EnterCell(int row, int column
             FillRow(row, *item);
             EnsureEmptyRowBelow(row);
             CheckStock(itemId, row);
-        } else {
+        } else if (!model_->HasItem(row)) {
             model_->SetCell(row, M::ItemNameColumn, text);
         }
         break;
@@ -267,7 +280,7 @@ std::optional<std::string> TTransactionItemsFrame::EnterCell(int row, int column
     return std::nullopt;
 }
 
-const TQBInventoryItem* TTransactionItemsFrame::ItemNamed(const QString& typed) const {
+const TQBInventoryItem* TTransactionItemsFrame::ItemNamed(const QString& typed, int* sharing) const {
     TAccountingSession* accounting = DeskAccounting();
     const QString name = typed.trimmed();
     if (!accounting || name.isEmpty())
@@ -290,6 +303,8 @@ const TQBInventoryItem* TTransactionItemsFrame::ItemNamed(const QString& typed) 
             ++named;
         }
     }
+    if (sharing)
+        *sharing = named;
     return named == 1 ? byName : nullptr;
 }
 

@@ -75,8 +75,9 @@ public:
     void PickItem(const TQBInventoryItem& item);
     void FillRow(int row, const TQBInventoryItem& item);
     // The item a typed name stands for, without regard to case: its full
-    // name, else its own name when no other item has it; null for none.
-    const TQBInventoryItem* ItemNamed(const QString& typed) const;
+    // name, else its own name when no other item has it; null for none
+    // (sharing then counts the items of that own name).
+    const TQBInventoryItem* ItemNamed(const QString& typed, int* sharing = nullptr) const;
     // The group's lines into the rows below `row`, then the group's row goes.
     void ExpandGroup(int row, const TQBInventoryItem& group);
     void ClearFocusedRow();

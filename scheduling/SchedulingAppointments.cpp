@@ -280,8 +280,9 @@ void TSchedulingData::SchedulerStorageEventModified(TSchedulerEvent& event, bool
         TAppointmentChange change;
         change.InstallId = event.CustomInteger(kInstallIdField, 0);
         change.WorkOrderId = install.WorkOrderId;
-        // A save of the work order itself writes its memo with it.
-        change.WorkOrderMemo = memoWithDocument_ == 0 && IsQuickBooksConfigured();
+        // A save of the work order itself writes its memo with it. A company
+        // file that cannot be reached now is the memo's failure, told.
+        change.WorkOrderMemo = memoWithDocument_ == 0 && AccountingSession().IsCompanyFileChosen();
         outcome = TAppointmentChanges(writes).Store(change);
     } catch (...) {
         // Nothing was stored: the calendar goes back to what the service
@@ -334,7 +335,7 @@ void TSchedulingData::SchedulerStorageEventDeleted(TSchedulerEvent& event, bool&
     TAppointmentChange change;
     change.InstallId = event.CustomInteger(kInstallIdField, 0);
     change.WorkOrderId = event.CustomText(kWorkOrderIdField);
-    change.WorkOrderMemo = IsQuickBooksConfigured();
+    change.WorkOrderMemo = AccountingSession().IsCompanyFileChosen();
     const TWaitScope wait;
     const TAppointmentChangeOutcome outcome = TAppointmentChanges(writes).Delete(change);
     if (outcome.Result == TAppointmentChangeResult::Refused)

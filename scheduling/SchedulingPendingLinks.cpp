@@ -37,7 +37,7 @@ public:
     TStartLinkWrites(TSchedulingData& module, std::int32_t installId) : module_(module), installId_(installId) {}
 
     TSchedulingRights Rights() override { return SchedulingRights(); }
-    std::string FindCustomerId(const std::string&) override { return {}; }
+    std::vector<std::string> CustomersNamed(const std::string&) override { return {}; }
     void StoreAppointment(const std::optional<std::string>&) override {
         throw Exception("No appointment is saved while pending links are written.");
     }

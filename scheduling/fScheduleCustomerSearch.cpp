@@ -5,6 +5,11 @@
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/SearchBox.h"
+#include "platform/SysUtils.h"
+#include "sales/core/AccountingSession.h"
+#include "sales/core/NamedCustomer.h"
+#include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBCustomerCache.h"
 #include "scheduling/core/CustomerPicker.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -68,7 +73,29 @@ void TScheduleCustomerSearchFrame::ResetSearch() {
 
 void TScheduleCustomerSearchFrame::DoSearch() {
     const TWaitScope wait;
-    GetResults().Search(GetSearchText(), picker_ ? picker_->GetSelectedFullName() : std::string());
+    popupEdit_->setToolTip(QString());
+    // The customer searched is the one the edit shows: the picked one while
+    // the edit shows its name, else the one of that full name.
+    TCustomerEditValue shown;
+    shown.Name = GetSearchText();
+    if (Trim(shown.Name).empty()) {
+        GetResults().Search(shown.Name);
+        return;
+    }
+    if (const TQBCustomer* picked = picker_ ? picker_->GetSelectedCustomer() : nullptr) {
+        shown.HeldId = picked->ListID;
+        shown.HeldName = picker_->GetSelectedFullName();
+    }
+    TQBCustomerCacheList* cache = AccountingSession().GetCustomerCache();
+    const TNamedCustomer named = cache ? NamedCustomer(shown, *cache) : TNamedCustomer{};
+    const TQBCustomer* customer = named.Id.empty() ? nullptr : cache->FindCustomer(named.Id);
+    if (!customer) {
+        // No customer's appointments are the results of this name.
+        GetResults().FindNothing();
+        popupEdit_->setToolTip(QString::fromStdString(named.Refusal));
+        return;
+    }
+    GetResults().Search(shown.Name, customer->FullName.empty() ? customer->Name : customer->FullName);
 }
 
 } // namespace torvane

@@ -1,8 +1,9 @@
 #pragma once
 // TScheduleCustomerSearchFrame: the customer kind: a drop-down edit whose
 // pop-up is the customer picker; the search finds the appointments of the
-// chosen customer's work orders. Typed text is not searched for: the
-// picker's selection counts, and without one a search changes nothing.
+// work orders of the customer whose full name the edit shows, picked or
+// typed (NamedCustomer.h). A text that names no customer finds nothing and
+// says why in the edit's tip; an empty edit changes nothing.
 #include "scheduling/fScheduleSearchBase.h"
 
 namespace torvane {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/kit/BackgroundWork.h"
+#include "utils/widgets/uWebBrowserEx.h"
 
 namespace torvane {
 
@@ -173,6 +174,15 @@ void TDocumentPictures::drawObject(QPainter* painter, const QRectF& rect, QTextD
 QImage TDocumentPictures::Picture(const QString& name) const {
     const auto found = entries_.find(KeyOf(name));
     return found == entries_.end() ? QImage() : found->second->Image;
+}
+
+QVariant TDocumentPictures::PictureResource(const QTextDocument& document, const QUrl& name) {
+    if (const TDocumentPictures* pictures = Of(document)) {
+        const QImage picture = pictures->Picture(name.toString());
+        if (!picture.isNull())
+            return picture;
+    }
+    return TCustomWebBrowserEx::NoResource(QTextDocument::ImageResource, name);
 }
 
 int TDocumentPictures::Pending() const {

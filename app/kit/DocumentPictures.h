@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTextObjectInterface>
 #include <QUrl>
+#include <QVariant>
 
 #include <atomic>
 #include <functional>
@@ -66,6 +67,11 @@ public:
     // The decoded picture named Name (as the page names it); null while it
     // is on its way and when there is none.
     QImage Picture(const QString& name) const;
+    // What a view answers when Document (or a copy of it, for printing,
+    // which Qt's own drawer draws) asks for the picture named Name: the
+    // picture as it arrived, else a transparent dot, never a value after
+    // which Qt reads the file by its name.
+    static QVariant PictureResource(const QTextDocument& document, const QUrl& name);
     // Pictures asked for and still on their way.
     int Pending() const;
     TPictureCounts Counts() const;

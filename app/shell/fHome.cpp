@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -12,6 +11,7 @@
 
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/PageView.h"
 #include "app/kit/TaskDialog.h"
 #include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
@@ -23,16 +23,55 @@
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
-#include "utils/widgets/uWebBrowserEx.h"
 
 namespace torvane {
 
 std::function<bool(QPrinter& printer)> THomePage::PrintDialogHook;
+std::function<std::string()> THomePage::LocalFolderHook;
 
 namespace {
 
+// Bytes of a page read, from the web or a file.
+constexpr std::size_t kMaxPageBytes = std::size_t(16) << 20;
+
 bool EndsWithText(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && SameTextAscii(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// What a worker brought of a page: its text bounded, or why there is none.
+struct TPageRead {
+    QUrl Address; // where the page came from in the end
+    TBoundedPage Page;
+    QString Error;
+};
+
+TPageRead ReadLocalPage(const QUrl& url, const TPageFolder& folder) {
+    TPageRead read{url, {}, {}};
+    const TFileInFolder file = folder.Read(url, kMaxPageBytes);
+    if (!file.Read())
+        read.Error = Q(FileInFolderRefusal(file.Result, kMaxPageBytes));
+    else
+        read.Page = BoundFolderPage(file.Bytes, url, folder);
+    return read;
+}
+
+TPageRead FetchWebPage(const QUrl& url, const std::shared_ptr<std::atomic<bool>>& cancel) {
+    TPageRead read{url, {}, {}};
+    TNetClient client;
+    client.TimeoutMs = 30000;
+    client.MaxRedirects = 10;
+    client.MaxBodySize = kMaxPageBytes;
+    client.CancelRequested = [cancel] { return cancel->load(); };
+    TNetStringSink sink;
+    try {
+        const TNetResponse response = client.Get(S(url.toString()), sink);
+        if (!response.EffectiveUrl.empty())
+            read.Address = QUrl(Q(response.EffectiveUrl));
+        read.Page = BoundPage(sink.TakeText());
+    } catch (const std::exception& e) {
+        read.Error = Q(e.what());
+    }
+    return read;
 }
 
 } // namespace
@@ -46,7 +85,7 @@ THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(holder);
-    webBrowser_ = new TWebBrowserEx(holder);
+    webBrowser_ = new TPageView(holder);
     webBrowser_->setObjectName("WebBrowser");
     webBrowser_->SetShowContextMenu(false);
     webBrowser_->SetShow3DBorder(false);
@@ -66,9 +105,11 @@ void THomePage::StopFetch() {
     pending_ = nullptr;
 }
 
+std::string THomePage::LocalFolder() { return LocalFolderHook ? LocalFolderHook() : GetProgramFolder() + "Homepage/"; }
+
 std::string THomePage::HomeAddress() {
     if (AppHasSwitch(kSwitchLocalHomepage))
-        return QUrl::fromLocalFile(Q(GetProgramFolder() + "Homepage/Home.htm")).toString().toStdString();
+        return QUrl::fromLocalFile(Q(LocalFolder() + "Home.htm")).toString().toStdString();
     std::string path;
     if (ThvSessionManager* session = AppSessionManager())
         path = session->LoginResult()->HomepagePath;
@@ -80,53 +121,39 @@ std::string THomePage::HomeAddress() {
 
 void THomePage::Navigate(const QUrl& url) {
     StopFetch();
+    // A local page is one of the home page's folder, which its pictures and
+    // style sheets come from; a page anywhere else names no file it may use.
+    std::optional<TPageFolder> folder;
     if (url.isLocalFile()) {
-        QFile file(url.toLocalFile());
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowError(url, "The file could not be opened.");
+        folder.emplace(Q(LocalFolder()));
+        if (folder->PathInside(url).isEmpty()) {
+            ShowError(url, "The file is not a page of the home page's folder.");
             return;
         }
-        ShowDocument(url, QString::fromUtf8(file.readAll()));
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != "http" && scheme != "https") {
+    } else if (const QString scheme = url.scheme().toLower(); scheme != "http" && scheme != "https") {
         ShowError(url, "The address is not a web page.");
         return;
     }
+    // Read, fetched and bounded on a worker, so the window stays live; the
+    // answer comes back as a queued call on the window's thread.
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     cancelFetch_ = cancel;
     const QPointer<THomePage> page(this);
-    const std::string address = S(url.toString());
-    fetch_ = std::thread([page, cancel, url, address] {
-        TNetClient client;
-        client.TimeoutMs = 30000;
-        client.MaxRedirects = 10;
-        client.MaxBodySize = 16u << 20;
-        client.CancelRequested = [cancel] { return cancel->load(); };
-        TNetStringSink sink;
-        QString error;
-        QUrl answered = url;
-        try {
-            const TNetResponse response = client.Get(address, sink);
-            if (!response.EffectiveUrl.empty())
-                answered = QUrl(Q(response.EffectiveUrl));
-        } catch (const std::exception& e) {
-            error = Q(e.what());
-        }
+    fetch_ = std::thread([page, cancel, url, folder] {
+        auto read = std::make_shared<TPageRead>(folder ? ReadLocalPage(url, *folder) : FetchWebPage(url, cancel));
         if (cancel->load())
             return;
         QMetaObject::invokeMethod(
             qApp,
-            [page, cancel, url, answered, error, body = sink.TakeText()] {
+            [page, cancel, url, folder, read] {
                 // A page gone or moved on to another address takes nothing.
                 if (!page || cancel->load())
                     return;
-                page->Present([page = page.data(), url, answered, error, body] {
-                    if (!error.isEmpty())
-                        page->ShowError(url, error);
+                page->Present([page = page.data(), url, folder, read] {
+                    if (!read->Error.isEmpty())
+                        page->ShowError(url, read->Error);
                     else
-                        page->ShowDocument(answered, Q(body));
+                        page->ShowDocument(read->Address, read->Page, folder);
                 });
             },
             Qt::QueuedConnection);
@@ -153,19 +180,17 @@ void THomePage::showEvent(QShowEvent* event) {
     RunGuarded([this] { ShowPending(); });
 }
 
-void THomePage::ShowDocument(const QUrl& url, const QString& html) {
+void THomePage::ShowDocument(const QUrl& url, const TBoundedPage& page, const std::optional<TPageFolder>& folder) {
     currentUrl_ = url;
-    webBrowser_->document()->setBaseUrl(url);
-    webBrowser_->setHtml(html);
+    webBrowser_->ShowPage(page, url, folder);
     emit DocumentComplete(url);
 }
 
 void THomePage::ShowError(const QUrl& url, const QString& reason) {
-    currentUrl_ = url;
-    webBrowser_->setHtml(QStringLiteral("<html><body><h2>The page cannot be displayed</h2><p>%1</p><p>%2</p>"
+    const QString html = QStringLiteral("<html><body><h2>The page cannot be displayed</h2><p>%1</p><p>%2</p>"
                                         "</body></html>")
-                             .arg(url.toString().toHtmlEscaped(), reason.toHtmlEscaped()));
-    emit DocumentComplete(url);
+                             .arg(url.toString().toHtmlEscaped(), reason.toHtmlEscaped());
+    ShowDocument(url, BoundPage(S(html)), std::nullopt);
 }
 
 void THomePage::LinkClicked(const QUrl& url) {

@@ -13,22 +13,28 @@
 //                                ".Internal" link shows "Internal link not yet
 //                                implemented."
 //
-// Pages load asynchronously; DocumentComplete tells when one is shown.
+// Pages load asynchronously (read or fetched, and bounded as every page from
+// outside is, on a worker); DocumentComplete tells when one is shown. A local
+// page is shown only from the local home page's folder, whose pictures and
+// style sheets it may use (TPageView); a page from the web reads no file.
 #include <QPointer>
 #include <QUrl>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "app/kit/PageFolder.h"
 #include "app/shell/fBase.h"
+#include "utils/BoundedPage.h"
 
 class QPrinter;
 
 namespace torvane {
 
-class TWebBrowserEx;
+class TPageView;
 
 // The message of a link the program does not run.
 inline constexpr const char* kInternalLinkNotImplemented = "Internal link not yet implemented.";
@@ -48,6 +54,8 @@ public:
 
     // The address the page shows at creation (and again on Refresh).
     static std::string HomeAddress();
+    // The local home page's folder ("Homepage/" beside the program).
+    static std::string LocalFolder();
 
     // Shows the address (http, https or a local file).
     void Navigate(const QUrl& url);
@@ -60,11 +68,13 @@ public:
     // Whether a page may run the main window's command of that name.
     static bool IsLinkAction(const std::string& actionName);
 
-    TWebBrowserEx* WebBrowser() const { return webBrowser_; }
+    TPageView* WebBrowser() const { return webBrowser_; }
 
     // Replaces the print dialog (tests): answers whether to print; the
     // printer may be pointed at a PDF file.
     static std::function<bool(QPrinter& printer)> PrintDialogHook;
+    // Replaces the local home page's folder (tests).
+    static std::function<std::string()> LocalFolderHook;
 
 signals:
     void DocumentComplete(const QUrl& url);
@@ -80,16 +90,15 @@ private:
     // first.
     void Present(std::function<void()> show);
     void ShowPending();
-    void ShowDocument(const QUrl& url, const QString& html);
+    void ShowDocument(const QUrl& url, const TBoundedPage& page, const std::optional<TPageFolder>& folder);
     void ShowError(const QUrl& url, const QString& reason);
     void RunInternalLink(const std::string& linkName);
 
     // Ends the running fetch, if any, and waits for its worker.
     void StopFetch();
 
-    TWebBrowserEx* webBrowser_;
-    // A page from the web is fetched on a worker, so the window stays live;
-    // the answer comes back as a queued call on the window's thread.
+    TPageView* webBrowser_;
+    // The worker that reads or fetches the page.
     std::thread fetch_;
     std::shared_ptr<std::atomic<bool>> cancelFetch_;
     // What the last fetch brought while the page was out of sight.

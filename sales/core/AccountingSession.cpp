@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/core/AppTitles.h"
+#include "platform/SysUtils.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -76,6 +77,8 @@ TkbxSettings& TAccountingSession::Settings() const { return *owner_.GetSettings(
 bool TAccountingSession::IsQuickBooksConfigured() {
     return QuickBooksFileConfigured(Settings().ReadString(kQBFileNameSetting, ""));
 }
+
+bool TAccountingSession::IsCompanyFileChosen() { return !Trim(Settings().ReadString(kQBFileNameSetting, "")).empty(); }
 
 bool TAccountingSession::IsQuickBooksInstalled() { return FileExists(GetQuickBooksExecutablePath()); }
 

@@ -63,6 +63,9 @@ public:
 
     // --- the package's program ---
     bool IsQuickBooksConfigured();
+    // Whether the shop chose a company file or remote connection, whether
+    // or not it can be reached now (its folder renamed, say).
+    bool IsCompanyFileChosen();
     bool IsQuickBooksInstalled();
     bool IsQuickBooksRunning();
     void LaunchQuickBooks(bool wait);

@@ -105,7 +105,7 @@ TShownCustomer TCustomerSaver::Load(TQBConnection& connection, const std::string
     values.BillingAddress = AddressMemoText(*shownBilling_);
     values.ShippingAddress = AddressMemoText(*shownShipping_);
     values.AccountNumber = kit.AccountNumber;
-    values.CreditLimit = kit.CreditLimit;
+    values.CreditLimit = kit.CreditLimit.value_or(0);
     values.CreditCardNumber = kit.CreditCardNumber;
     values.CreditCardExpMonth = kit.CreditCardExpMonth;
     values.CreditCardExpYear = kit.CreditCardExpYear;
@@ -152,7 +152,10 @@ void TCustomerSaver::Fill(TQBConnection& connection, const TCustomerValues& valu
             kit.Config("OpeningBalanceDate=" + values.OpeningBalanceDate);
     }
     kit.AccountNumber = values.AccountNumber;
-    kit.CreditLimit = values.CreditLimit;
+    // A limit shown as read goes back as read: one the books do not hold
+    // (shown as 0.00) stays unheld.
+    if (values.CreditLimit != kit.CreditLimit.value_or(0))
+        kit.CreditLimit = values.CreditLimit;
     kit.CreditCardNumber = values.CreditCardNumber;
     kit.CreditCardExpMonth = values.CreditCardExpMonth;
     kit.CreditCardExpYear = FullExpiryYear(values.CreditCardExpYear);

@@ -35,6 +35,8 @@ struct TCustomerValues {
     TCents OpeningBalance = 0;
     std::string OpeningBalanceDate;
     std::string AccountNumber;
+    // 0.00 also for a customer the books hold no limit for; saved unchanged
+    // that customer keeps none.
     TCents CreditLimit = 0;
     // The card number kept behind the mask, never the masked text.
     std::string CreditCardNumber;

@@ -54,8 +54,8 @@ std::string TibqCustomer::Fields(bool add) const {
     fields += CustomerRefElement("ItemSalesTaxRef", TaxItemId, add);
     fields += CustomerTextElement("ResaleNumber", ResaleNumber, add);
     fields += CustomerTextElement("AccountNumber", AccountNumber, add);
-    if (CreditLimit != 0 || !add)
-        fields += XmlElement("CreditLimit", QBAmountText(CreditLimit));
+    if (CreditLimit)
+        fields += XmlElement("CreditLimit", QBAmountText(*CreditLimit));
     fields += afterCreditLimit_;
     const bool hasCard = !CreditCardNumber.empty() || !NameOnCard.empty() || !CreditCardAddress.empty() ||
                          !CreditCardPostalCode.empty() || CreditCardExpMonth > 0 || CreditCardExpYear > 0;
@@ -178,7 +178,8 @@ void TibqCustomer::Load(const std::string& aggregate, int failureCode) {
         loaded.BillingAddress = InnerXml(ChildNoCase(ret, "BillAddress"));
         loaded.ShippingAddress = InnerXml(ChildNoCase(ret, "ShipAddress"));
         loaded.Balance = QBAmountCentsOrZero(PathText(ret, "Balance"));
-        loaded.CreditLimit = QBAmountCentsOrZero(PathText(ret, "CreditLimit"));
+        if (const std::string limit = PathText(ret, "CreditLimit"); !Trim(limit).empty())
+            loaded.CreditLimit = QBAmountCentsOrZero(limit);
         loaded.CreditCardExpMonth = QBRoundedInteger(PathText(ret, "CreditCardInfo/ExpirationMonth"));
         loaded.CreditCardExpYear = QBRoundedInteger(PathText(ret, "CreditCardInfo/ExpirationYear"));
     });

@@ -9,6 +9,7 @@
 // "AppendAfter:CreditLimit=" with well-formed markup that follows the credit
 // limit in the next add or update (a preferred payment method reference).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sales/core/Cents.h"
@@ -35,7 +36,9 @@ public:
     std::string ShippingAddress;
     // Cents; Balance is read only.
     TCents Balance = 0;
-    TCents CreditLimit = 0;
+    // None: the customer has no limit; an add or update then sends none and
+    // the package keeps what it holds.
+    std::optional<TCents> CreditLimit;
     std::string AccountNumber;
     std::string ResaleNumber;
     std::string CreditCardNumber;

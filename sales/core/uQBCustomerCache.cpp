@@ -264,19 +264,27 @@ void TQBCustomerCacheList::ReadAgain(TQBCustomer& Customer, const std::string& C
     ReadCustomer(Customer, CustomerRet, [this](TQBCustomer& read) { letters_.Update(read); });
 }
 
-TQBCustomer* TQBCustomerCacheList::FindByFullName(const std::string& Name) {
+std::vector<TQBCustomer*> TQBCustomerCacheList::CustomersNamed(const std::string& Name) {
+    std::vector<TQBCustomer*> named;
     const std::string name = Trim(Name);
     if (name.empty())
-        return nullptr;
+        return named;
+    // The customers the picker lists under the name's letter first: a
+    // customer the desk holds needs no query, whatever its first character.
+    for (TQBCustomer* customer : letters_.Letter(TCustomerLetterIndex::LetterOf(name)))
+        if (SameTextAscii(customer->FullName.empty() ? customer->Name : customer->FullName, name))
+            named.push_back(customer);
+    if (!named.empty())
+        return named;
     const char first = UpperCaseAscii(name.substr(0, 1))[0];
     TQBCustomerCache* slice =
         first >= 'A' && first <= 'Z' ? GetStartsWithCache(name.substr(0, 1)) : GetNameRangeCache("", "A");
     if (!slice)
-        return nullptr;
+        return named;
     for (std::int32_t i = 0; i < slice->Customers.GetCount(); ++i)
         if (TQBCustomer* customer = slice->Customers.GetItem(i); SameTextAscii(customer->FullName, name))
-            return customer;
-    return nullptr;
+            named.push_back(customer);
+    return named;
 }
 
 void TQBCustomerCacheList::ReadFromPackage(const std::string& ListID) {

@@ -118,11 +118,13 @@ public:
     // The first cached customer with that id (any case), slice by slice;
     // never queries.
     TQBCustomer* FindCustomer(const std::string& ListID) const;
-    // The customer whose full name is Name (ASCII letters in any case,
-    // blanks around ignored), from the slice of its first letter, filled
-    // and fresh as GetStartsWithCache fills it (the names before "A" as
-    // GetNameRangeCache); nullptr when no customer has that name.
-    TQBCustomer* FindByFullName(const std::string& Name);
+    // The customers whose full name is Name (ASCII letters in any case,
+    // blanks around ignored): the cached ones of its picker letter, else
+    // those of the slice of its first letter, filled and fresh as
+    // GetStartsWithCache fills it (the names before "A" as
+    // GetNameRangeCache); none for an empty name. Which one an edit names
+    // is NamedCustomer.h's rule.
+    std::vector<TQBCustomer*> CustomersNamed(const std::string& Name);
     // The cached customers of a picker letter ("A" to "Z" in any case, or
     // "..."), by full name without case; never queries.
     std::vector<TQBCustomer*> CustomersOfLetter(const std::string& Letter) const { return letters_.Letter(Letter); }

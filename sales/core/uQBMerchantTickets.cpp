@@ -1,7 +1,5 @@
 #include "uQBMerchantTickets.h"
 
-#include <algorithm>
-
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
 #include "utils/kbxStoredSecrets.h"
@@ -34,48 +32,6 @@ void StoreMerchantTicket(const std::string& registryKey, const std::string& valu
     } catch (const std::exception& error) {
         throw Exception(std::string("The ticket could not be stored: ") + error.what());
     }
-}
-
-namespace {
-
-constexpr std::size_t kShortestTicket = 20;
-constexpr std::size_t kLongestTicket = 1024;
-
-bool IsTicketCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
-bool IsTicketShaped(const std::string& token) {
-    const auto has = [&token](char from, char to) {
-        return std::any_of(token.begin(), token.end(), [from, to](char c) { return c >= from && c <= to; });
-    };
-    return token.size() >= kShortestTicket && token.size() <= kLongestTicket && has('0', '9') &&
-           (has('a', 'z') || has('A', 'Z'));
-}
-
-} // namespace
-
-TTicketInText FindMerchantTicket(const std::string& text) {
-    TTicketInText found;
-    for (std::size_t at = 0; at < text.size();) {
-        if (!IsTicketCharacter(text[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < text.size() && IsTicketCharacter(text[end]))
-            ++end;
-        std::string token = text.substr(at, end - at);
-        at = end;
-        if (!IsTicketShaped(token) || (found.Kind == TTicketInText::One && token == found.Ticket))
-            continue;
-        if (found.Kind != TTicketInText::None) {
-            found = {TTicketInText::Several, {}};
-            return found;
-        }
-        found = {TTicketInText::One, std::move(token)};
-    }
-    return found;
 }
 
 } // namespace torvane

@@ -26,14 +26,4 @@ std::string ReadMerchantTicket(const std::string& registryKey, const std::string
 // (an empty key among the reasons).
 void StoreMerchantTicket(const std::string& registryKey, const std::string& valueName, const std::string& ticket);
 
-// The ticket a pasted text holds: the page that issues a ticket shows it
-// amid other words, and a ticket is one unbroken token of letters, digits,
-// "-" and "_", 20 to 1024 characters long, with at least one letter and one
-// digit. The kind of answer:
-struct TTicketInText {
-    enum TKind { None, One, Several } Kind = None;
-    std::string Ticket; // with One
-};
-TTicketInText FindMerchantTicket(const std::string& text);
-
 } // namespace torvane

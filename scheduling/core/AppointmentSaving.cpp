@@ -41,15 +41,6 @@ void IDeskWrites::RecordDocumentLink(const TTransactionLink&, const TTransaction
     throw Exception("The scheduling service cannot be asked to record a document's link.");
 }
 
-std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes) {
-    const std::string name = Trim(shown.Name);
-    if (name.empty())
-        return {};
-    if (!shown.HeldId.empty() && SameTextAscii(name, Trim(shown.HeldName)))
-        return shown.HeldId;
-    return writes.FindCustomerId(name);
-}
-
 TDeskSaveOutcome TAppointmentSaving::Save(const TDeskSaveRequest& request) {
     if (!request.Appointment && !request.Document)
         return {};
@@ -62,14 +53,15 @@ TDeskSaveOutcome TAppointmentSaving::Save(const TDeskSaveRequest& request) {
 
     std::optional<std::string> customerId;
     if (request.Document) {
-        customerId = ResolveShownCustomer(request.Customer, writes_);
-        if (customerId->empty()) {
-            const std::string name = Trim(request.Customer.Name);
+        const TNamedCustomer named = NamedCustomer(
+            request.Customer, [this](const std::string& fullName) { return writes_.CustomersNamed(fullName); });
+        customerId = named.Id;
+        if (customerId->empty())
             return Refusal(TDeskSaveResult::UnknownCustomer,
-                           name.empty() ? "Choose the customer of this " +
-                                              LowerCaseAscii(TransactionTypeText(request.Kind)) + " before saving it."
-                                        : "No customer is named \"" + name + "\".");
-        }
+                           named.Refusal.empty()
+                               ? "Choose the customer of this " + LowerCaseAscii(TransactionTypeText(request.Kind)) +
+                                     " before saving it."
+                               : named.Refusal);
     }
 
     // A document tied to the scheduling service is written only while the

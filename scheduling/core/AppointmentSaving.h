@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/NamedCustomer.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 #include "scheduling/core/PendingDocumentAdds.h"
@@ -38,23 +39,14 @@
 
 namespace torvane {
 
-// The customer a header holds for the name it shows: one picked from the
-// tree or the stored document's.
-struct THeaderCustomer {
-    // The name in the header's customer edit.
-    std::string Name;
-    // The customer behind it when known; empty for a name only typed.
-    std::string HeldId;
-    std::string HeldName;
-};
-
 struct TDeskSaveRequest {
     // The appointment is stored (its box is checked).
     bool Appointment = false;
     // The header's document is saved.
     bool Document = false;
     TTransactionKind Kind = TTransactionKind::WorkOrder;
-    THeaderCustomer Customer;
+    // The header's customer edit and the customer picked or stored behind it.
+    TCustomerEditValue Customer;
     // Everything but the customer, which the save resolves.
     THeaderDocumentValues Values;
     std::optional<std::vector<TTransactionLine>> Lines;
@@ -78,9 +70,8 @@ class IDeskWrites {
 public:
     virtual ~IDeskWrites() = default;
     virtual TSchedulingRights Rights() = 0;
-    // The id of the customer whose full name is that (any case); empty when
-    // no customer has it.
-    virtual std::string FindCustomerId(const std::string& fullName) = 0;
+    // The ids of the customers whose full name is that (any case).
+    virtual std::vector<std::string> CustomersNamed(const std::string& fullName) = 0;
     // Adds or updates the appointment, with that customer when one is given
     // (a save without a document keeps the appointment's).
     virtual void StoreAppointment(const std::optional<std::string>& customerId) = 0;
@@ -124,11 +115,6 @@ struct TDeskSaveOutcome {
 
     bool Saved() const { return Result == TDeskSaveResult::Saved; }
 };
-
-// The customer behind the shown name: the held one when the name is still
-// its name (any case), else the customer of that full name; empty for an
-// empty name or when no customer has it.
-std::string ResolveShownCustomer(const THeaderCustomer& shown, IDeskWrites& writes);
 
 enum class TPendingLinkResult {
     // Nothing was pending for the appointment.

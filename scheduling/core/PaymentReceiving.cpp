@@ -29,11 +29,22 @@ TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const
         outcome.Message = DeskCommandRefusal(rights, TDeskCommand::ReceivePayments);
         return outcome;
     }
+    if (Trim(request.Entry.CustomerListID).empty()) {
+        outcome.Result = TPaymentResult::Refused;
+        outcome.Message = kNoPaymentCustomerRefusal;
+        return outcome;
+    }
+    bool noCardNumber = false;
     const TPaymentSaver::TResult saved = saver_.Save(
         request.ConnectionString, application, request.Entry, request.ChargeCard,
         [&](TQBCCCharge& charge, std::string& transactionInfo) {
             if (!writes.ConfirmCard(charge))
                 return false;
+            // The merchant service would only decline it.
+            if (Trim(charge.CardNumber).empty()) {
+                noCardNumber = true;
+                return false;
+            }
             const bool update =
                 request.CardOnFile && CardDiffers(charge, *request.CardOnFile) && writes.ConfirmCardUpdate(charge);
             transactionInfo = writes.Charge(charge);
@@ -45,7 +56,9 @@ TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const
         },
         payments, announce);
     if (saved == TPaymentSaver::TResult::Cancelled) {
-        outcome.Result = TPaymentResult::Cancelled;
+        outcome.Result = noCardNumber ? TPaymentResult::Refused : TPaymentResult::Cancelled;
+        if (noCardNumber)
+            outcome.Message = kNoCardNumberRefusal;
         return outcome;
     }
     if (const std::optional<TCardUpdate> update = std::exchange(cardUpdate_, std::nullopt)) {

@@ -3,9 +3,10 @@
 // (AppointmentSaving.h) in the same order:
 //   1. refusals, before anything is asked or written: the right to receive
 //      payments (DeskCommandRights.h), the rule the scheduling service asks
-//      for the desk's records;
-//   2. every question: the card as the user confirms it (the charge form)
-//      and, when it differs from the customer's card on file, whether the
+//      for the desk's records; an entry without a customer;
+//   2. every question: the card as the user confirms it (the charge form;
+//      one without a card number is refused there, never sent to be
+//      declined) and, when it differs from the customer's card on file, whether the
 //      customer keeps it from now on;
 //   3. the charge, then the payment (TPaymentSaver: a charge whose payment
 //      the package did not record is kept and recorded by the next save,
@@ -47,9 +48,15 @@ enum class TPaymentResult {
     Saved,
     // The charge form was cancelled; nothing was written.
     Cancelled,
-    // The login may not receive payments; nothing was asked or written.
+    // The login may not receive payments, or the entry names no customer:
+    // nothing was asked or written. A card confirmed without a number:
+    // nothing was charged or written.
     Refused,
 };
+
+inline constexpr const char* kNoPaymentCustomerRefusal =
+    "Choose the customer who pays before applying the payment. Nothing was saved.";
+inline constexpr const char* kNoCardNumberRefusal = "Enter the card number to charge. Nothing was charged or saved.";
 
 struct TPaymentOutcome {
     TPaymentResult Result = TPaymentResult::Saved;

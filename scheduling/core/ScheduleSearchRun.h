@@ -32,6 +32,12 @@ public:
     void Search(const std::string& text, const std::string& customerFullName = {});
     // Forgets the last search (the results stay until the next search).
     void ResetSearch() { lastSearch_.clear(); }
+    // A search that cannot be made (its customer is no customer): nothing
+    // found, the last search forgotten.
+    void FindNothing() {
+        results_.reset();
+        lastSearch_.clear();
+    }
 
     const std::string& LastSearch() const { return lastSearch_; }
     bool HasLastSearch() const { return !lastSearch_.empty(); }

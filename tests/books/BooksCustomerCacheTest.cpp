@@ -3,6 +3,9 @@
 // without a query, look-ups by id from memory, and failed queries.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sales/core/ibqErrors.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBCustomerCache.h"
@@ -123,6 +126,35 @@ TEST_F(BooksCustomerCache, ACustomerIsFoundByIdFromMemoryOnly) {
     added->LoadFromXML("<CustomerRet><ListID>90000077-1700000000</ListID><Name>Hollister</Name></CustomerRet>");
     EXPECT_EQ(cache_.FindCustomer("90000077-1700000000"), added);
     EXPECT_TRUE(local_->Package().RequestLog().empty()) << "look-ups send nothing";
+}
+
+// A full name is found among the cached customers of its picker letter
+// without a query (in any ASCII case, whatever its first character); a name
+// of a letter not cached yet is looked up in that letter's slice.
+TEST_F(BooksCustomerCache, AFullNameIsFoundInMemoryBeforeItsSliceIsAskedFor) {
+    const std::string oberg = "\xC3\x96"
+                              "berg, Lena"; // an O with two dots first
+    cache_.GetStartsWithCache("B");
+    cache_.GetCacheForName(oberg)->Customers.AddAndRead("<CustomerRet><ListID>90000078-1700000000</ListID><Name>" +
+                                                        oberg + "</Name><FullName>" + oberg +
+                                                        "</FullName></CustomerRet>");
+    local_->Package().ClearRequestLog();
+    const auto ids = [this](const std::string& name) {
+        std::vector<std::string> found;
+        for (const TQBCustomer* customer : cache_.CustomersNamed(name))
+            found.push_back(customer->ListID);
+        return found;
+    };
+    EXPECT_EQ(ids(" brightwater REALTY "), std::vector<std::string>{"80000003-1260000003"});
+    EXPECT_EQ(ids("brightwater realty:agent cars 2023"), std::vector<std::string>{"80000003-1260000101"});
+    EXPECT_EQ(ids("\xC3\x96"
+                  "berg, LENA"),
+              std::vector<std::string>{"90000078-1700000000"});
+    EXPECT_EQ(CountRequests("CustomerQueryRq"), 0) << "found in memory";
+    EXPECT_EQ(ids("hollis, grant"), std::vector<std::string>{"80000001-1260000001"});
+    EXPECT_EQ(CountRequests("CustomerQueryRq"), 1) << "the H slice read once";
+    EXPECT_TRUE(ids("Hollis").empty());
+    EXPECT_TRUE(ids("  ").empty());
 }
 
 TEST_F(BooksCustomerCache, AFailedQueryReachesTheCallerAndMakesNoNewSlice) {

@@ -4,12 +4,15 @@
 // kept in step with the customer cache.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sales/core/Cents.h"
 #include "sales/core/CustomerSaving.h"
+#include "sales/core/HeaderTransactionSaving.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
@@ -205,6 +208,58 @@ TEST_F(BooksCustomerSaving, AnUpdateKeepsUnchosenReferencesAndSendsTheMethodAsIt
     const TQBCustomer* cached = cache_.FindCustomer(first.CustomerId());
     ASSERT_NE(cached, nullptr);
     EXPECT_EQ(cached->Phone, "555-222-3333");
+}
+
+// Every write that reads a customer and sends it back (the editor's save,
+// the billing address kept from an invoice) sends no credit limit for a
+// customer the books hold none for, so none stays none; a held limit goes
+// back as held.
+TEST_F(BooksCustomerSaving, ACreditLimitTheBooksDoNotHoldIsNotWrittenBack) {
+    const struct {
+        const char* name;
+        std::optional<TCents> held;
+        std::function<void(const std::string& id)> write;
+    } cases[] = {
+        {"the editor, the Fax typed", std::nullopt,
+         [this](const std::string& id) {
+             TCustomerSaver saver;
+             TCustomerValues values = saver.Load(connection_, id).Values;
+             EXPECT_EQ(values.CreditLimit, 0);
+             values.Fax = "217 555 0143";
+             saver.Save(Store(), values);
+         }},
+        {"the editor, a limit held", 50000,
+         [this](const std::string& id) {
+             TCustomerSaver saver;
+             TCustomerValues values = saver.Load(connection_, id).Values;
+             values.AltPhone = "217 555 0142";
+             saver.Save(Store(), values);
+         }},
+        {"the address kept from an invoice", std::nullopt,
+         [this](const std::string& id) {
+             TibqAddress address;
+             address.Line1 = "Jill Jones";
+             address.Line2 = "9 Oak Street";
+             StoreCustomerBillingAddress(LocalConnection(), id, address.Aggregate(), &cache_);
+         }},
+    };
+    int made = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TibqCustomer added;
+        added.QBConnectionString = LocalConnection();
+        added.CustomerName = "No Limit " + std::to_string(++made);
+        if (each.held)
+            added.CreditLimit = *each.held;
+        added.Add();
+        EXPECT_EQ(Stored(added.CustomerId).CreditLimit, each.held);
+        local_->Package().ClearRequestLog();
+        each.write(added.CustomerId);
+        const auto mods = Logged("CustomerModRq");
+        ASSERT_FALSE(mods.empty());
+        EXPECT_EQ(mods[0].Text.find("<CreditLimit>") != std::string::npos, each.held.has_value()) << mods[0].Text;
+        EXPECT_EQ(Stored(added.CustomerId).CreditLimit, each.held);
+    }
 }
 
 TEST_F(BooksCustomerSaving, ARefusedSaveAnnouncesNothingAndCachesNothing) {

@@ -27,7 +27,7 @@ public:
     bool ConfirmCard(TQBCCCharge& charge) override {
         log.push_back("charge form");
         charge.NameOnCard = "B Reyes";
-        charge.CardNumber = "4111111111111111";
+        charge.CardNumber = cardNumber;
         charge.ExpirationMonth = 7;
         charge.SetExpirationYear(2031);
         return true;
@@ -47,6 +47,8 @@ public:
     }
 
     TSchedulingRights rights{true, true, false};
+    // What the user confirms in the charge form.
+    std::string cardNumber = "4111111111111111";
     bool updateCard = true;
     int charges = 0;
     std::vector<std::string> log;
@@ -120,6 +122,45 @@ TEST_F(BooksPaymentReceiving, ALoginWithoutTheRightIsAskedNothingAndNothingIsCha
         EXPECT_EQ(payments_.GetCount(), 0);
         EXPECT_EQ(PaymentsInPackage(), 0);
     }
+}
+
+// A payment goes only for a customer, and a card only with its number: an
+// entry without a customer is asked nothing, a card confirmed without a
+// number never reaches the merchant service to be declined; nothing is
+// charged or recorded and the user is told why.
+TEST_F(BooksPaymentReceiving, NoCustomerOrNoCardNumberIsRefusedBeforeAnythingIsChargedOrRecorded) {
+    const struct {
+        const char* name;
+        const char* customerListId;
+        const char* cardNumber;
+        const char* message;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no customer", "", "4111111111111111", kNoPaymentCustomerRefusal, {}},
+        {"blank customer", "  ", "4111111111111111", kNoPaymentCustomerRefusal, {}},
+        {"no card number", nullptr, "", kNoCardNumberRefusal, {"charge form"}},
+        {"blank card number", nullptr, " \t ", kNoCardNumberRefusal, {"charge form"}},
+    };
+    const std::string customerListId = request_.Entry.CustomerListID;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        request_.Entry.CustomerListID = each.customerListId ? each.customerListId : customerListId;
+        writes_.cardNumber = each.cardNumber;
+        writes_.log.clear();
+        const TPaymentOutcome outcome = Receive();
+        EXPECT_EQ(outcome.Result, TPaymentResult::Refused);
+        EXPECT_EQ(outcome.Message, each.message);
+        EXPECT_EQ(writes_.log, each.log);
+        EXPECT_EQ(writes_.charges, 0);
+        EXPECT_EQ(payments_.GetCount(), 0);
+        EXPECT_FALSE(receiving_.Saver().HoldsKeptCharge());
+    }
+    request_.Entry.CustomerListID = customerListId;
+    EXPECT_EQ(PaymentsInPackage(), 0);
+    // With the number typed the same entry goes through.
+    writes_.cardNumber = "4111111111111111";
+    EXPECT_EQ(Receive().Result, TPaymentResult::Saved);
+    EXPECT_EQ(PaymentsInPackage(), 1);
 }
 
 // The card question is answered before anything is charged; the card goes

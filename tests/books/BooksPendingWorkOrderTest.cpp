@@ -31,7 +31,7 @@ public:
         : connection_(std::move(connection)), customerId_(std::move(customerId)) {}
 
     TSchedulingRights Rights() override { return {true, true, false}; }
-    std::string FindCustomerId(const std::string&) override { return customerId_; }
+    std::vector<std::string> CustomersNamed(const std::string&) override { return {customerId_}; }
     void StoreAppointment(const std::optional<std::string>&) override {}
     std::string ScheduleMemo() override { return "Installation scheduled"; }
     TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues& values,

@@ -22,10 +22,12 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,7 @@ TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
     StringToFile(home_.Path() + "outside.png", picture);
     std::filesystem::create_symlink("/dev/zero", folder + "zero.png");
     std::filesystem::create_symlink(home_.Path() + "outside.png", folder + "link-out.png");
+    ASSERT_EQ(::mkfifo((folder + "pipe.png").c_str(), 0600), 0);
     const struct {
         const char* Address;
         bool Read;
@@ -202,6 +205,7 @@ TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
         {"../outside.png", false},
         {"http://127.0.0.1:1/remote.png", false},
         {"pictures/not-a-picture.png", false},
+        {"pipe.png", false},
         {"pictures/kick.png", true},
     };
     for (const auto& c : cases) {
@@ -221,6 +225,10 @@ TEST_F(PreviewPageTest, APageReadsOnlyBoundedRegularFilesInItsOwnFolder) {
                   nullptr);
         // What is refused is no picture.
         EXPECT_EQ(PictureSize(*browser, c.Address), c.Read ? QSize(480, 320) : QSize(0, 0)) << c.Address;
+        // Nor does a copy of the page (printing makes one) read it.
+        const std::unique_ptr<QTextDocument> copy(browser->document()->clone(browser->document()));
+        copy->setTextWidth(400);
+        EXPECT_GT(copy->size().height(), 0) << c.Address;
     }
     // A picture over the limit is not read either.
     page_.Limits.MaxResourceBytes = qint64(picture.size()) - 1;

@@ -28,6 +28,7 @@
 #include "books/BooksHttpServer.h"
 #include "books/BooksMerchant.h"
 #include "platform/Base64.h"
+#include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
 #include "remote/users/hvSessionManager.h"
 #include "sales/CardNumberEdit.h"
@@ -37,12 +38,15 @@
 #include "sales/UnrecordedCardCharges.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/OpenInvoices.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqReceivePayment.h"
+#include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBConst.h"
+#include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBMerchantForms.h"
 #include "sales/core/uQBMerchantTickets.h"
 #include "sales/fApplyPayments.h"
@@ -94,6 +98,32 @@ protected:
         frame.CustomerSelect()->SelectCustomerById(customerId_);
         frame.CustomerPopupEdit()->SetText(QStringLiteral("Dues & Sons"));
         frame.CustomerPopupEditPropertiesEditValueChanged();
+    }
+
+    // What typing into the customer edit does, in the window as the user has
+    // it; the text replaces what the edit held.
+    static void TypeCustomer(TApplyPaymentsFrame& frame, const char* text) {
+        // The customers are read, as at a desk in use.
+        if (frame.CustomerSelect()->ShownLetter().empty()) {
+            frame.CustomerSelect()->ShowLetter("A");
+            WaitForBackgroundWork();
+        }
+        QWidget* window = frame.window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QLineEdit* edit = frame.CustomerPopupEdit()->Edit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        WaitForBackgroundWork();
+    }
+    // ... and leaving it with Tab.
+    static void TypeCustomerAndTab(TApplyPaymentsFrame& frame, const char* text) {
+        TypeCustomer(frame, text);
+        QLineEdit* edit = frame.CustomerPopupEdit()->Edit();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus());
     }
 
     static void EnterAmount(TApplyPaymentsFrame& frame, const char* text) {
@@ -274,6 +304,107 @@ TEST_F(ApplyPaymentsTest, TypingInTheCustomerEditShowsThatLetter) {
     EXPECT_EQ(S(frame.CustomerSelect()->PressedLetter()), "D");
 }
 
+// The customer loaded and paid is the one whose full name the edit shows,
+// typed in any letter case and left with Tab, though the typed letter's
+// first customer in the picker is another: that customer's invoices and
+// balance show, and the payment goes to that customer.
+TEST_F(ApplyPaymentsTest, ATypedFullNameLoadsAndPaysThatCustomerInAnyLetterCase) {
+    constexpr const char* kOsei = "80001036-1270000054"; // Osei, Caleb of the sample company
+    const struct {
+        const char* typed;
+        std::string id;
+        const char* shown;
+    } cases[] = {{"Osei, Caleb", kOsei, "Osei, Caleb"},
+                 {"oSEI, cALEB  ", kOsei, "Osei, Caleb"},
+                 {"dUES & sONS", customerId_, "Dues & Sons"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        TibqCustomer customer;
+        customer.QBConnectionString = AccountingSession().GetConnectionString();
+        customer.GetByListId(each.id);
+        const std::int32_t before = customer.Balance;
+        TPaymentApplication expected;
+        const std::int64_t open = LoadOpenInvoices(AccountingSession().GetConnectionString(), each.shown, expected);
+
+        TReceivePaymentsForm form;
+        TApplyPaymentsFrame& frame = *form.Frame();
+        TypeCustomer(frame, each.typed);
+        // The picker's row for the typed letter is another customer.
+        ASSERT_NE(frame.CustomerSelect()->GetSelectedCustomer(), nullptr);
+        ASSERT_FALSE(SameTextAscii(frame.CustomerSelect()->GetSelectedCustomer()->ListID, each.id));
+        QTest::keyClick(frame.CustomerPopupEdit()->Edit(), Qt::Key_Tab);
+
+        ASSERT_NE(frame.LoadedCustomer(), nullptr);
+        EXPECT_EQ(frame.LoadedCustomer()->ListID, each.id);
+        EXPECT_EQ(S(frame.CustomerPopupEdit()->Text()), each.shown);
+        EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), FormatDollars(open));
+        ASSERT_EQ(frame.Application().Rows().size(), expected.Rows().size());
+        for (std::size_t row = 0; row < expected.Rows().size(); ++row)
+            EXPECT_EQ(frame.Application().Rows()[row].TxnId, expected.Rows()[row].TxnId);
+        EXPECT_TRUE(frame.CustomerNoticeLabel()->isHidden());
+
+        EnterAmount(frame, "10.00");
+        frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+        ClearRequests();
+        ASSERT_TRUE(frame.ApplyActionExecute());
+        const std::vector<std::string> adds = RequestTexts("ReceivePaymentAddRq");
+        ASSERT_EQ(adds.size(), 1u);
+        EXPECT_NE(adds[0].find(S(QString::fromUtf8(each.shown).toHtmlEscaped())), std::string::npos) << adds[0];
+        EXPECT_EQ(frame.ReceivedPayments().GetLast()->CustomerListID, each.id);
+        customer.GetByListId(each.id);
+        EXPECT_EQ(customer.Balance, before - 1000);
+    }
+}
+
+// A text that names no customer loads none and says so beside the edit:
+// no invoices, balance or card of anyone, and Apply stays off with an
+// amount entered. A loaded customer goes as soon as the edit no longer
+// shows its name, before the edit is left.
+TEST_F(ApplyPaymentsTest, ATextOfNoCustomerLoadsNoneAndApplyStaysOff) {
+    TReceivePaymentsForm form;
+    TApplyPaymentsFrame& frame = *form.Frame();
+    TypeCustomerAndTab(frame, "o'malley, siobhan");
+    ASSERT_NE(frame.LoadedCustomer(), nullptr);
+    EXPECT_EQ(S(frame.CustomerPopupEdit()->Text()), "O'Malley, Siobhan");
+    EXPECT_EQ(frame.CreditCardEdit()->KeptCardNumber(), "6011111111111117");
+    EnterAmount(frame, "10.00");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+    EXPECT_TRUE(frame.ApplyAction()->isEnabled());
+
+    // One more letter: the edit names nobody now.
+    QTest::keyClicks(frame.CustomerPopupEdit()->Edit(), QStringLiteral("x"));
+    EXPECT_EQ(frame.LoadedCustomer(), nullptr);
+    EXPECT_TRUE(frame.Application().Rows().empty());
+    EXPECT_TRUE(frame.CreditCardEdit()->KeptCardNumber().empty());
+    EXPECT_FALSE(frame.ApplyAction()->isEnabled());
+
+    for (const char* typed : {"O'Malley", "O'Malley, Siobhan Jr", "Nobody At All", "D"}) {
+        SCOPED_TRACE(typed);
+        TypeCustomerAndTab(frame, typed);
+        EXPECT_EQ(frame.LoadedCustomer(), nullptr);
+        EXPECT_TRUE(frame.Application().Rows().empty());
+        EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), "$0.00");
+        EXPECT_TRUE(frame.CreditCardEdit()->KeptCardNumber().empty());
+        EXPECT_TRUE(frame.CustomerNoticeLabel()->isVisibleTo(&form));
+        EXPECT_EQ(S(frame.CustomerNoticeLabel()->text()), "No customer is named \"" + std::string(typed) + "\".");
+        EnterAmount(frame, "10.00");
+        EXPECT_FALSE(frame.ApplyAction()->isEnabled());
+        ClearRequests();
+        TTaskDialogRecorder dialogs;
+        EXPECT_FALSE(frame.ApplyActionExecute());
+        EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+        EXPECT_TRUE(dialogs.Shown().empty());
+    }
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+    EXPECT_EQ(Balance(), 14000);
+
+    // A name again: the notice goes with the customer's load.
+    TypeCustomerAndTab(frame, "Dues & Sons");
+    ASSERT_NE(frame.LoadedCustomer(), nullptr);
+    EXPECT_TRUE(frame.CustomerNoticeLabel()->isHidden());
+    EXPECT_EQ(frame.Application().Rows().size(), 3u);
+}
+
 TEST_F(ApplyPaymentsTest, MethodRulesAndMissingMethodOrDateSaveNothing) {
     TApplyPaymentsFrame frame;
     const struct {
@@ -382,8 +513,8 @@ protected:
 };
 
 // A connection ticket the service refuses is forgotten: that Apply ends with
-// the refusal, the next one shows the set-up form, where the ticket page's
-// whole text is pasted, and the charge goes through with the ticket in it.
+// the refusal, the next one shows the set-up form, where the ticket the page
+// shows is pasted and saved, and the charge goes through with that ticket.
 TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheChargeThenGoesThrough) {
     StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, "CT-0123456789abcdef0123456789abcdef");
     RegisterMerchantTicketWindows();
@@ -406,6 +537,7 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
         return true;
     };
     int formsShown = 0;
+    std::string issued;
     // Answers the set-up form once it runs; owned here, so it never outlives
     // the test.
     QTimer answer;
@@ -416,12 +548,16 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
             return;
         answer.stop();
         ++formsShown;
-        // The ticket page's text as a browser shows it, copied whole.
+        // The ticket the page shows, selected in the browser and copied.
         TNetClient client;
         TNetStringSink page;
         client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, page,
                    {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
-        QApplication::clipboard()->setText(QString::fromStdString(page.Text()));
+        std::istringstream lines(page.Text());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("CT-", 0) == 0)
+                issued = line;
+        QApplication::clipboard()->setText(QString::fromStdString(issued));
         form->PasteAction()->trigger();
         form->SaveAction()->trigger();
         form->close();
@@ -441,9 +577,8 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
     EXPECT_TRUE(frame.ApplyActionExecute());
     answer.stop();
     EXPECT_EQ(formsShown, 1);
-    const std::string stored = ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket);
-    EXPECT_EQ(stored.rfind("CT-", 0), 0u) << stored;
-    EXPECT_EQ(stored.find_first_of(" \n:"), std::string::npos) << stored;
+    ASSERT_FALSE(issued.empty());
+    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), issued);
     ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
     EXPECT_EQ(Balance(), 11000);
 }
@@ -704,9 +839,13 @@ TEST_F(ApplyPaymentsChargeTest, AChangedCardIsStoredOnTheCustomerWhenTheUserAgre
     };
     TTaskDialogRecorder dialogs;
     dialogs.Answer(mrYes, true);
+    ClearRequests();
     ASSERT_TRUE(frame.ApplyActionExecute());
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].Options.Name, "CardDialog");
+    ASSERT_EQ(RequestTexts("CustomerModRq").size(), 1u);
+    EXPECT_EQ(RequestTexts("CustomerModRq")[0].find("CreditLimit"), std::string::npos)
+        << "a customer without a limit gets none with the card";
     EXPECT_EQ(Settings().ReadInteger("UpdateCard", -1), 0);
 
     TibqCustomer stored;

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -588,6 +589,61 @@ TEST_F(CustomersTest, AnEditKeepsTheAddressTheUserDidNotChange) {
     QTest::keyClicks(editor.OpeningBalanceEdit(), "99");
     EXPECT_EQ(editor.OpeningBalanceEdit()->value(), balance);
     EXPECT_FALSE(editor.IsModified());
+}
+
+// A credit limit the user did not touch goes back as the books hold it: a
+// customer without one keeps none when another field is edited (the editor
+// shows it as 0.00); one typed is stored, and kept by the next edit.
+TEST_F(CustomersTest, AnEditKeepsTheCreditLimitTheUserDidNotChange) {
+    const std::string baker = "80001001-1270000001"; // Baker, Aaron: no credit limit
+    TCustomerSelectPage page;
+    page.ShowLetter("B");
+    WaitForBackgroundWork();
+    page.SelectCustomerById(baker);
+    ASSERT_NE(page.GetSelectedCustomer(), nullptr);
+    const auto storedLimit = [&]() -> std::optional<TCents> {
+        TibqCustomer read;
+        read.QBConnectionString = Door().GetQBConnection().ConnectionString();
+        read.GetByListId(baker);
+        return read.CreditLimit;
+    };
+    ASSERT_FALSE(storedLimit());
+
+    const auto type = [](const char* edit, const char* text) {
+        return [edit, text](TCreateCustomerForm& editor) {
+            QTest::keyClicks(editor.findChild<QLineEdit*>(QString::fromLatin1(edit)), QString::fromLatin1(text));
+        };
+    };
+    const struct {
+        const char* Step;
+        std::function<void(TCreateCustomerForm&)> Edit;
+        std::optional<TCents> Stored;
+    } cases[] = {
+        {"an Alt. Phone typed", type("AltPhoneEdit", "217 555 0142"), std::nullopt},
+        {"a Fax typed", type("FaxEdit", "217 555 0143"), std::nullopt},
+        {"a Contact typed", type("ContactEdit", " Jr"), std::nullopt},
+        {"a limit typed",
+         [](TCreateCustomerForm& editor) {
+             editor.CreditLimitEdit()->selectAll();
+             QTest::keyClicks(editor.CreditLimitEdit(), "250");
+         },
+         25000},
+        {"then the Fax again", type("FaxEdit", "9"), 25000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Step);
+        TCreateCustomerForm editor;
+        editor.LoadCustomer(*page.GetSelectedCustomer());
+        EXPECT_EQ(editor.CreditLimitEdit()->value(), static_cast<double>(storedLimit().value_or(0)) / 100.0);
+        c.Edit(editor);
+        ASSERT_TRUE(editor.IsModified());
+        ClearRequests();
+        ASSERT_TRUE(editor.OkActionExecute());
+        const std::vector<std::string> updates = RequestTexts("CustomerModRq");
+        ASSERT_FALSE(updates.empty());
+        EXPECT_EQ(updates[0].find("CreditLimit") != std::string::npos, c.Stored.has_value()) << updates[0];
+        EXPECT_EQ(storedLimit(), c.Stored);
+    }
 }
 
 // A new customer's last line in the shape the editor shows is its city,

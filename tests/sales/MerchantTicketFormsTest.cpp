@@ -1,7 +1,6 @@
 // The merchant service's ticket forms offscreen: Paste and Save with their
-// enabled states, only the ticket of a pasted text stored, a save that fails
-// said so, the buttons opening the service's pages, and the registered windows
-// asked for by the card charge.
+// enabled states, the memo's text stored exactly, a save that fails said so, the buttons opening the service's pages,
+// and the registered windows asked for by the card charge.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -42,58 +41,36 @@ protected:
     TTaskDialogRecorder dialogs_;
 };
 
-// The ticket page shows its ticket amid other words: Paste keeps only the
-// ticket, and Save stores the ticket the memo's text holds, as the memo then
-// shows it. Text with no ticket, or with two, is refused with a word and
-// the stored ticket stays.
-TEST_F(MerchantTicketForms, OnlyTheTicketOfAPastedTextIsKeptAndTextWithoutOneIsRefused) {
-    const std::string ticket = "CT-0f3a9c2e7b1d4a6f8e0c3b5a7d9f1e2c";
+// Paste puts the clipboard's text into the memo and Save stores the memo's
+// text exactly as it stands: surrounding line breaks and blanks, ".", "+",
+// "/" and "=" are the ticket's, and words pasted with it stay for the user
+// to delete; nothing is trimmed or picked out. An empty memo saves nothing.
+TEST_F(MerchantTicketForms, PasteTakesTheClipboardsTextAndSaveStoresTheMemoExactly) {
     TMerchantConnectionForm form;
     form.SetRegistryKey(kQBMSRegistryKey);
     EXPECT_FALSE(form.PasteAction()->isEnabled());
     EXPECT_FALSE(form.SaveAction()->isEnabled());
-
-    QApplication::clipboard()->setText(
-        QString::fromStdString("Your connection ticket for the demo merchant account:\n\n" + ticket +
-                               "\n\nCopy it into the window that asked for it and save it.\n"));
-    EXPECT_TRUE(form.PasteAction()->isEnabled());
-    form.PasteAction()->trigger();
-    EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), ticket);
-    EXPECT_TRUE(form.SaveAction()->isEnabled());
-    form.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
-    EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), ticket);
-    EXPECT_EQ(dialogs_.Contents(), std::vector<std::string>{"Your connection ticket was saved."});
-
-    struct TRow {
-        const char* Typed;
-        const char* Said; // empty: saved as the memo then shows it
-        const char* Saved;
+    const std::string pasted[] = {
+        "\nCT-0f3a9c2e.7b1d+4a6f/8e0c==\n",
+        "\n\n  TGT-47-1sRm2n+XMVf/Kb.yho=T3q  \n\n",
+        "Your connection ticket for the demo merchant account:\n\nCT-77aa88bb99cc00dd\n",
+        "x",
     };
-    const TRow rows[] = {
-        {"\r\n  \"CT-77aa88bb99cc00dd11ee22ff33aa44bb\".\r\n", "", "CT-77aa88bb99cc00dd11ee22ff33aa44bb"},
-        {"Copy it into the window that asked for it and save it.", "The text holds no connection ticket.", nullptr},
-        {"4111111111111111 CT-short-1 abcdefghijklmnopqrstuvwxyz", "The text holds no connection ticket.", nullptr},
-        {"CT-77aa88bb99cc00dd11ee22ff33aa44bb CT-1111aaaa2222bbbb3333cccc4444dddd",
-         "The text holds more than one connection ticket.", nullptr},
-    };
-    std::string stored = ticket;
-    for (const TRow& row : rows) {
+    for (const std::string& text : pasted) {
+        SCOPED_TRACE(text);
+        form.TicketMemo()->clear();
+        EXPECT_FALSE(form.SaveAction()->isEnabled());
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        ASSERT_TRUE(form.PasteAction()->isEnabled());
+        form.findChild<QPushButton*>(QStringLiteral("PasteButton"))->click();
+        EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), text);
+        ASSERT_TRUE(form.SaveAction()->isEnabled());
         dialogs_.Clear();
-        form.TicketMemo()->setPlainText(QString::fromUtf8(row.Typed));
-        form.SaveAction()->trigger();
-        ASSERT_EQ(dialogs_.Shown().size(), 1u) << row.Typed;
-        if (*row.Said == '\0') {
-            stored = row.Saved;
-            EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), stored) << row.Typed;
-        } else {
-            EXPECT_EQ(dialogs_.Shown()[0].Options.Content.rfind(row.Said, 0), 0u)
-                << row.Typed << ": " << dialogs_.Shown()[0].Options.Content;
-            EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), row.Typed);
-        }
-        EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), stored) << row.Typed;
+        form.findChild<QPushButton*>(QStringLiteral("SaveButton"))->click();
+        EXPECT_EQ(dialogs_.Contents(), std::vector<std::string>{"Your connection ticket was saved."});
+        EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), text);
+        EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), text) << "the memo shows what was saved";
     }
-    form.TicketMemo()->clear();
-    EXPECT_FALSE(form.SaveAction()->isEnabled());
 }
 
 TEST_F(MerchantTicketForms, ATicketThatCannotBeWrittenIsReportedAsNotSaved) {

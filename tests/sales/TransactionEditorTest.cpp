@@ -36,6 +36,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/OpenInvoices.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqErrors.h"
@@ -47,6 +48,7 @@
 #include "sales/core/ibqReceivePayment.h"
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
+#include "sales/core/uQBCustomer.h"
 #include "sales/fApplyPayments.h"
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
@@ -1196,6 +1198,60 @@ TEST_F(TransactionEditorTest, PaymentsOpenedFromAnInvoiceOpenWithThatInvoiceTick
     EXPECT_EQ(editor->ApplyPayments()->AmountEdit()->text(), "68.78");
 }
 
+// The editor's payments page pays the customer its edit shows: a full name
+// typed there (in any case, though the letter's first customer in the
+// picker is another) loads that customer's invoices and balance; a text of
+// no customer loads none, says so and leaves Apply off.
+TEST_F(TransactionEditorTest, ThePaymentsPageLoadsTheCustomerItsEditShows) {
+    constexpr const char* kDelgado = "80000004-1260000004"; // Delgado, Marco
+    const std::string invoice = AddDocument<TibqInvoice>(kLabor, 4000, kNotTaxable);
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->UpdateActions();
+    // The customers are listed, as the header's picker has them by now.
+    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
+    editor->PaymentsActionExecute();
+    TApplyPaymentsFrame& payments = *editor->ApplyPayments();
+    ASSERT_NE(payments.LoadedCustomer(), nullptr);
+    EXPECT_EQ(payments.LoadedCustomer()->ListID, kHollis);
+
+    TPaymentApplication expected;
+    const std::int64_t balance = LoadOpenInvoices(Connection(), "Delgado, Marco", expected);
+    ASSERT_FALSE(expected.Rows().empty());
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    QLineEdit* edit = payments.CustomerPopupEdit()->Edit();
+    const auto typeAndTab = [&](const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+        WaitForBackgroundWork();
+        QTest::keyClick(edit, Qt::Key_Tab);
+    };
+    typeAndTab("delgado, MARCO");
+    ASSERT_NE(payments.LoadedCustomer(), nullptr);
+    EXPECT_EQ(payments.LoadedCustomer()->ListID, kDelgado);
+    EXPECT_EQ(S(edit->text()), "Delgado, Marco");
+    EXPECT_EQ(S(payments.CustomerBalanceLabel()->text()), FormatDollars(balance));
+    ASSERT_EQ(payments.Application().Rows().size(), expected.Rows().size());
+    for (std::size_t row = 0; row < expected.Rows().size(); ++row)
+        EXPECT_EQ(payments.Application().Rows()[row].TxnId, expected.Rows()[row].TxnId);
+
+    typeAndTab("Delgado");
+    EXPECT_EQ(payments.LoadedCustomer(), nullptr);
+    EXPECT_TRUE(payments.Application().Rows().empty());
+    EXPECT_EQ(S(payments.CustomerNoticeLabel()->text()), "No customer is named \"Delgado\".");
+    payments.AmountEdit()->setText(QStringLiteral("5.00"));
+    payments.AmountEntered();
+    EXPECT_FALSE(payments.ApplyAction()->isEnabled());
+    editor->hide();
+}
+
 // A new appointment's work order takes the schedule as its memo when it is
 // saved, so its memo box takes no typing (and takes it again once the
 // appointment is unticked).
@@ -1391,6 +1447,8 @@ TEST_F(TransactionEditorAddressTest, ACustomerUpdatedFromAnInvoiceKeepsItsCitySt
         EXPECT_EQ(DialogNames(), std::vector<std::string>{"AddressDialog"});
         EXPECT_EQ(RequestTexts("InvoiceModRq").size(), 1u);
         EXPECT_EQ(RequestTexts("CustomerModRq").size(), c.CustomerWritten ? 1u : 0u);
+        for (const std::string& update : RequestTexts("CustomerModRq"))
+            EXPECT_EQ(update.find("CreditLimit"), std::string::npos) << "the books hold no limit: none is sent";
         EXPECT_EQ(AdamsRow(), c.Row);
         const std::string stored =
             ReadTransactionDocument(Connection(), TTransactionKind::Invoice, invoice).BillingAddress;

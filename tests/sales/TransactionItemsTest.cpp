@@ -144,6 +144,25 @@ TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLine) {
     }
 }
 
+// A line that holds an item never shows another name over it: a typed name
+// of no item is refused there with the reason (the cell stays in edit), the
+// line keeping its item; a name of an item takes that item.
+TEST_F(TransactionItemsTest, ATypedNameOfNoItemIsRefusedOnALineThatHoldsAnItem) {
+    PickAt(0, kLabor);
+    for (const char* typed : {"No such item", "Lab", "Labor Extra"}) {
+        SCOPED_TRACE(typed);
+        const std::string refusal = "No item is named \"" + std::string(typed) + "\": choose one from the list.";
+        EXPECT_EQ(frame_->ValidateEntry(0, M::ItemNameColumn, QString::fromUtf8(typed)), refusal);
+        EXPECT_EQ(frame_->EnterCell(0, M::ItemNameColumn, QString::fromUtf8(typed)), refusal);
+        EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kLabor);
+        EXPECT_EQ(Model().Text(0, M::ItemNameColumn), "Labor");
+    }
+    EXPECT_FALSE(frame_->ValidateEntry(0, M::ItemNameColumn, QStringLiteral("Labor")));
+    ASSERT_FALSE(frame_->EnterCell(0, M::ItemNameColumn, QStringLiteral("ddx-7700")));
+    EXPECT_EQ(Model().Text(0, M::ItemIdColumn), kHeadUnit);
+    EXPECT_EQ(Model().Text(0, M::ItemNameColumn), "Head Units:DDX-7700");
+}
+
 // A name typed before the item list was ever shown (a new session) finds
 // its item all the same: the list is filled first, as the drop-down does.
 TEST_F(TransactionItemsTest, ATypedItemNameFillsTheLineBeforeTheListWasShown) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/PopupEdit.h"
@@ -39,6 +41,7 @@
 #include "platform/Registry.h"
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/hvSessionManager.h"
+#include "sales/core/AccountingSession.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/uQBPackage.h"
 #include "scheduling/calendar/CalendarDates.h"
@@ -46,6 +49,8 @@
 #include "scheduling/calendar/SchedulerDateNavigator.h"
 #include "scheduling/calendar/SchedulerDayView.h"
 #include "scheduling/core/AppointmentFields.h"
+#include "scheduling/core/CustomerPicker.h"
+#include "scheduling/core/ScheduleSearch.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulingCall.h"
 #include "scheduling/dmScheduling.h"
@@ -554,6 +559,61 @@ TEST_F(SchedulePageTest, TheCustomerKindMakesItsPickerAtTheFirstDropDown) {
     edit->DropDown();
     EXPECT_EQ(edit->Popup()->findChildren<TGridView*>("CustomerTreeList").size(), 1) << "made once";
     edit->ClosePopup();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// The customer kind searches the customer whose full name its edit shows: a
+// name typed (in any case) over a customer picked before finds the typed
+// customer's appointments, never the picked one's; a text of no customer
+// finds nothing (the service is not asked) and says why.
+TEST_F(SchedulePageTest, TheCustomerSearchFindsTheCustomerItsEditShows) {
+    Start(true);
+    Settings().WriteInteger("ScheduleSearch", 0);
+    TSchedulePage* page = Page();
+    auto* frame = qobject_cast<TScheduleCustomerSearchFrame*>(page->GetSearchFrame());
+    ASSERT_NE(frame, nullptr);
+    ICustomerPicker* picker = frame->Picker();
+    ASSERT_NE(picker, nullptr);
+    const auto ordersOf = [](const char* fullName) {
+        const std::vector<std::string> ids = FindSalesOrderTxnIds(AccountingSession().GetConnectionString(),
+                                                                  TSalesOrderMatch::CustomerFullName, fullName);
+        return std::set<std::string>(ids.begin(), ids.end());
+    };
+    const auto foundOrders = [&] {
+        std::set<std::string> found;
+        for (int at = 0; at < frame->GetResults().ResultCount(); ++at)
+            found.insert(frame->GetResults().Result(at).WorkOrderId);
+        return found;
+    };
+    const std::set<std::string> okonkwo = ordersOf("Okonkwo, Adaeze");
+    const std::set<std::string> hollis = ordersOf("Hollis, Grant");
+    ASSERT_FALSE(hollis.empty());
+
+    // Okonkwo picked and searched.
+    picker->ShowLetter("Okonkwo");
+    WaitForBackgroundWork();
+    picker->SelectCustomerById("80000002-1260000002");
+    frame->PopupEdit()->Pick();
+    page->SearchAction()->trigger();
+    ASSERT_GT(frame->GetResults().ResultCount(), 0);
+    for (const std::string& order : foundOrders())
+        EXPECT_TRUE(okonkwo.count(order)) << order;
+
+    // Hollis typed over the pick: Hollis's appointments.
+    Type(frame, "hollis, GRANT");
+    page->SearchAction()->trigger();
+    ASSERT_GT(frame->GetResults().ResultCount(), 0);
+    for (const std::string& order : foundOrders())
+        EXPECT_TRUE(hollis.count(order)) << order;
+
+    // Nobody: nothing found and shown, and why.
+    ClearCalls();
+    Type(frame, "Hollis");
+    page->SearchAction()->trigger();
+    EXPECT_EQ(frame->GetResults().ResultCount(), 0);
+    EXPECT_EQ(Calls("SearchForScheduledInstalls5"), 0);
+    EXPECT_EQ(TextColor(frame), QColor(Qt::red));
+    EXPECT_EQ(frame->PopupEdit()->toolTip(), "No customer is named \"Hollis\".");
     EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -453,6 +456,82 @@ TEST_F(SchedulingAppointmentsTest, DeletingStoresTheDeletionThenBlanksTheMemo) {
     EXPECT_EQ(Calls("DeleteScheduledInstall"), 1);
     EXPECT_EQ(module_->GetScheduledInstall(id, true), nullptr);
     EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo.find_first_not_of(' '), std::string::npos) << "blanked";
+}
+
+// The company file gone while the program runs (its folder renamed) or one
+// the package cannot open: an appointment of a work order dragged
+// to another time is stored all the same and the user is told once that
+// the work order's memo was not updated; its deletion likewise. Once the
+// file is back the next drag writes the memo again.
+TEST_F(SchedulingAppointmentsTest, ACompanyFileGoneOrUnopenableIsToldAndTheAppointmentStored) {
+    const std::string notUpdated = "The appointment was saved, but its work order's memo was not updated: ";
+    const std::string notCleared = "The appointment was deleted, but its work order's memo was not cleared: ";
+    const auto starts = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
+    const auto said = [this] {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs_->Shown())
+            texts.push_back(shown.Options.Name == "MessageDialog" ? shown.Options.Content : shown.Options.Name);
+        return texts;
+    };
+    const std::string folder = Home().Path() + "Company/";
+    const std::string moved = Home().Path() + "Company-moved/";
+    const std::string broken = Home().Path() + "Broken.QBW";
+    std::filesystem::create_directories(folder);
+    const std::string file = CopyOfSampleCompany(folder);
+    const struct {
+        const char* name;
+        std::function<void()> spoil, mend;
+    } cases[] = {
+        {"its folder renamed", [&] { std::filesystem::rename(folder, moved); },
+         [&] { std::filesystem::rename(moved, folder); }},
+        {"a file that is no company file chosen",
+         [&] {
+             std::ofstream(broken) << "not a company file";
+             Settings().WriteString("QBFileName", broken);
+         },
+         [&] { Settings().WriteString("QBFileName", file); }},
+    };
+    Settings().WriteString("QBFileName", file);
+    int day = 1;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        dialogs_->Clear();
+        const TDateTime start = At(2031, 5, ++day, 9);
+        TSchedulerEvent& event = NewAppointment(start, kSeededWorkOrder);
+        ASSERT_TRUE(starts(WorkOrder(kSeededWorkOrder).Memo, "Installation scheduled for 5/" + std::to_string(day)));
+        const std::string memo = WorkOrder(kSeededWorkOrder).Memo;
+        ASSERT_TRUE(said().empty()) << testing::PrintToString(said());
+
+        each.spoil();
+        const TDateTime later = start + 2.0 / 24;
+        EXPECT_NO_THROW({
+            event.BeginEditing();
+            event.SetStart(later);
+            event.SetFinish(later + 1.0 / 24);
+            event.EndEditing();
+        });
+        ASSERT_TRUE(Stored(event));
+        EXPECT_EQ(Stored(event)->StartTime, later) << "the service holds the move";
+        ASSERT_EQ(said().size(), 1u) << testing::PrintToString(said());
+        EXPECT_TRUE(starts(said()[0], notUpdated)) << said()[0];
+
+        dialogs_->Clear();
+        dialogs_->Answer(mrYes); // delete
+        const std::int32_t id = event.CustomInteger(kInstallIdField);
+        TSchedulerEvent* deleted = &event;
+        EXPECT_NO_THROW(EXPECT_TRUE(Storage().DeleteEvent(deleted)));
+        EXPECT_EQ(module_->GetScheduledInstall(id, true), nullptr);
+        ASSERT_EQ(said().size(), 2u) << testing::PrintToString(said());
+        EXPECT_TRUE(starts(said()[1], notCleared)) << said()[1];
+
+        each.mend();
+        EXPECT_EQ(WorkOrder(kSeededWorkOrder).Memo, memo) << "the memo still shows the old time";
+    }
+    // The file back: the memo follows the schedule again, nothing told.
+    dialogs_->Clear();
+    NewAppointment(At(2031, 5, 20, 9), kSeededWorkOrder);
+    EXPECT_TRUE(starts(WorkOrder(kSeededWorkOrder).Memo, "Installation scheduled for 5/20/2031"));
+    EXPECT_TRUE(said().empty()) << testing::PrintToString(said());
 }
 
 // The accounting package cannot be reached while an appointment of a work

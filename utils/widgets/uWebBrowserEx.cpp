@@ -1,8 +1,12 @@
 #include "uWebBrowserEx.h"
 
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QTextDocument>
+
+#include "utils/BoundedPage.h"
+#include "utils/widgets/NoPictures.h"
 
 namespace torvane {
 
@@ -35,6 +39,7 @@ TCustomWebBrowserEx::TCustomWebBrowserEx(QWidget* parent)
     : QTextBrowser(parent), uiHandler_(std::make_unique<TDocHostUIHandler>(this)) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    TNoPictures::Install(*document());
 }
 
 TCustomWebBrowserEx::~TCustomWebBrowserEx() = default;
@@ -85,16 +90,26 @@ void TCustomWebBrowserEx::UpdateUIHandler() {
     document()->setDefaultStyleSheet(QString::fromUtf8(info.HostCss));
 }
 
-void TCustomWebBrowserEx::LoadFromString(const std::string& text) {
+void TCustomWebBrowserEx::LoadFromString(const std::string& text) { LoadBoundedString(BoundPage(text).Html); }
+
+void TCustomWebBrowserEx::LoadBoundedString(const std::string& html) {
     clear();
-    setHtml(QString::fromUtf8(text));
+    setHtml(QString::fromUtf8(html));
 }
 
-QVariant TCustomWebBrowserEx::loadResource(int type, const QUrl& name) {
-    // Empty but not null: Qt would read the address itself after a null.
-    if (type == QTextDocument::ImageResource)
-        return QByteArray("");
-    return QTextBrowser::loadResource(type, name);
+QVariant TCustomWebBrowserEx::loadResource(int type, const QUrl& name) { return NoResource(type, name); }
+
+QVariant TCustomWebBrowserEx::NoResource(int type, const QUrl&) {
+    // Never null: Qt reads the address itself after a null answer. Nor
+    // empty for a picture: Qt's picture drawer then reads the file by its
+    // name (a pipe holds it for good). A transparent dot, never the
+    // broken-picture sign.
+    if (type == QTextDocument::ImageResource) {
+        QImage none(1, 1, QImage::Format_ARGB32);
+        none.fill(Qt::transparent);
+        return none;
+    }
+    return QByteArray("");
 }
 
 void TCustomWebBrowserEx::contextMenuEvent(QContextMenuEvent* event) {

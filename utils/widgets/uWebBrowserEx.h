@@ -6,11 +6,15 @@
 // its frame, scroll bars and default style sheet from that information.
 // ShowContextMenu off replaces the view's own menu by PopupMenu, or by none.
 //
-// LoadFromString shows an HTML text held in memory. Links are never followed
-// by the view itself: a click on one is reported through anchorClicked(url)
-// to the owner, which decides what to do. Nor are the pictures a page names
-// read from files (any file, a device among them, decoded on the window's
-// thread); a view that shows pictures gives them itself.
+// LoadFromString shows an HTML text from outside held in memory, bounded
+// first as every page from outside is (BoundPage: its beginning, within the
+// layout budget, a cut page saying so). Links are never followed by the view
+// itself: a click on one is reported through anchorClicked(url) to the
+// owner, which decides what to do. Nor does the view read anything a page
+// names (loadResource answers every resource itself, and its pictures are
+// drawn as nothing, TNoPictures): no style sheet, and no picture (any file,
+// a device or pipe among them, decoded on the window's thread); a view that
+// shows a page's own pictures or sheets gives them itself (TPageView).
 //
 // Changing Show3DBorder, ShowScrollBars, ShowContextMenu or CSS to another
 // value blanks the page; a caller that changes them while showing a text
@@ -85,15 +89,23 @@ public:
 
     TDocHostUIHandler& UIHandler() const { return *uiHandler_; }
 
-    // Shows the HTML text (UTF-8) as the current page; an empty text shows an
-    // empty page.
+    // Shows the HTML text (UTF-8) from outside, bounded, as the current
+    // page; an empty text shows an empty page.
     void LoadFromString(const std::string& text);
+    // Shows an HTML text that its caller bounded already (BoundRichText).
+    void LoadBoundedString(const std::string& html);
 
     // Blanks the page and applies the handler's host information.
     void UpdateUIHandler();
 
+    // The answer of a view of pages from outside for a resource it does not
+    // give: a transparent dot for a picture, no bytes for anything else
+    // (never a null value, after which Qt reads the address itself).
+    static QVariant NoResource(int type, const QUrl& name);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Reads nothing: NoResource.
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:

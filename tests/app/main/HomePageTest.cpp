@@ -1,22 +1,34 @@
 // The home page: its address, the page served by the stand-in server, the
 // internal links (commands a web page may run, and those it may not), plain
-// links, refresh and printing to a PDF file.
+// links, refresh and printing to a PDF file; the local home page with its
+// own pictures and sheets, and pages (local and from the web) that name
+// files the page must never read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFragment>
+
+#include <filesystem>
 
 #include "MainWindowFixture.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/DocumentPictures.h"
+#include "app/kit/PageView.h"
 #include "app/shell/fHome.h"
 #include "remote/users/hvSessionManager.h"
+#include "tests/support/HostilePages.h"
+#include "tests/support/HostileRichText.h"
 #include "tests/support/WidgetShot.h"
-#include "utils/widgets/uWebBrowserEx.h"
+#include "utils/BoundedPage.h"
 
 namespace torvane::test {
 namespace {
@@ -50,6 +62,66 @@ protected:
 
     THomePage* home = nullptr;
     std::vector<std::string> runs;
+};
+
+// The home page in its own folder (a hostile one: tests/support/
+// HostilePages.h), and pages from the web served beside the client homes.
+class HomePageFilesTest : public HomePageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = test::MakePageFolder(dir_.path().toStdString());
+        THomePage::LocalFolderHook = [folder = folder_] { return folder; };
+        HomePageTest::SetUp();
+    }
+    void TearDown() override {
+        HomePageTest::TearDown();
+        THomePage::LocalFolderHook = nullptr;
+    }
+
+    void AddRoutes(httplib::Server& http) override {
+        HomePageTest::AddRoutes(http);
+        // A page naming the address given; a page of one 4 MB paragraph.
+        http.Get("/hostile/names.htm", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(test::HostilePage(req.get_param_value("address")), "text/html; charset=utf-8");
+        });
+        http.Get("/hostile/long.htm", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(test::OneParagraph(4'000'000), "text/html; charset=utf-8");
+        });
+    }
+
+    // Shows Address and waits until the page says it is shown.
+    void Show(const QUrl& address) {
+        QSignalSpy shown(home, &THomePage::DocumentComplete);
+        home->Navigate(address);
+        ASSERT_TRUE(WaitFor([&] { return shown.count() > 0; })) << address.toString().toStdString();
+    }
+    QUrl LocalPage(const std::string& name) const {
+        return QUrl::fromLocalFile(QString::fromStdString(folder_ + name));
+    }
+    QUrl WebPage(const std::string& path) const {
+        return QUrl(QString::fromStdString("http://" + ContentHost() + path));
+    }
+
+    // Lays the page out and waits until its pictures are in.
+    TDocumentPictures& WaitForPictures() {
+        TDocumentPictures* pictures = TDocumentPictures::Of(*home->WebBrowser()->document());
+        EXPECT_NE(pictures, nullptr);
+        home->WebBrowser()->document()->size();
+        EXPECT_TRUE(WaitFor([pictures] { return pictures->Pending() == 0; }));
+        QCoreApplication::processEvents();
+        return *pictures;
+    }
+
+    QColor ColourOf(const QString& text) const {
+        for (QTextBlock block = home->WebBrowser()->document()->begin(); block.isValid(); block = block.next())
+            if (block.text().contains(text))
+                return block.begin().fragment().charFormat().foreground().color();
+        return {};
+    }
+
+    QTemporaryDir dir_;
+    std::string folder_;
 };
 
 TEST_F(HomePageTest, TheDefaultHomeIsTheClientHomeOnTheContentHost) {
@@ -152,6 +224,89 @@ TEST_F(HomePageTest, PrintingWritesTheShownPageToAPdfFile) {
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains("Welcome to Torvane")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("Installation information for mobile electronics professionals."));
+}
+
+TEST_F(HomePageFilesTest, ALocalHomePageShowsItsOwnPicturesAndSheets) {
+    test::WriteTextFile(folder_ + "Home.htm", test::OwnPicturePage());
+    ASSERT_TRUE(StartMainWindow({"/localhomepage"}));
+    home = qobject_cast<THomePage*>(form_->GetActivePage());
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(WaitFor([this] { return Shows("Wiring"); }));
+    EXPECT_EQ(home->CurrentUrl(), LocalPage("Home.htm"));
+    EXPECT_EQ(WaitForPictures().Picture("own.png").size(), QSize(test::kOwnPictureWidth, test::kOwnPictureHeight));
+    EXPECT_EQ(ColourOf("Wiring"), test::kOwnSheetColour);
+    EXPECT_EQ(ColourOf("Imported"), test::kImportedSheetColour);
+    test::SaveWidgetShot(*home, "home-page-local-pictures");
+}
+
+TEST_F(HomePageFilesTest, PagesReadNothingTheyNameOutsideTheHomeFolder) {
+    std::vector<std::string> addresses = test::HostilePageAddresses(folder_);
+    for (const std::string& address : addresses) {
+        test::WriteTextFile(folder_ + "page.htm", test::HostilePage(address));
+        for (const QUrl& page :
+             {LocalPage("page.htm"), WebPage("/hostile/names.htm?address=" +
+                                             QUrl::toPercentEncoding(QString::fromStdString(address)).toStdString())}) {
+            const std::string name = address + " on " + page.toString().toStdString();
+            Show(page);
+            EXPECT_TRUE(Shows("Wiring")) << name;
+            EXPECT_TRUE(WaitForPictures().Picture(QString::fromStdString(address)).isNull()) << name;
+            EXPECT_NE(ColourOf("Wiring"), test::kOutsideSheetColour) << name;
+        }
+    }
+    // A page from the web uses none of the home folder's files either.
+    for (const char* own : {"own.png", "own.css"}) {
+        const std::string address = "file://" + folder_ + own;
+        Show(WebPage("/hostile/names.htm?address=" + address));
+        EXPECT_TRUE(Shows("Wiring")) << address;
+        EXPECT_TRUE(WaitForPictures().Picture(QString::fromStdString(address)).isNull()) << address;
+        EXPECT_EQ(WaitForPictures().Counts().Decoded, 0) << address;
+    }
+}
+
+TEST_F(HomePageFilesTest, LinksLeadOnlyToRegularPagesOfTheHomeFolder) {
+    test::WriteTextFile(folder_ + "other.htm", "<p>Other page</p>");
+    test::WriteTextFile(folder_ + "../outside.htm", "<p>Outside page</p>");
+    ASSERT_EQ(::mkfifo((folder_ + "pipe.htm").c_str(), 0600), 0);
+    test::WriteTextFile(folder_ + "sparse.htm", "");
+    std::filesystem::resize_file(folder_ + "sparse.htm", std::uintmax_t(2) << 30);
+    std::filesystem::create_symlink("/dev/zero", folder_ + "zero.htm");
+    std::filesystem::create_symlink(folder_ + "other.htm", folder_ + "other-link.htm");
+    const struct {
+        std::string Link;
+        const char* Shown;
+    } cases[] = {
+        {"other.htm", "Other page"},
+        {"pipe.htm", "not a regular file"},
+        {"sparse.htm", "larger than 16 MB"},
+        {"zero.htm", "through a link"},
+        {"other-link.htm", "through a link"},
+        {"devices/zero", "through a link"},
+        {"../outside.htm", "not a page of the home page's folder"},
+        {"file:///dev/zero", "not a page of the home page's folder"},
+        {"file:///etc/hostname", "not a page of the home page's folder"},
+    };
+    for (const auto& c : cases)
+        for (const QUrl& from : {LocalPage("other.htm"), WebPage("/client_homes/2/qar/index.asp")}) {
+            const std::string name = c.Link + " from " + from.toString().toStdString();
+            Show(from);
+            const QUrl target = from.isLocalFile() || c.Link.find(':') != std::string::npos
+                                    ? QUrl(QString::fromStdString(c.Link))
+                                    : LocalPage(c.Link);
+            QSignalSpy shown(home, &THomePage::DocumentComplete);
+            emit home->WebBrowser()->anchorClicked(target);
+            ASSERT_TRUE(WaitFor([&] { return shown.count() > 0; })) << name;
+            EXPECT_TRUE(Shows(c.Shown)) << name << ": " << home->WebBrowser()->toPlainText().toStdString();
+        }
+}
+
+TEST_F(HomePageFilesTest, ALongPageIsCutWithTheNotice) {
+    test::WriteTextFile(folder_ + "long.htm", test::OneParagraph(4'000'000));
+    for (const QUrl& page : {LocalPage("long.htm"), WebPage("/hostile/long.htm")}) {
+        Show(page);
+        const QString text = home->WebBrowser()->toPlainText();
+        EXPECT_TRUE(text.startsWith("begin")) << page.toString().toStdString();
+        EXPECT_TRUE(text.endsWith(kPageCutNotice)) << page.toString().toStdString();
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "app/core/dmApplication.h"
 #include "app/kit/AppImages.h"
 #include "app/kit/LookAndFeel.h"
+#include "app/kit/PageView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/ToolBars.h"
@@ -27,7 +28,6 @@
 #include "app/shell/fLog.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "tests/support/WidgetShot.h"
-#include "utils/widgets/uWebBrowserEx.h"
 
 namespace torvane::test {
 namespace {

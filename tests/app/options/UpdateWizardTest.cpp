@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
@@ -21,7 +23,10 @@
 #include "app/updates/fUpdates.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "server/SeedFolders.h"
+#include "tests/support/HostilePages.h"
+#include "tests/support/HostileRichText.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/BoundedPage.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/uWebBrowserEx.h"
@@ -151,6 +156,30 @@ TEST_F(UpdateWizardTest, AnAnswerWithoutWhatsNewHidesTheBrowsers) {
     EXPECT_EQ(form->UpdatesLabel()->text().toStdString(),
               "There are updates available for your application. The latest version available is 2.0.1.\r\n\r\nClick "
               "the Next button below to download the latest updates.");
+}
+
+// The news of an update comes from the update service: a text that names
+// files (pipes, devices, sparse files) shows at once without them, and a
+// long one shows its beginning and says so, in both of the wizard's views.
+TEST_F(UpdateWizardTest, WhatIsNewReadsNothingItNamesAndALongTextIsCut) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = MakePageFolder(dir.path().toStdString());
+    auto form = NewWizard();
+    const std::string url = "http://" + ContentHost() + "/Downloads/Torvane/TorvaneSetup-1.1.0.run";
+    for (const std::string& address : {folder + "pipe.png", folder + "pipe.css", "file://" + folder + "pipe.css",
+                                       std::string("file:///dev/zero"), folder + "sparse.css", folder + "zero.png"}) {
+        form->ShowAvailableUpdate("1.1.0", url, HostilePage(address));
+        for (TCustomWebBrowserEx* view : {form->WhatsNewBrowser1(), form->WhatsNewBrowser2()}) {
+            view->document()->size();
+            EXPECT_TRUE(view->toPlainText().contains("Wiring")) << address;
+        }
+    }
+    form->ShowAvailableUpdate("1.1.0", url, OneParagraph(4'000'000));
+    for (TCustomWebBrowserEx* view : {form->WhatsNewBrowser1(), form->WhatsNewBrowser2()}) {
+        EXPECT_TRUE(view->toPlainText().startsWith("begin"));
+        EXPECT_TRUE(view->toPlainText().endsWith(kPageCutNotice));
+    }
 }
 
 TEST_F(UpdateWizardTest, ASignedSetupIsDownloadedAndStartedOnFinish) {

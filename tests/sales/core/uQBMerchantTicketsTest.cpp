@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(MerchantTickets, APastedTicketIsStoredExactlyAndNeverInClear) {
-    const std::string ticket = "\r\nCT-0123abcd-ticket\r\n";
+    const std::string ticket = "\r\nCT-0123abcd-ticket.a+b/c==\r\n";
     StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, ticket);
     const std::string raw = RawValue(kQBMSConnectionTicket);
     EXPECT_TRUE(IsSealedString(raw)) << raw;
@@ -73,35 +73,6 @@ TEST_F(MerchantTickets, APastedTicketIsStoredExactlyAndNeverInClear) {
     fs::remove(home_.Path() + "torvane.conf");
     unsetenv("TORVANE_CONFIG");
     EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), ticket);
-}
-
-TEST(MerchantTicketInText, TheOneTicketShapedTokenOfATextIsItsTicket) {
-    struct TCase {
-        std::string Text;
-        TTicketInText::TKind Kind;
-        std::string Ticket;
-    };
-    const std::string ticket = "CT-9f86d081884c7d659a2feaa0c55ad015";
-    const TCase cases[] = {
-        {ticket, TTicketInText::One, ticket},
-        {"Your connection ticket for the demo merchant account:\n\n" + ticket +
-             "\n\nCopy it into the window that asked for it and save it.\n",
-         TTicketInText::One, ticket},
-        {"<b>" + ticket + "</b>, then " + ticket + ".", TTicketInText::One, ticket},
-        {"ab_20-abcdefghijKLMNOPQRST", TTicketInText::One, "ab_20-abcdefghijKLMNOPQRST"},
-        {"", TTicketInText::None, ""},
-        // Too short, no digit, no letter, too long.
-        {"CT-123456789abcdef", TTicketInText::None, ""},
-        {"connection-ticket-of-the-account", TTicketInText::None, ""},
-        {"4111-1111-1111-1111-1111", TTicketInText::None, ""},
-        {"CT-" + std::string(1022, 'a') + "1", TTicketInText::None, ""},
-        {ticket + " ST-00112233445566778899aabbccddeeff", TTicketInText::Several, ""},
-    };
-    for (const TCase& c : cases) {
-        const TTicketInText found = FindMerchantTicket(c.Text);
-        EXPECT_EQ(found.Kind, c.Kind) << c.Text.substr(0, 80);
-        EXPECT_EQ(found.Ticket, c.Ticket) << c.Text.substr(0, 80);
-    }
 }
 
 TEST_F(MerchantTickets, ATicketKeptInClearIsSealedAtItsFirstRead) {

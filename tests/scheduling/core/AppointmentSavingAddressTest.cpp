@@ -15,7 +15,7 @@ namespace {
 class TAddressRecordingWrites : public IDeskWrites {
 public:
     TSchedulingRights Rights() override { return rights; }
-    std::string FindCustomerId(const std::string&) override { return "C-REYES"; }
+    std::vector<std::string> CustomersNamed(const std::string&) override { return {"C-REYES"}; }
     void StoreAppointment(const std::optional<std::string>&) override { writes.push_back("appointment"); }
     std::string ScheduleMemo() override { return {}; }
     TTransactionDocument SaveDocument(TTransactionKind kind, const THeaderDocumentValues&,

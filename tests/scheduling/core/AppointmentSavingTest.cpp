@@ -39,10 +39,12 @@ public:
     std::int32_t AppointmentId() override { return appointmentId; }
     bool SavesNewDocument() override { return newDocument; }
     std::optional<std::string> KeptAnswer(const std::string&) override { return std::nullopt; }
-    std::string FindCustomerId(const std::string& fullName) override {
+    std::vector<std::string> CustomersNamed(const std::string& fullName) override {
         lookups.push_back(fullName);
-        const auto found = customers.find(LowerCaseAscii(fullName));
-        return found == customers.end() ? std::string() : found->second;
+        std::vector<std::string> ids;
+        for (auto [at, end] = customers.equal_range(LowerCaseAscii(fullName)); at != end; ++at)
+            ids.push_back(at->second);
+        return ids;
     }
     void StoreAppointment(const std::optional<std::string>& customerId) override {
         writes.push_back("appointment " + customerId.value_or("(kept)"));
@@ -76,7 +78,8 @@ public:
     }
 
     TSchedulingRights rights{true, true, false};
-    std::map<std::string, std::string> customers{{"reyes, bianca", "C-REYES"}, {"walk-in zed", "C-ZED"}};
+    std::multimap<std::string, std::string> customers{
+        {"reyes, bianca", "C-REYES"}, {"walk-in zed", "C-ZED"}, {"twin, alex", "C-TWIN1"}, {"twin, alex", "C-TWIN2"}};
     std::vector<std::string> lookups;
     std::vector<std::string> writes;
     bool failAppointment = false;
@@ -175,7 +178,7 @@ TEST(AppointmentSaving, WithoutTheRightsNothingIsWritten) {
 TEST(AppointmentSaving, TheCustomerIsTheOneWhoseNameTheHeaderShows) {
     const struct {
         const char* name;
-        THeaderCustomer shown;
+        TCustomerEditValue shown;
         TDeskSaveResult result;
         const char* customerId;
         bool looksUp;
@@ -194,6 +197,8 @@ TEST(AppointmentSaving, TheCustomerIsTheOneWhoseNameTheHeaderShows) {
          true},
         {"typed, nothing held", {"Cash Customer", "", ""}, TDeskSaveResult::UnknownCustomer, "", true},
         {"no name", {"  ", "C-DAWSON", "Dawson, Aaron"}, TDeskSaveResult::UnknownCustomer, "", false},
+        {"typed, two customers of that name", {"Twin, Alex", "", ""}, TDeskSaveResult::UnknownCustomer, "", true},
+        {"held, its name shared", {"twin, alex", "C-TWIN2", "Twin, Alex"}, TDeskSaveResult::Saved, "C-TWIN2", false},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);

@@ -45,7 +45,7 @@ private:
     public:
         TWrites(TFakeLinkService& service, std::int32_t installId) : service_(service), installId_(installId) {}
         TSchedulingRights Rights() override { return {true, true, false}; }
-        std::string FindCustomerId(const std::string&) override { return {}; }
+        std::vector<std::string> CustomersNamed(const std::string&) override { return {}; }
         void StoreAppointment(const std::optional<std::string>&) override { throw Exception("not at the start"); }
         std::string ScheduleMemo() override { return {}; }
         TTransactionDocument SaveDocument(TTransactionKind, const THeaderDocumentValues&,

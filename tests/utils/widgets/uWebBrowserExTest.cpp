@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -10,7 +11,15 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
+#include "tests/support/HostilePages.h"
+#include "tests/support/HostileRichText.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/BoundedPage.h"
+#include "utils/widgets/NoPictures.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
 using namespace torvane;
@@ -155,8 +164,81 @@ TEST(WebBrowserEx, APagesPicturesAreNotReadFromTheFilesItNames) {
     for (const QUrl& name : {QUrl::fromLocalFile(file), QUrl(file), QUrl("bezel.png")}) {
         browser.LoadFromString("<p>Bezel: <img src=\"" + name.toString().toStdString() + "\"></p>");
         browser.document()->size();
+        // The view's answer: a transparent dot, never the file.
         const QVariant resource = browser.document()->resource(QTextDocument::ImageResource, name);
-        EXPECT_TRUE(resource.value<QImage>().isNull() && resource.toByteArray().isEmpty())
-            << name.toString().toStdString();
+        EXPECT_EQ(resource.value<QImage>().size(), QSize(1, 1)) << name.toString().toStdString();
     }
+}
+
+// The colour the page gives the paragraph holding Text.
+static QColor ColourOf(const TWebBrowserEx& browser, const QString& text) {
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        if (block.text().contains(text))
+            return block.begin().fragment().charFormat().foreground().color();
+    return {};
+}
+
+// Pages that name files as sheets, imports and pictures: devices, pipes,
+// 2 GB sparse files, links, files beside the page, the page's own files.
+// Bounded (LoadFromString) or read by Qt as they are (setHtml: the view
+// answers what Qt asks), each shows at once with nothing of them.
+TEST(WebBrowserEx, NothingAPageNamesIsRead) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string folder = test::MakePageFolder(dir.path().toStdString());
+    std::vector<std::string> addresses = test::HostilePageAddresses(folder);
+    for (const char* own : {"own.png", "own.css"}) {
+        addresses.push_back(own);
+        addresses.push_back(folder + own);
+    }
+    TWebBrowserEx browser;
+    browser.resize(300, 200);
+    browser.show();
+    browser.document()->setBaseUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
+    // A device or a 2 GB sparse file read whole would take gigabytes.
+    [[maybe_unused]] const std::optional<long long> rise = test::PeakResidentRise([&] {
+        for (const std::string& address : addresses)
+            for (const bool bounded : {true, false}) {
+                const std::string name = address + (bounded ? " (bounded)" : " (as it is)");
+                if (bounded)
+                    browser.LoadFromString(test::HostilePage(address));
+                else
+                    browser.setHtml(QString::fromStdString(test::HostilePage(address)));
+                browser.document()->size();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(browser.toPlainText().contains("Wiring")) << name;
+                EXPECT_NE(ColourOf(browser, "Wiring"), test::kOutsideSheetColour) << name;
+                // Whatever was answered for the address (the document keeps the
+                // first answer, of any kind), no file; and the pictures are never
+                // drawn by Qt's drawer, which reads a file by its name.
+                const QVariant answer =
+                    browser.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(address)));
+                EXPECT_TRUE(answer.value<QImage>().size() == QSize(1, 1) || answer.toByteArray().isEmpty()) << name;
+                EXPECT_NE(dynamic_cast<TNoPictures*>(
+                              browser.document()->documentLayout()->handlerForObject(QTextFormat::ImageObject)),
+                          nullptr)
+                    << name;
+                // A copy of the page (printing makes one) is drawn by Qt's own
+                // drawer, which the view gives a dot.
+                const std::unique_ptr<QTextDocument> copy(browser.document()->clone(browser.document()));
+                copy->setTextWidth(300);
+                EXPECT_GT(copy->size().height(), 0) << name;
+            }
+    });
+#ifndef __SANITIZE_ADDRESS__
+    if (rise) {
+        EXPECT_LT(*rise, 64 << 20);
+    }
+#endif
+}
+
+// A page from outside may be as large as what brought it: its beginning is
+// shown, and says that the rest is not.
+TEST(WebBrowserEx, ALongPageIsCutWithTheNotice) {
+    TWebBrowserEx browser;
+    browser.LoadFromString(test::OneParagraph(4'000'000));
+    EXPECT_TRUE(browser.toPlainText().startsWith("begin"));
+    EXPECT_TRUE(browser.toPlainText().endsWith(kPageCutNotice));
+    browser.LoadFromString("<p>" + test::OneParagraph(100'000) + "</p>");
+    EXPECT_FALSE(browser.toPlainText().contains(kPageCutNotice));
 }
