@@ -87,11 +87,9 @@ TTaskDialogOptions SameSaleOptions(const TQBSameSale& sale) {
             {kQBKeepEarlierSale,
              QBEarlierSaleText(sale.Earlier[i]) + ". Nothing more is saved; it is the " + sale.What + " you see.",
              kFirstEarlier + static_cast<int>(i)});
-    const bool vowel = !sale.What.empty() && std::string("aeiou").find(sale.What.front()) != std::string::npos;
-    options.Buttons.push_back(
-        {kQBSaveAnotherSale,
-         "It is another sale: this one is saved as " + std::string(vowel ? "an " : "a ") + sale.What + " of its own.",
-         kSaveAnother});
+    options.Buttons.push_back({kQBSaveAnotherSale,
+                               "It is another sale: this one is saved as " + QBWithArticle(sale.What) + " of its own.",
+                               kSaveAnother});
     TTaskDialogButton cancel{"Cancel", "Nothing is saved now.", mrCancel};
     cancel.Default = true;
     cancel.Cancel = true;

@@ -170,7 +170,7 @@ void TUndecidedWritesForm::Settle(TQBSettleChoice choice) {
             told = rules_.Settle(write, answer);
         }
         writes_.erase(writes_.begin() + row);
-        outcome_->setText(what + ": " + Q(told));
+        outcome_->setText(what + ". " + Q(told));
         Fill();
         if (!writes_.empty())
             writeList_->setCurrentItem(writeList_->topLevelItem(std::min(row, static_cast<int>(writes_.size()) - 1)));

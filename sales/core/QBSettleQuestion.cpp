@@ -4,20 +4,16 @@
 
 namespace torvane {
 
-namespace {
-
-std::string WithArticle(const std::string& what) {
+std::string QBWithArticle(const std::string& what, bool capitalised) {
     const bool vowel = !what.empty() && std::string("aeiou").find(what.front()) != std::string::npos;
-    return (vowel ? "An " : "A ") + what;
+    return std::string(vowel ? (capitalised ? "An " : "an ") : (capitalised ? "A " : "a ")) + what;
 }
-
-} // namespace
 
 std::string QBUndecidedWriteText(const TQBUndecidedWrite& write) {
     if (!write.Readable)
         return "A change sent to QuickBooks earlier cannot be told about: " + write.Why +
                ". Look in QuickBooks for the changes you saved last.";
-    std::string text = WithArticle(write.What);
+    std::string text = QBWithArticle(write.What, true);
     if (!write.Customer.empty())
         text += " for " + write.Customer;
     if (!write.Date.empty())
@@ -53,7 +49,7 @@ std::string QBCandidateText(const TQBCandidate& candidate) {
 }
 
 std::string QBSameSaleText(const TQBSameSale& sale) {
-    std::string text = WithArticle(sale.What);
+    std::string text = QBWithArticle(sale.What, true);
     if (!sale.Customer.empty())
         text += " for " + sale.Customer;
     if (!sale.Date.empty())

@@ -68,6 +68,10 @@ void SetQBSettleQuestion(TQBSettleQuestion question);
 // was asked about it: the desk asks the user soon after.
 void SetQBUndecidedNotice(std::function<void()> notice);
 
+// What the write is with its indefinite article: "an invoice", "a sales
+// order" (capitalised: "An invoice", to begin a sentence).
+std::string QBWithArticle(const std::string& what, bool capitalised = false);
+
 // The question's plain words about the write, and about one candidate.
 std::string QBUndecidedWriteText(const TQBUndecidedWrite& write);
 std::string QBCandidateText(const TQBCandidate& candidate);

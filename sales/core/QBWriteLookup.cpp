@@ -304,6 +304,21 @@ std::vector<std::string> LineFields(const TQBWriteLine& line) {
     return {line.Item, line.Desc, line.Quantity, line.Rate, line.RatePercent, line.Amount};
 }
 
+// The key's lines, and its payment's applications, each as one field.
+std::string PackedLines(const TQBWriteKey& key) {
+    std::vector<std::string> lines;
+    for (const TQBWriteLine& line : key.Lines)
+        lines.push_back(PackJournalFields(LineFields(line)));
+    return PackJournalFields(lines);
+}
+
+std::string PackedApplications(const TQBWriteKey& key) {
+    std::vector<std::string> applications;
+    for (const TQBWriteApplication& applied : key.Applications)
+        applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
+    return PackJournalFields(applications);
+}
+
 } // namespace
 
 std::string QBAddAnswerFrom(const std::string& request, const pugi::xml_node& ret) {
@@ -356,12 +371,6 @@ TQBWriteKey QBWriteKeyOf(const std::string& request) {
 }
 
 std::string QBWriteKeyText(const TQBWriteKey& key) {
-    std::vector<std::string> lines;
-    for (const TQBWriteLine& line : key.Lines)
-        lines.push_back(PackJournalFields(LineFields(line)));
-    std::vector<std::string> applications;
-    for (const TQBWriteApplication& applied : key.Applications)
-        applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
     return PackJournalFields({kKeyForm,
                               key.Request,
                               key.Change,
@@ -373,10 +382,10 @@ std::string QBWriteKeyText(const TQBWriteKey& key) {
                               key.Memo,
                               key.Name,
                               key.Amount,
-                              PackJournalFields(lines),
+                              PackedLines(key),
                               key.LinkToTxnID,
                               key.PaymentMethod,
-                              PackJournalFields(applications),
+                              PackedApplications(key),
                               key.CardTransId,
                               key.GuardedChange ? "guarded" : "",
                               key.ObjectId,
@@ -451,19 +460,12 @@ std::string QBSaleContentText(const TQBWriteKey& key) {
     if (!(IsDocumentAdd(key.Request) || IsPaymentAdd(key.Request)) || !key.LinkToTxnID.empty() ||
         !key.NotBefore.empty())
         return {};
-    std::vector<std::string> lines;
-    for (const TQBWriteLine& line : key.Lines)
-        lines.push_back(PackJournalFields(LineFields(line)));
-    std::vector<std::string> applications;
-    for (const TQBWriteApplication& applied : key.Applications)
-        applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
     // The customer as the package knows it: by id once the snapshot asked
     // for it, else by its full name without case.
     const std::string customer = key.CustomerListID.empty() ? "name:" + LowerCaseAscii(key.CustomerFullName)
                                                             : "id:" + LowerCaseAscii(key.CustomerListID);
-    return PackJournalFields({key.Request, customer, key.RefNumber, key.TxnDate, key.Memo, key.Amount,
-                              PackJournalFields(lines), key.PaymentMethod, PackJournalFields(applications),
-                              key.CardTransId});
+    return PackJournalFields({key.Request, customer, key.RefNumber, key.TxnDate, key.Memo, key.Amount, PackedLines(key),
+                              key.PaymentMethod, PackedApplications(key), key.CardTransId});
 }
 
 bool QBWritesCollide(const TQBWriteKey& a, const TQBWriteKey& b) {

@@ -313,11 +313,6 @@ TQBUndecidedWrite PlainOfLine(const std::string& line) {
     return write;
 }
 
-std::string WithArticle(const std::string& what) {
-    const bool vowel = !what.empty() && std::string("aeiou").find(what.front()) != std::string::npos;
-    return (vowel ? "An " : "A ") + what;
-}
-
 std::string HeldBack(const TQBUndecidedWrite& write) {
     return "An earlier " + write.What + (write.Customer.empty() ? std::string() : " for " + write.Customer) +
            " sent to QuickBooks" + (write.SentAt.empty() ? std::string() : " at " + write.SentAt) + " is undecided (" +
@@ -519,7 +514,7 @@ bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
     }
     const TQBEarlierSale& newest = sale.Earlier.front();
     throw EIBizQB(qb_codes::kEarlierWriteUndecided,
-                  WithArticle(sale.What) + (sale.Customer.empty() ? std::string() : " for " + sale.Customer) +
+                  QBWithArticle(sale.What, true) + (sale.Customer.empty() ? std::string() : " for " + sale.Customer) +
                       ", the very same, was saved earlier (" + QBEarlierSaleText(newest) +
                       "), so nothing was sent: saving it again makes a second one. Save it from the desk to keep "
                       "the earlier one or to save this as another.");

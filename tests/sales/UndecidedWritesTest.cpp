@@ -257,6 +257,8 @@ TEST_F(UndecidedWritesTest, TheSameSaleQuestionNamesTheEarlierOnesAndAnswersTheC
             EXPECT_NE(options.Buttons[0].Note.find("No. 71"), std::string::npos) << options.Buttons[0].Note;
             EXPECT_NE(options.Buttons[1].Note.find("Sent at 2031-05-06 13:10"), std::string::npos)
                 << options.Buttons[1].Note;
+            EXPECT_NE(options.Buttons[2].Note.find("saved as an invoice of its own"), std::string::npos)
+                << options.Buttons[2].Note;
             EXPECT_EQ(dialog.DefaultResult(), options.Buttons.back().Result) << "nothing saved, unless chosen";
             return options.Buttons[static_cast<std::size_t>(c.Button - 1)].Result;
         });
