@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "books/BooksMadeBy.h"
 #include "platform/Base64.h"
 #include "sales/core/ibqQBMSAuthorize.h"
 #include "sales/core/ibqTransport.h"
@@ -151,6 +152,21 @@ int TBooksHttpServer::Start(const Options& options) {
             }
             package_->LoseAnswers(kind, count.empty() ? 1 : std::stoi(count));
             res.set_content("OK\n", "text/plain");
+        });
+        package_->RecordMakers();
+        http_.Get("/_test/made-by", [this](const httplib::Request& req, httplib::Response& res) {
+            server::TGuardedHttpServer::RequestRead();
+            std::string out;
+            if (req.has_param("object")) {
+                out = TBooksMadeBy::SetOf(*company_, req.get_param_value("object")) + "\n";
+            } else if (req.has_param("set")) {
+                for (const std::string& object : TBooksMadeBy::ObjectsOf(*company_, req.get_param_value("set")))
+                    out += object + "\n";
+            } else {
+                res.status = 400;
+                out = "parameter: object=<TxnID or ListID>, or set=<message set id>\n";
+            }
+            res.set_content(out, "text/plain");
         });
         http_.Post("/_test/version", [this](const httplib::Request& req, httplib::Response& res) {
             try {

@@ -18,6 +18,9 @@
 //   POST /_test/lose-answer body "<request kind>\n<count>": the answers of
 //                          the next message sets holding it are lost after
 //                          their commit (answered 502)
+//   GET  /_test/made-by?object=ID  the message set that made the object
+//   GET  /_test/made-by?set=ID     the objects the set made, one a line
+//                          (a test's oracle, BooksMadeBy.h)
 //
 // Card charges (BooksMerchant.h): POST /merchant/authorize; the ticket pages
 // (the company's remote users sign in with basic authorisation) and the

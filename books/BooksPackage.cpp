@@ -14,6 +14,7 @@
 #include "books/BooksCredentials.h"
 #include "books/BooksKeyedQueries.h"
 #include "books/BooksLoggedRequest.h"
+#include "books/BooksMadeBy.h"
 #include "books/BooksMessageSets.h"
 #include "books/BooksQueries.h"
 #include "books/BooksRequest.h"
@@ -386,6 +387,8 @@ std::string TBooksPackage::Process(server::TServerDatabase& company, const std::
         try {
             TBooksMessageSets::Keep(company, owner, ids.New, text);
             TBooksMessageSets::KeepChecksum(company, owner, ids.New, TBooksMessageSets::Checksum(request));
+            if (RecordsMakers())
+                TBooksMadeBy::Record(company, ids.New, text);
             writeSet->Commit();
         } catch (const std::exception&) {
             return refuse(qb_codes::kCompanyFileFailed,
@@ -516,6 +519,16 @@ void TBooksPackage::Log(TBooksLogEntry entry) {
 bool TBooksPackage::Logging() const {
     std::lock_guard lock(mutex_);
     return logging_;
+}
+
+void TBooksPackage::RecordMakers() {
+    std::lock_guard lock(mutex_);
+    recordsMakers_ = true;
+}
+
+bool TBooksPackage::RecordsMakers() const {
+    std::lock_guard lock(mutex_);
+    return recordsMakers_;
 }
 
 void TBooksPackage::EnableRequestLog() {

@@ -13,8 +13,8 @@
 //
 // Test hooks (enabled by the program's --test-hooks, or directly in-process):
 // a log of the requests, an error injected for the next request of a kind,
-// answers lost after their sets were committed, and the highest accepted
-// version.
+// answers lost after their sets were committed, the highest accepted
+// version, and a record of which set made each object (BooksMadeBy.h).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +121,11 @@ public:
     // A response that carries one message-level error status.
     static std::string ErrorResponse(int code, const std::string& message);
 
+    // From now on every set with newMessageSetID records what it added, for
+    // a test's oracle (BooksMadeBy.h).
+    void RecordMakers();
+    bool RecordsMakers() const;
+
     void EnableRequestLog();
     std::vector<TBooksLogEntry> RequestLog() const;
     void ClearRequestLog();
@@ -172,6 +177,7 @@ private:
 
     mutable std::mutex mutex_;
     bool logging_ = false;
+    bool recordsMakers_ = false;
     std::uint64_t sequence_ = 0;
     std::vector<TBooksLogEntry> log_;
     std::map<std::string, TInjected> injected_;

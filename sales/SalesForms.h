@@ -15,6 +15,8 @@ public:
     virtual void ShowReceivePayments(QWidget* /*parent*/) {}
     virtual void ShowPaymentReportSettings(QWidget* /*parent*/) {}
     virtual void ShowTransactionReportSettings(QWidget* /*parent*/) {}
+    // The writes QuickBooks cannot tell, to settle several in one visit.
+    virtual void ShowUndecidedWrites(QWidget* /*parent*/) {}
 };
 
 // Registers the sales module's forms (null restores the neutral ones).

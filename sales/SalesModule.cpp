@@ -35,6 +35,7 @@ public:
         TTransactionReportSettingsForm form(parent);
         form.exec();
     }
+    void ShowUndecidedWrites(QWidget* parent) override { torvane::ShowUndecidedWrites(parent); }
 };
 
 } // namespace

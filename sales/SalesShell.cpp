@@ -99,6 +99,10 @@ void ContributeCommands() {
                                    [](TMainForm& form) { SalesForms().ShowPaymentReportSettings(&form); }));
     ContributeCommand(SalesCommand("TransactionReportAction", "Transaction History", 60, 620,
                                    [](TMainForm& form) { SalesForms().ShowTransactionReportSettings(&form); }));
+    // The writes QuickBooks cannot tell, reachable at any time, not only at
+    // start and before a write that could collide with one.
+    ContributeCommand(SalesCommand("SettleWritesAction", "Undecided QuickBooks Changes", 138, 630,
+                                   [](TMainForm& form) { SalesForms().ShowUndecidedWrites(&form); }));
 }
 
 void ContributePlaces() {
@@ -115,6 +119,8 @@ void ContributePlaces() {
     ContributeRibbonItem({"Sales", {"BrowsePaymentsAction"}, TRibbonButtonSize::Small, 70});
     ContributeRibbonItem({"Reporting", {"TransactionReportAction"}, TRibbonButtonSize::Small, 10});
     ContributeRibbonItem({"Reporting", {"PaymentReportAction"}, TRibbonButtonSize::Small, 20});
+    ContributeRibbonGroup({"SalesTab", "QuickBooks", 40, {}});
+    ContributeRibbonItem({"QuickBooks", {"SettleWritesAction"}, TRibbonButtonSize::Small, 30});
     ContributeToolBar({"SalesBar", "Sales and Scheduling", 10});
     for (const auto& [name, order] : {std::pair{"NewEstimateAction", 20}, std::pair{"NewWorkOrderAction", 30},
                                       std::pair{"NewInvoiceAction", 40}, std::pair{"ReceivePaymentsAction", 50}})

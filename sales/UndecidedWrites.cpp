@@ -13,6 +13,7 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/ibqMessageSetRecovery.h"
+#include "sales/fUndecidedWrites.h"
 #include "scheduling/core/SchedulingModule.h"
 #include "scheduling/core/SchedulingRights.h"
 #include "utils/kbxMiscFuncs.h"
@@ -22,10 +23,12 @@ namespace torvane {
 namespace {
 
 // Results of the question's buttons; a candidate's is its index after
-// kFirstCandidate.
+// kFirstCandidate, an earlier sale's after kFirstEarlier.
 constexpr int kNoCandidate = 100;
 constexpr int kSendAgain = 101;
+constexpr int kSaveAnother = 102;
 constexpr int kFirstCandidate = 200;
+constexpr int kFirstEarlier = 1000;
 
 // A round of questions is under way, or one is asked for soon.
 std::atomic<bool>& RoundAhead() {
@@ -65,6 +68,32 @@ TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
     later.Default = true;
     later.Cancel = true;
     options.Buttons.push_back(later);
+    return options;
+}
+
+TTaskDialogOptions SameSaleOptions(const TQBSameSale& sale) {
+    TTaskDialogOptions options;
+    options.Name = "SameSaleDialog";
+    options.Title = "QuickBooks";
+    options.MainIcon = TTaskDialogIcon::Warning;
+    options.MainInstruction = "Is this another sale?";
+    options.Content = QBSameSaleText(sale);
+    options.CommandLinks = true;
+    options.CommonButtons = tcbNone;
+    options.TopMost = true;
+    options.Width = 480;
+    for (std::size_t i = 0; i < sale.Earlier.size(); ++i)
+        options.Buttons.push_back(
+            {kQBKeepEarlierSale,
+             QBEarlierSaleText(sale.Earlier[i]) + ". Nothing more is saved; it is the " + sale.What + " you see.",
+             kFirstEarlier + static_cast<int>(i)});
+    options.Buttons.push_back({kQBSaveAnotherSale,
+                               "It is another sale: this one is saved as " + QBWithArticle(sale.What) + " of its own.",
+                               kSaveAnother});
+    TTaskDialogButton cancel{"Cancel", "Nothing is saved now.", mrCancel};
+    cancel.Default = true;
+    cancel.Cancel = true;
+    options.Buttons.push_back(cancel);
     return options;
 }
 
@@ -113,6 +142,38 @@ TQBSettleAnswer AskToSettleWrite(const TQBUndecidedWrite& write, QWidget* parent
     return {};
 }
 
+TQBSameSaleAnswer AskAboutSameSale(const TQBSameSale& sale, QWidget* parent) {
+    TTaskDialog dialog(SameSaleOptions(sale), parent);
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    const int result = dialog.Execute();
+    QApplication::restoreOverrideCursor();
+    if (result == kSaveAnother)
+        return {TQBSameSaleChoice::SaveAnother, {}};
+    const int earlier = result - kFirstEarlier;
+    if (earlier >= 0 && earlier < static_cast<int>(sale.Earlier.size()))
+        return {TQBSameSaleChoice::KeepEarlier, sale.Earlier[static_cast<std::size_t>(earlier)].Id};
+    return {};
+}
+
+void ShowUndecidedWrites(QWidget* parent) {
+    if (!MaySettle())
+        return;
+    const TQBUndecidedWrites writes(AccountingSession().GetConnectionString());
+    std::vector<TQBUndecidedWrite> undecided;
+    {
+        const TWaitScope wait;
+        undecided = writes.Ask();
+    }
+    if (undecided.empty()) {
+        ShowInformation("Every change sent to QuickBooks is settled: each is in the books, or you were told it is "
+                        "not.",
+                        parent);
+        return;
+    }
+    TUndecidedWritesForm form(writes, std::move(undecided), parent);
+    form.exec();
+}
+
 void AskAboutUndecidedWrites() {
     struct TRoundEnd {
         ~TRoundEnd() { RoundAhead() = false; }
@@ -127,6 +188,12 @@ void AskAboutUndecidedWrites() {
         {
             const TWaitScope wait;
             undecided = writes.Ask();
+        }
+        if (undecided.size() > 1) {
+            // Many at once: settled in one visit.
+            TUndecidedWritesForm form(writes, std::move(undecided), parent);
+            form.exec();
+            return;
         }
         for (const TQBUndecidedWrite& write : undecided) {
             const TQBSettleAnswer answer = AskToSettleWrite(write, parent);
@@ -154,6 +221,12 @@ void RegisterUndecidedWriteQuestion() {
         if (!OnWindowThread())
             return {};
         return AskToSettleWrite(write);
+    });
+    SetQBSameSaleQuestion([](const TQBSameSale& sale) -> TQBSameSaleAnswer {
+        // Only the window thread shows windows; a worker's add is held back.
+        if (!OnWindowThread())
+            return {};
+        return AskAboutSameSale(sale);
     });
     SetQBUndecidedNotice([] {
         if (qApp)

@@ -6,7 +6,9 @@
 // not: send it again" and "Ask me later". The kit asks it before a write that
 // could collide with such a write; the desk asks about every one at each
 // start (a post-start check) and soon after one became undecided, until the
-// user settled it, whenever the signed-in login may write to the package.
+// user settled it, whenever the signed-in login may write to the package;
+// several at once are listed in one window (fUndecidedWrites.h), which the
+// sales command "Undecided QuickBooks Changes" opens at any time.
 #include "sales/core/QBSettleQuestion.h"
 
 class QWidget;
@@ -22,7 +24,17 @@ TQBSettleAnswer AskToSettleWrite(const TQBUndecidedWrite& write, QWidget* parent
 // (its edit right and the company's scheduling switch), or nothing is open.
 void AskAboutUndecidedWrites();
 
-// Registers the question with the kit and the start check with the shell.
+// Asks the user whether an add of the same sale as one in the books is
+// another sale (sales/core/QBSettleQuestion.h): keep an earlier one, save
+// this as another, or cancel (held back).
+TQBSameSaleAnswer AskAboutSameSale(const TQBSameSale& sale, QWidget* parent = nullptr);
+
+// Asks the package about every open write and lists what it cannot tell in
+// one window, to settle several in one visit; tells the user when nothing
+// is undecided. Nothing when the login may not settle.
+void ShowUndecidedWrites(QWidget* parent = nullptr);
+
+// Registers the questions with the kit and the start check with the shell.
 void RegisterUndecidedWriteQuestion();
 
 } // namespace torvane

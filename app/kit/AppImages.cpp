@@ -130,6 +130,7 @@ const std::map<int, TPictogram>& Pictograms() {
         {134, {TShape::Page, 0, TTone::Red}},             // certification documents
         {136, {TShape::Glyph, U'\u260E', TTone::Blue}},   // contact information
         {137, {TShape::Grid, 0, TTone::Blue}},            // tabular category
+        {138, {TShape::Glyph, U'?', TTone::Orange}},      // undecided accounting changes
     };
     return table;
 }
@@ -236,6 +237,7 @@ const std::map<int, std::vector<std::string>>& ThemeIconNames() {
         {135, {"dialog-information"}},
         {136, {"x-office-address-book"}},
         {137, {"view-form-table", "table"}},
+        {138, {"dialog-question"}},
     };
     return table;
 }

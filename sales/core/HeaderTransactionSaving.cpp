@@ -126,11 +126,16 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     document->QBXMLVersion = "3.0";
     if (lines)
         WriteTransactionLines(*document, kind, *lines, connection_.SupportsQBXML41());
+    bool keptEarlier = false;
     if (document->TxnId().empty())
-        AddOnce([&] { document->Add(); });
+        keptEarlier = AddOnce([&] { document->Add(); });
     else
         document->Update();
     currentTxnId_ = document->TxnId();
+    if (keptEarlier)
+        notice_ = "The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                  (document->RefNumber.empty() ? std::string() : " No. " + document->RefNumber) +
+                  " saved earlier is kept, as you chose: nothing more was saved.";
     std::string unrecorded;
     if (kind != TTransactionKind::Estimate) {
         try {
@@ -172,7 +177,7 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     return true;
 }
 
-void THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
+bool THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
     // This editor's add keeps its id until answered, so sending it again
     // (changed or not) never makes a second document. An id the caller
     // chose goes with the add (and only with it).
@@ -189,6 +194,7 @@ void THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
         throw;
     }
     pendingAddId_.clear();
+    return TakeQBEarlierSaleKept();
 }
 
 void THeaderTransactionSaver::TakeEarlierAdd(TTransactionKind kind) {

@@ -129,6 +129,11 @@ public:
     // TakeNotice() tells so; when it is not, the add goes again under the
     // same message set id; while it is undecided and the user answers
     // later, nothing is sent (EIBizQB 624).
+    //
+    // A new document of the same sale as one in the books (the customer and
+    // the whole content) goes only on the user's word: kept instead, the
+    // earlier document is the saved one, nothing is sent, and TakeNotice()
+    // tells so (ibqMessageSetRecovery.h).
     TTransactionDocument Save(TTransactionKind kind, const THeaderDocumentValues& values,
                               const std::optional<std::vector<TTransactionLine>>& lines);
 
@@ -141,8 +146,9 @@ private:
     void TakeEarlierAdd(TTransactionKind kind);
     void TakeAddedDocument(TTransactionKind kind, const std::string& answer);
     // Runs an add under this editor's message set id, kept until the add
-    // was answered or refused.
-    void AddOnce(const std::function<void()>& add);
+    // was answered or refused. True when the user kept an earlier add of the
+    // same sale instead (nothing was sent; the add's answer is that one).
+    bool AddOnce(const std::function<void()>& add);
 
     // Adds an empty document of kind linked to the source (qbXML 6.0) and
     // makes it the current one; nothing without a source, with a current

@@ -5,6 +5,8 @@
 #include <botan/mac.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <string_view>
 
 #include "platform/Base64.h"
@@ -25,7 +27,9 @@ constexpr std::string_view kLineForm = "v2\t";
 // An empty field (the line's blanks are trimmed when read), never base64.
 constexpr std::string_view kEmptyField = "-";
 constexpr std::size_t kFirstFormFields = 18;
-constexpr std::size_t kLineFields = 15;
+// A line written before the recent adds holds the first 15 fields.
+constexpr std::size_t kLineFieldsBeforeSales = 15;
+constexpr std::size_t kLineFields = 17;
 // The newest lines the log of settled entries and the set-aside file keep.
 constexpr std::size_t kLogLines = 1000;
 // The key of the request digests, this installation's own.
@@ -36,6 +40,11 @@ std::string Field(const std::string& value) { return value.empty() ? std::string
 bool ReadField(const std::string& text, std::string& value) {
     value.clear();
     return text == kEmptyField || Base64Decode(text, value);
+}
+
+bool ReadNumber(const std::string& text, std::int64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 std::string CandidatesText(const std::vector<TQBCandidate>& candidates) {
@@ -62,25 +71,27 @@ bool ReadCandidates(const std::string& text, std::vector<TQBCandidate>& candidat
 std::string LineCheck(std::string_view text) { return JournalKey(std::string(text)); }
 
 std::string Line(const TJournalledMessageSet& entry) {
-    const std::vector<std::string> fields = {
-        entry.Id,
-        entry.Target,
-        entry.RequestDigest,
-        entry.RequestName,
-        entry.Answered    ? "answered"
-        : entry.Undecided ? "undecided"
-                          : "open",
-        entry.Chosen ? "chosen" : "fresh",
-        entry.AddedKind,
-        entry.AddedTxnId,
-        entry.SentAt,
-        entry.Why,
-        CandidatesText(entry.Candidates),
-        entry.SealedRequest,
-        entry.CustomerName,
-        QBWriteKeyText(entry.Key),
-        std::string(entry.UserSaysAbsent ? "absent " : "") + (entry.IdRefused ? "refused " : "") +
-            (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : "")};
+    const std::vector<std::string> fields = {entry.Id,
+                                             entry.Target,
+                                             entry.RequestDigest,
+                                             entry.RequestName,
+                                             entry.Answered    ? "answered"
+                                             : entry.Undecided ? "undecided"
+                                                               : "open",
+                                             entry.Chosen ? "chosen" : "fresh",
+                                             entry.AddedKind,
+                                             entry.AddedTxnId,
+                                             entry.SentAt,
+                                             entry.Why,
+                                             CandidatesText(entry.Candidates),
+                                             entry.SealedRequest,
+                                             entry.CustomerName,
+                                             QBWriteKeyText(entry.Key),
+                                             std::string(entry.UserSaysAbsent ? "absent " : "") +
+                                                 (entry.IdRefused ? "refused " : "") +
+                                                 (entry.PlainDigest ? "plain " : "") + (entry.Claimed ? "claimed" : ""),
+                                             entry.SaleKey,
+                                             entry.SettledAt == 0 ? std::string() : std::to_string(entry.SettledAt)};
     std::string line(kLineForm);
     for (std::size_t i = 0; i < fields.size(); ++i)
         line += (i == 0 ? "" : "\t") + Field(fields[i]);
@@ -142,8 +153,9 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
             return std::nullopt;
         fields.push_back(std::move(field));
     }
-    if (fields.size() != kLineFields)
+    if (fields.size() != kLineFields && fields.size() != kLineFieldsBeforeSales)
         return std::nullopt;
+    fields.resize(kLineFields);
     TJournalledMessageSet entry;
     entry.Id = fields[0];
     entry.Target = fields[1];
@@ -162,6 +174,9 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
     entry.IdRefused = fields[14].find("refused") != std::string::npos;
     entry.PlainDigest = fields[14].find("plain") != std::string::npos;
     entry.Claimed = fields[14].find("claimed") != std::string::npos;
+    entry.SaleKey = fields[15];
+    if (!fields[16].empty() && !ReadNumber(fields[16], entry.SettledAt))
+        return std::nullopt;
     if (entry.Id.empty() || entry.Target.empty() || !ReadCandidates(fields[10], entry.Candidates) ||
         !ReadQBWriteKeyText(fields[13], entry.Key))
         return std::nullopt;
@@ -169,6 +184,49 @@ std::optional<TJournalledMessageSet> Parse(const std::string& line) {
 }
 
 std::string Hex(const Botan::secure_vector<std::uint8_t>& bytes) { return Botan::hex_encode(bytes); }
+
+// Answered entries, newest first: by when they were settled, and of those
+// settled at once, the one later in the file (entries stay where they were
+// first put).
+std::vector<std::size_t> NewestFirst(const std::vector<TJournalledMessageSet>& entries) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = entries.size(); i-- > 0;)
+        if (entries[i].Answered)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].SettledAt > entries[b].SettledAt; });
+    return order;
+}
+
+// Settled within the age of a recent add (a clock set back counts as now).
+bool Recent(const TJournalledMessageSet& entry, std::int64_t now) {
+    return !entry.SaleKey.empty() && now - entry.SettledAt <= TMessageSetJournal::kRecentAddAge;
+}
+
+// The answered entries the journal keeps. One whose caller chose its id may
+// be asked for what it added: kAnsweredKept of those stay, the oldest
+// leaving, those whose caller has had the answer first, the others only past
+// kUnclaimedKept (a caller may still ask for what another write learnt). Any
+// other stays as a recent add: among the newest kRecentAdds, while recent.
+void PruneAnswered(std::vector<TJournalledMessageSet>& entries, std::int64_t now) {
+    std::vector<bool> drop(entries.size(), false);
+    std::vector<std::size_t> recent = NewestFirst(entries);
+    std::erase_if(recent, [&](std::size_t i) { return entries[i].Chosen; });
+    for (std::size_t k = 0; k < recent.size(); ++k)
+        drop[recent[k]] = k >= TMessageSetJournal::kRecentAdds || !Recent(entries[recent[k]], now);
+    std::size_t chosen =
+        std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Answered && e.Chosen; });
+    for (const bool claimedOnly : {true, false}) {
+        const std::size_t bound = claimedOnly ? TMessageSetJournal::kAnsweredKept : TMessageSetJournal::kUnclaimedKept;
+        for (std::size_t i = 0; chosen > bound && i < entries.size(); ++i)
+            if (entries[i].Answered && entries[i].Chosen && !drop[i] && (entries[i].Claimed || !claimedOnly)) {
+                drop[i] = true;
+                --chosen;
+            }
+    }
+    std::size_t i = 0;
+    std::erase_if(entries, [&](const TJournalledMessageSet&) { return drop[i++]; });
+}
 
 } // namespace
 
@@ -184,6 +242,11 @@ std::string MessageSetTargetDigest(const std::string& target) {
     hash->update(target);
     hash->update(static_cast<std::uint8_t>(0));
     return Hex(hash->final());
+}
+
+std::string MessageSetSaleDigest(const std::string& target, const TQBWriteKey& key) {
+    const std::string sale = QBSaleContentText(key);
+    return sale.empty() ? std::string() : MessageSetRequestDigest(target, "sale\n" + sale);
 }
 
 std::string PlainMessageSetRequestDigest(const std::string& target, const std::string& request) {
@@ -205,6 +268,11 @@ std::string MessageSetRequestDigest(const std::string& target, const std::string
 }
 
 std::string MessageSetTimeNow() { return LocalTimeNowText("%Y-%m-%d %H:%M"); }
+
+std::int64_t MessageSetClockNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 TMessageSetJournal::TMessageSetJournal() : file_(MessageSetJournalFile()) {}
 
@@ -250,6 +318,23 @@ std::vector<TJournalledMessageSet> TMessageSetJournal::Unanswered(const std::str
     return entries;
 }
 
+std::vector<TJournalledMessageSet> TMessageSetJournal::RecentAdds(const std::string& target, const std::string& saleKey,
+                                                                  std::int64_t now) const {
+    std::vector<TJournalledMessageSet> recent;
+    if (saleKey.empty())
+        return recent;
+    std::vector<TJournalledMessageSet> entries = Entries();
+    for (const std::size_t i : NewestFirst(entries)) {
+        if (!Recent(entries[i], now))
+            continue;
+        if (recent.size() == kRecentAdds)
+            break;
+        recent.push_back(std::move(entries[i]));
+    }
+    std::erase_if(recent, [&](const TJournalledMessageSet& e) { return e.Target != target || e.SaleKey != saleKey; });
+    return recent;
+}
+
 std::optional<TJournalledMessageSet> TMessageSetJournal::Find(const std::string& target, const std::string& id) const {
     for (TJournalledMessageSet& entry : Entries())
         if (entry.Target == target && entry.Id == id)
@@ -269,21 +354,7 @@ void TMessageSetJournal::Put(const TJournalledMessageSet& entry) {
         *same = entry;
     else
         entries.push_back(entry);
-    // Answered sets stay only as many as kAnsweredKept, the oldest leaving:
-    // those whose caller has had the answer first, the others only past
-    // kUnclaimedKept (a caller may still ask for what another write learnt).
-    std::size_t answered = std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Answered; });
-    for (const bool claimedOnly : {true, false}) {
-        const std::size_t bound = claimedOnly ? kAnsweredKept : kUnclaimedKept;
-        for (auto it = entries.begin(); answered > bound && it != entries.end();) {
-            if (it->Answered && (it->Claimed || !claimedOnly)) {
-                it = entries.erase(it);
-                --answered;
-            } else {
-                ++it;
-            }
-        }
-    }
+    PruneAnswered(entries, MessageSetClockNow());
     Write(contents);
 }
 

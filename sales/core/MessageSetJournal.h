@@ -14,7 +14,11 @@
 // caller chose (TQBMessageSetIdScope) stays once answered too, with the
 // TxnID its answer named, so that its caller can still learn what it added
 // after the package dropped the kept answer; the newest kAnsweredKept of
-// those stay.
+// those stay. An add also keeps a keyed digest of the sale it makes
+// (QBSaleContentText), while it is open and, once it is in the books, as a
+// recent add: the newest kRecentAdds of those answered within kRecentAddAge
+// are what the same sale entered again is told apart by, after a restart
+// too.
 //
 // The journal never forgets: a line it cannot read (a damaged field, a line
 // of a later form) is kept in the file as it is and named by SetAside(),
@@ -25,6 +29,7 @@
 // files holds the journal's lock (TJournalLock, JournalFile.h), so desks
 // and tools sharing the profile never write over each other's entries.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +77,12 @@ struct TJournalledMessageSet {
     // until its caller asks for it.
     bool Claimed = false;
     TQBWriteKey Key;
+    // Of an add the user could enter again: the keyed digest of its sale
+    // (MessageSetSaleDigest); kept once answered only while it is in the
+    // books (its answer named the document, or the user said so).
+    std::string SaleKey;
+    // When its outcome was learnt, in milliseconds since the epoch (0: open).
+    std::int64_t SettledAt = 0;
 };
 
 class TMessageSetJournal {
@@ -82,6 +93,10 @@ public:
     static constexpr std::size_t kUnclaimedKept = 4096;
     // A request larger than this is not kept for sending again.
     static constexpr std::size_t kMaxKeptRequest = std::size_t(256) << 10;
+    // Recent adds: the newest this many answered adds in the books, settled
+    // at most kRecentAddAge ago.
+    static constexpr std::size_t kRecentAdds = 64;
+    static constexpr std::int64_t kRecentAddAge = std::int64_t(24) * 60 * 60 * 1000;
 
     // The journal in the user's configuration folder.
     TMessageSetJournal();
@@ -97,6 +112,11 @@ public:
     // The unanswered sets sent to that target, oldest first.
     std::vector<TJournalledMessageSet> Unanswered(const std::string& target) const;
     std::optional<TJournalledMessageSet> Find(const std::string& target, const std::string& id) const;
+    // The recent adds of that target and sale (see kRecentAdds), newest
+    // first (of those settled in the same millisecond, the one later in the
+    // file); now is milliseconds since the epoch (MessageSetClockNow).
+    std::vector<TJournalledMessageSet> RecentAdds(const std::string& target, const std::string& saleKey,
+                                                  std::int64_t now) const;
     // Enters or replaces the set of that target and id. Raises
     // torvane::Exception when the file cannot be written.
     void Put(const TJournalledMessageSet& entry);
@@ -132,8 +152,13 @@ std::string MessageSetRequestDigest(const std::string& target, const std::string
 std::string PlainMessageSetRequestDigest(const std::string& target, const std::string& request);
 // The digest of a target (the package and user, never a secret).
 std::string MessageSetTargetDigest(const std::string& target);
+// The keyed digest of the sale an add sent to target makes; empty for a
+// write that makes none (QBSaleContentText).
+std::string MessageSetSaleDigest(const std::string& target, const TQBWriteKey& key);
 
 // The local time now as a journal writes it ("yyyy-mm-dd hh:mm").
 std::string MessageSetTimeNow();
+// Milliseconds since the epoch: when a set was settled.
+std::int64_t MessageSetClockNow();
 
 } // namespace torvane

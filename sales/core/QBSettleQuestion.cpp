@@ -4,20 +4,16 @@
 
 namespace torvane {
 
-namespace {
-
-std::string WithArticle(const std::string& what) {
+std::string QBWithArticle(const std::string& what, bool capitalised) {
     const bool vowel = !what.empty() && std::string("aeiou").find(what.front()) != std::string::npos;
-    return (vowel ? "An " : "A ") + what;
+    return std::string(vowel ? (capitalised ? "An " : "an ") : (capitalised ? "A " : "a ")) + what;
 }
-
-} // namespace
 
 std::string QBUndecidedWriteText(const TQBUndecidedWrite& write) {
     if (!write.Readable)
         return "A change sent to QuickBooks earlier cannot be told about: " + write.Why +
                ". Look in QuickBooks for the changes you saved last.";
-    std::string text = WithArticle(write.What);
+    std::string text = QBWithArticle(write.What, true);
     if (!write.Customer.empty())
         text += " for " + write.Customer;
     if (!write.Date.empty())
@@ -50,6 +46,34 @@ std::string QBCandidateText(const TQBCandidate& candidate) {
         text += ", entered " + entered;
     }
     return text;
+}
+
+std::string QBSameSaleText(const TQBSameSale& sale) {
+    std::string text = QBWithArticle(sale.What, true);
+    if (!sale.Customer.empty())
+        text += " for " + sale.Customer;
+    if (!sale.Date.empty())
+        text += " dated " + sale.Date;
+    if (!sale.Amount.empty())
+        text += " of " + sale.Amount;
+    std::size_t known = 0;
+    for (const TQBEarlierSale& earlier : sale.Earlier)
+        known += earlier.Document.Id.empty() ? 0 : 1;
+    if (sale.Earlier.size() == 1)
+        text +=
+            known == 1 ? ", the very same, is in the books already." : ", the very same, may be in the books already.";
+    else
+        text += ", the very same, was saved " + std::to_string(sale.Earlier.size()) + " times already.";
+    return text + " Saving this one makes another " + sale.What + ": is this one another sale?";
+}
+
+std::string QBEarlierSaleText(const TQBEarlierSale& earlier) {
+    if (!earlier.Document.Id.empty())
+        return QBCandidateText(earlier.Document);
+    std::string text = "Sent";
+    if (!earlier.SentAt.empty())
+        text += " at " + earlier.SentAt;
+    return text + "; in the books as you said, or not read from QuickBooks now";
 }
 
 } // namespace torvane

@@ -33,6 +33,11 @@ struct TQBUndecidedWrite {
     // "invoice", "payment", "customer", "change of an invoice", ...
     std::string What;
     std::string Customer;
+    // Set when Customer is the customer's ListID, the write having named it
+    // by id alone (the package may still tell its name), and the write's
+    // qbXML version.
+    std::string CustomerListID;
+    std::string Version;
     // "yyyy-mm-dd" and "12.50"; empty when the write named none.
     std::string Date;
     std::string Amount;
@@ -63,8 +68,62 @@ void SetQBSettleQuestion(TQBSettleQuestion question);
 // was asked about it: the desk asks the user soon after.
 void SetQBUndecidedNotice(std::function<void()> notice);
 
+// What the write is with its indefinite article: "an invoice", "a sales
+// order" (capitalised: "An invoice", to begin a sentence).
+std::string QBWithArticle(const std::string& what, bool capitalised = false);
+
 // The question's plain words about the write, and about one candidate.
 std::string QBUndecidedWriteText(const TQBUndecidedWrite& write);
 std::string QBCandidateText(const TQBCandidate& candidate);
+
+// The same sale entered again: before an add goes whose sale (the customer
+// and the whole content, QBSaleContentText) is that of an add the kit's
+// journal sent earlier and that is in the books (a recent add of
+// MessageSetJournal.h; an open one is settled with the package, or the user,
+// first), whatever editor or process sent it, the user chooses: keep the
+// earlier one (nothing is sent, the earlier document is the add's answer)
+// or save this as another. Without a question (tests, tools, another
+// thread), or when the user answers neither, the add is held back, unsent.
+inline constexpr const char* kQBKeepEarlierSale = "Keep the earlier one";
+inline constexpr const char* kQBSaveAnotherSale = "Save this as another";
+
+struct TQBEarlierSale {
+    // The earlier add's message set id.
+    std::string Id;
+    // Local time it was sent, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    // Its document, read back from the package; an empty Id when the user
+    // said it is in the books without naming one, or the package would not
+    // be read: it may be in the books.
+    TQBCandidate Document;
+};
+
+struct TQBSameSale {
+    // "invoice", "payment", ...
+    std::string What;
+    std::string Customer;
+    std::string Date;
+    std::string Amount;
+    // Newest first.
+    std::vector<TQBEarlierSale> Earlier;
+};
+
+enum class TQBSameSaleChoice { KeepEarlier, SaveAnother, HoldBack };
+
+struct TQBSameSaleAnswer {
+    TQBSameSaleChoice Choice = TQBSameSaleChoice::HoldBack;
+    // Of KeepEarlier: the earlier add kept (its Id).
+    std::string EarlierId;
+};
+
+using TQBSameSaleQuestion = std::function<TQBSameSaleAnswer(const TQBSameSale&)>;
+
+// The question the kit asks before the same sale goes again; none: it is
+// held back.
+void SetQBSameSaleQuestion(TQBSameSaleQuestion question);
+
+// The question's plain words, and about one earlier add.
+std::string QBSameSaleText(const TQBSameSale& sale);
+std::string QBEarlierSaleText(const TQBEarlierSale& earlier);
 
 } // namespace torvane

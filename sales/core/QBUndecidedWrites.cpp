@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include <map>
+
 #include "platform/SysUtils.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBWriteLookup.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqTransport.h"
 
@@ -31,7 +34,22 @@ TQBUndecidedWrites::TQBUndecidedWrites(std::string connectionString) : connectio
 TQBUndecidedWrites::~TQBUndecidedWrites() { WipeString(connectionString_); }
 
 std::vector<TQBUndecidedWrite> TQBUndecidedWrites::Ask() const {
-    return UndecidedMessageSets(QBMessageSetTarget(connectionString_), QBTransportSend(connectionString_));
+    const auto send = QBTransportSend(connectionString_);
+    std::vector<TQBUndecidedWrite> writes = UndecidedMessageSets(QBMessageSetTarget(connectionString_), send);
+    // A write that named its customer by id alone is told by the customer's
+    // name, as the package knows it.
+    std::map<std::string, std::string> names;
+    for (TQBUndecidedWrite& write : writes) {
+        if (write.CustomerListID.empty())
+            continue;
+        auto name = names.find(write.CustomerListID);
+        if (name == names.end())
+            name = names.emplace(write.CustomerListID, QBCustomerFullName(write.Version, write.CustomerListID, send))
+                       .first;
+        if (!name->second.empty())
+            write.Customer = name->second;
+    }
+    return writes;
 }
 
 std::string TQBUndecidedWrites::Settle(const TQBUndecidedWrite& write, const TQBSettleAnswer& answer) const {

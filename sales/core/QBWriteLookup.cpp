@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/SysUtils.h"
 #include "sales/core/JournalFile.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
@@ -212,12 +213,15 @@ std::string Refused(int status) {
                       : "QuickBooks refused the search for it (status " + std::to_string(status) + ")";
 }
 
+// A read by id: the one object found.
 TQBLookup Decide(const std::string& request, const std::vector<pugi::xml_node>& found) {
     if (found.empty())
         return {TQBLookupResult::Absent, {}, {}, {}};
     if (found.size() > 1)
         return {TQBLookupResult::Unknown, {}, "QuickBooks holds more than one of it", {}};
-    return {TQBLookupResult::Found, QBAddAnswerFrom(request, found.front()), {}, {}};
+    TQBWriteKey key;
+    key.Request = request;
+    return {TQBLookupResult::Found, QBAddAnswerFrom(request, found.front()), {}, {CandidateOf(key, found.front())}};
 }
 
 std::string VersionOf(const TQBWriteKey& key) { return key.Version.empty() ? "2.1" : key.Version; }
@@ -300,6 +304,21 @@ std::vector<std::string> LineFields(const TQBWriteLine& line) {
     return {line.Item, line.Desc, line.Quantity, line.Rate, line.RatePercent, line.Amount};
 }
 
+// The key's lines, and its payment's applications, each as one field.
+std::string PackedLines(const TQBWriteKey& key) {
+    std::vector<std::string> lines;
+    for (const TQBWriteLine& line : key.Lines)
+        lines.push_back(PackJournalFields(LineFields(line)));
+    return PackJournalFields(lines);
+}
+
+std::string PackedApplications(const TQBWriteKey& key) {
+    std::vector<std::string> applications;
+    for (const TQBWriteApplication& applied : key.Applications)
+        applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
+    return PackJournalFields(applications);
+}
+
 } // namespace
 
 std::string QBAddAnswerFrom(const std::string& request, const pugi::xml_node& ret) {
@@ -352,12 +371,6 @@ TQBWriteKey QBWriteKeyOf(const std::string& request) {
 }
 
 std::string QBWriteKeyText(const TQBWriteKey& key) {
-    std::vector<std::string> lines;
-    for (const TQBWriteLine& line : key.Lines)
-        lines.push_back(PackJournalFields(LineFields(line)));
-    std::vector<std::string> applications;
-    for (const TQBWriteApplication& applied : key.Applications)
-        applications.push_back(PackJournalFields({applied.TxnID, applied.Amount}));
     return PackJournalFields({kKeyForm,
                               key.Request,
                               key.Change,
@@ -369,10 +382,10 @@ std::string QBWriteKeyText(const TQBWriteKey& key) {
                               key.Memo,
                               key.Name,
                               key.Amount,
-                              PackJournalFields(lines),
+                              PackedLines(key),
                               key.LinkToTxnID,
                               key.PaymentMethod,
-                              PackJournalFields(applications),
+                              PackedApplications(key),
                               key.CardTransId,
                               key.GuardedChange ? "guarded" : "",
                               key.ObjectId,
@@ -424,6 +437,35 @@ bool ReadQBWriteKeyText(const std::string& text, TQBWriteKey& key) {
     read.NotBefore = f[20];
     key = std::move(read);
     return true;
+}
+
+std::string QBCustomerFullName(const std::string& version, const std::string& listId, const TQBQuerySend& send) {
+    TQBWriteKey key;
+    key.Version = version;
+    pugi::xml_document document;
+    int status = 0;
+    try {
+        const pugi::xml_node rs = QueryAnswer(VersionOf(key),
+                                              "<CustomerQueryRq>" + XmlElement("ListID", listId) +
+                                                  OnlyElement(key, "FullName") + "</CustomerQueryRq>",
+                                              send, document, status);
+        return Child(rs, "CustomerRet/FullName");
+    } catch (const std::exception&) {
+        // Named by its id, then.
+        return {};
+    }
+}
+
+std::string QBSaleContentText(const TQBWriteKey& key) {
+    if (!(IsDocumentAdd(key.Request) || IsPaymentAdd(key.Request)) || !key.LinkToTxnID.empty() ||
+        !key.NotBefore.empty())
+        return {};
+    // The customer as the package knows it: by id once the snapshot asked
+    // for it, else by its full name without case.
+    const std::string customer = key.CustomerListID.empty() ? "name:" + LowerCaseAscii(key.CustomerFullName)
+                                                            : "id:" + LowerCaseAscii(key.CustomerListID);
+    return PackJournalFields({key.Request, customer, key.RefNumber, key.TxnDate, key.Memo, key.Amount, PackedLines(key),
+                              key.PaymentMethod, PackedApplications(key), key.CardTransId});
 }
 
 bool QBWritesCollide(const TQBWriteKey& a, const TQBWriteKey& b) {
@@ -518,13 +560,14 @@ TQBLookup LookUpQBWrite(const TQBWriteKey& key, const TQBQuerySend& send) {
         lookup.Result = TQBLookupResult::Absent;
         return lookup;
     }
-    // Without the package's evidence of what was there before, what is
-    // found may be older than the set: it is only named.
-    if (found.size() == 1 && key.Snapshot && key.NotBefore.empty())
-        return {TQBLookupResult::Found, QBAddAnswerFrom(key.Request, found.front()), {}, {}};
+    // What is found is a candidate, never the answer: another desk may have
+    // entered the very same document meanwhile, and without the package's
+    // evidence of what was there before it may be older than the set.
     lookup.Result = TQBLookupResult::Unknown;
     if (found.size() > 1)
         lookup.Why = std::to_string(found.size()) + " like it were found";
+    else if (key.Snapshot && key.NotBefore.empty())
+        lookup.Why = "one like it was found, which another desk may have entered";
     else
         lookup.Why = "one like it was found, which may be older than it";
     // As many as a user can tell apart; the journal keeps them.

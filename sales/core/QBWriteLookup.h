@@ -13,8 +13,10 @@
 // quantity, rate, amount) in order, memo and total; a payment its total,
 // number, memo, method, every application and the merchant service's id of
 // its charge; a new document linked to its source, that link. None found:
-// the add is not there. Exactly one: that is the add's answer. More: the
-// look-up cannot tell, and names the candidates.
+// the add is not there. Any found, one or more, is only a candidate: another
+// desk (or this one, for another sale) can enter the very same document, and
+// nothing the package states ties a document to the set that made it, so
+// what the look-up finds is named for the user to settle, never taken alone.
 //
 // A change that carries its edit sequence needs no look-up: sent again, the
 // package refuses it (3200) when it, or anything else, changed the object.
@@ -108,12 +110,13 @@ using TQBQuerySend = std::function<std::string(const std::string&)>;
 void TakeQBWriteSnapshot(TQBWriteKey& key, const TQBQuerySend& send);
 
 enum class TQBLookupResult {
-    // The object is there: answer holds the add's answer made from it.
+    // The object read by its id is there: answer holds the add's answer made
+    // from it (a read by id; a look-up by content never finds this).
     Found,
     // Nothing of it is there, or sending it again is safe: send it again.
     Absent,
-    // The look-up cannot tell (several candidates, a kind it cannot look
-    // up, the package refused the query).
+    // The look-up cannot tell (candidates found by content, a kind it cannot
+    // look up, the package refused the query).
     Unknown,
 };
 
@@ -131,7 +134,7 @@ struct TQBCandidate {
 struct TQBLookup {
     TQBLookupResult Result = TQBLookupResult::Unknown;
     std::string Answer;
-    // Of Unknown: why, and what it found.
+    // Of Unknown: why. What it found (of Found: the object read).
     std::string Why;
     std::vector<TQBCandidate> Candidates;
 };
@@ -150,8 +153,21 @@ std::string QBAddAnswerFrom(const std::string& addRequestName, const pugi::xml_n
 TQBLookup LookUpQBAddedTxn(const std::string& kind, const std::string& txnId, const TQBQuerySend& send);
 
 // The object of that id as the answer of the key's add (a candidate the
-// user chose); Found, Absent when the package holds none, Unknown when it
-// refused the query.
+// user chose, or the document an earlier add's answer named); Found, Absent
+// when the package holds none, Unknown when it refused the query.
 TQBLookup ReadQBCandidate(const TQBWriteKey& key, const std::string& id, const TQBQuerySend& send);
+
+// The full name of the customer of that ListID, for the user's words;
+// empty when the package cannot say (refused, none, not reached).
+std::string QBCustomerFullName(const std::string& version, const std::string& listId, const TQBQuerySend& send);
+
+// What makes the key's add the sale it is, as one text: the customer (its
+// ListID, else its full name), and the whole content the look-up matches
+// (date, reference number, lines, memo, total; a payment's method,
+// applications and charge). Empty for a write that is no sale a user could
+// enter twice: a change, a customer add (the package refuses a second name),
+// a document linked to its source (the package refuses a second link), one
+// the look-up does not know.
+std::string QBSaleContentText(const TQBWriteKey& key);
 
 } // namespace torvane

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SysUtils.h"
 #include "sales/core/AccountingErrorText.h"
 #include "sales/core/JournalFile.h"
 #include "sales/core/MessageSetJournal.h"
@@ -22,6 +23,9 @@ namespace torvane {
 namespace {
 
 constexpr const char* kMayHaveBeenSaved = kChangeMayHaveBeenSaved;
+// The earlier adds of the same sale the user is asked about at most, the
+// newest: the one entered again is among the last saved.
+constexpr std::size_t kSameSalesNamed = 5;
 
 // Calls whose outcome the kit does not know: nothing came back, or nothing
 // readable. A refused password or an untrusted connection reached no
@@ -42,9 +46,17 @@ bool& Settling() {
     return settling;
 }
 
+// This thread's last write was answered with an earlier add of the same
+// sale, which the user kept.
+bool& EarlierSaleKept() {
+    thread_local bool kept = false;
+    return kept;
+}
+
 struct TSettleHooks {
     std::mutex Mutex;
     TQBSettleQuestion Question;
+    TQBSameSaleQuestion SameSale;
     std::function<void()> Notice;
 };
 
@@ -128,14 +140,14 @@ std::string SetStatusWhy(int status) {
 }
 
 // The write looked up by its content, after the package said it keeps no
-// answer of it.
+// answer of it: nothing like it is there (sent again under its id), or what
+// is found is named for the user, never taken (another desk may have entered
+// the very same document).
 TResolution ByContent(const TJournalledMessageSet& set, const TQBSend& send) {
     if (set.UserSaysAbsent)
         return {TOutcome::Absent, {}, {}, 0, {}};
     try {
         const TQBLookup found = LookUpQBWrite(set.Key, send);
-        if (found.Result == TQBLookupResult::Found)
-            return {TOutcome::Answered, found.Answer, {}, 0, {}};
         if (found.Result == TQBLookupResult::Absent)
             return {TOutcome::Absent, {}, {}, 0, {}};
         return Undecided("QuickBooks keeps no answer of it, and " + found.Why, found.Candidates);
@@ -211,10 +223,17 @@ void ReadAdded(const std::string& answer, TJournalledMessageSet& set) {
 
 // The set's answer came: it leaves the journal (its outcome logged when it
 // was learnt later), unless its caller chose its id and may ask for it later
-// (claimed: the answer goes to that caller now).
+// (claimed: the answer goes to that caller now), or it is a sale now in the
+// books (its answer named the document, or the user says it is there:
+// userSaysThere), kept as a recent add.
 void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::string& answer,
-            const std::string& outcome = {}, bool claimed = false) {
-    if (!set.Chosen) {
+            const std::string& outcome = {}, bool claimed = false, bool userSaysThere = false) {
+    set.AddedKind.clear();
+    set.AddedTxnId.clear();
+    ReadAdded(answer, set);
+    if (!userSaysThere && set.AddedTxnId.empty())
+        set.SaleKey.clear();
+    if (!set.Chosen && set.SaleKey.empty()) {
         if (outcome.empty())
             journal.Remove(set.Target, set.Id);
         else
@@ -224,7 +243,9 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     if (!outcome.empty())
         journal.LogOutcome(set, outcome);
     set.Answered = true;
-    set.Claimed = claimed;
+    // No caller asks for a set whose id it did not choose.
+    set.Claimed = claimed || !set.Chosen;
+    set.SettledAt = MessageSetClockNow();
     set.Undecided = false;
     set.Why.clear();
     set.Candidates.clear();
@@ -239,7 +260,6 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     set.Key.CustomerFullName = key.CustomerFullName;
     set.Key.TxnDate = key.TxnDate;
     set.Key.Amount = key.Amount;
-    ReadAdded(answer, set);
     journal.Put(set);
 }
 
@@ -272,6 +292,9 @@ TQBUndecidedWrite PlainOf(const TJournalledMessageSet& set) {
                      : !set.Key.CustomerFullName.empty() ? set.Key.CustomerFullName
                      : !set.Key.Name.empty()             ? set.Key.Name
                                                          : set.Key.CustomerListID;
+    if (write.Customer == set.Key.CustomerListID)
+        write.CustomerListID = set.Key.CustomerListID;
+    write.Version = set.Key.Version;
     write.Date = set.Key.TxnDate;
     write.Amount = set.Key.Amount;
     write.SentAt = set.SentAt;
@@ -312,7 +335,7 @@ std::string SettleInTheBooks(TMessageSetJournal& journal, const TJournalledMessa
     const std::string made = MadeTheAnswerOf(set, candidateId, send);
     const std::string outcome = candidateId.empty() ? std::string("in the books, as the user says")
                                                     : "in the books, as the user says: " + candidateId;
-    Settle(journal, set, made, outcome, claimed);
+    Settle(journal, set, made, outcome, claimed, true);
     if (answer)
         *answer = made;
     return outcome;
@@ -347,6 +370,10 @@ private:
     // Asks the user about a set that holds this write back; true when the
     // write itself was answered (its answer in answer_).
     bool AskAbout(const TJournalledMessageSet& set, bool same);
+    // Asks the user whether this new add is another sale when the same sale
+    // is in the books already (a recent add); true when the user kept the
+    // earlier one (its answer in answer_).
+    bool AskAboutSameSale(TJournalledMessageSet& set);
     std::string Send(TJournalledMessageSet set, bool known);
 
     const std::string& target_;
@@ -414,7 +441,87 @@ bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
     throw EIBizQB(qb_codes::kEarlierWriteUndecided, HeldBack(write));
 }
 
+bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
+    const std::vector<TJournalledMessageSet> recent =
+        journal_.RecentAdds(targetKey_, set.SaleKey, MessageSetClockNow());
+    TQBSameSale sale;
+    sale.What = QBWriteWhat(set.Key);
+    sale.Customer = set.CustomerName;
+    sale.Date = set.Key.TxnDate;
+    sale.Amount = set.Key.Amount;
+    // The answer each earlier add's document makes, read back by the id its
+    // own answer named.
+    std::vector<std::string> answers;
+    for (const TJournalledMessageSet& earlier : recent) {
+        if (sale.Earlier.size() == kSameSalesNamed)
+            break;
+        // Sent under that set's own id, the package answers it with what it
+        // kept for it instead of running it twice.
+        if (earlier.Id == set.Id)
+            continue;
+        TQBEarlierSale one;
+        one.Id = earlier.Id;
+        one.SentAt = earlier.SentAt;
+        std::string answer;
+        if (!earlier.AddedTxnId.empty()) {
+            const TQBLookup read = ReadQBCandidate(earlier.Key, earlier.AddedTxnId, send_);
+            // Deleted since: no second sale of it.
+            if (read.Result == TQBLookupResult::Absent)
+                continue;
+            if (read.Result == TQBLookupResult::Found && !read.Candidates.empty()) {
+                one.Document = read.Candidates.front();
+                answer = read.Answer;
+            }
+        }
+        if (sale.Customer.empty())
+            sale.Customer = !earlier.CustomerName.empty() ? earlier.CustomerName : one.Document.Name;
+        sale.Earlier.push_back(std::move(one));
+        answers.push_back(std::move(answer));
+    }
+    if (sale.Earlier.empty())
+        return false;
+    TQBSameSaleAnswer answer;
+    {
+        TQBSameSaleQuestion question;
+        {
+            const std::lock_guard lock(Hooks().Mutex);
+            question = Hooks().SameSale;
+        }
+        if (question && !Settling())
+            answer = WhileSettling([&] { return question(sale); });
+    }
+    switch (answer.Choice) {
+    case TQBSameSaleChoice::SaveAnother:
+        // What the package holds now is what its look-up leaves out.
+        TakeQBWriteSnapshot(set.Key, send_);
+        return false;
+    case TQBSameSaleChoice::KeepEarlier:
+        for (std::size_t i = 0; i < sale.Earlier.size(); ++i) {
+            if (sale.Earlier[i].Id != answer.EarlierId)
+                continue;
+            if (answers[i].empty())
+                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                              "The " + sale.What +
+                                  " saved earlier is kept, as you chose, so nothing was sent. Open it "
+                                  "from the list of transactions to see it.");
+            answer_ = answers[i];
+            EarlierSaleKept() = true;
+            return true;
+        }
+        break;
+    case TQBSameSaleChoice::HoldBack:
+        break;
+    }
+    const TQBEarlierSale& newest = sale.Earlier.front();
+    throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                  QBWithArticle(sale.What, true) + (sale.Customer.empty() ? std::string() : " for " + sale.Customer) +
+                      ", the very same, was saved earlier (" + QBEarlierSaleText(newest) +
+                      "), so nothing was sent: saving it again makes a second one. Save it from the desk to keep "
+                      "the earlier one or to save this as another.");
+}
+
 std::string TRecovery::Exchange() {
+    EarlierSaleKept() = false;
     chosen_ = std::exchange(ChosenMessageSetID(), std::nullopt);
     if (chosen_ && (chosen_->empty() || chosen_->size() > kQBMessageSetIdMaxLength))
         throw EIBizQB(qb_codes::kBadArgument,
@@ -495,7 +602,11 @@ std::string TRecovery::Exchange() {
             key.Snapshot = set.Key.Snapshot;
             key.Existing = set.Key.Existing;
             key.NotBefore = set.Key.NotBefore;
+            if (key.CustomerListID.empty() && SameTextAscii(key.CustomerFullName, set.Key.CustomerFullName))
+                key.CustomerListID = set.Key.CustomerListID;
             set.Key = std::move(key);
+            // The sale it makes now.
+            set.SaleKey = MessageSetSaleDigest(target_, set.Key);
             set.RequestDigest = keyed_;
             set.PlainDigest = false;
             set.RequestName = FirstRequestName(request_);
@@ -516,6 +627,10 @@ std::string TRecovery::Exchange() {
             set.SealedRequest = EncryptString(request_);
         // What the package holds before it goes: its look-up leaves it out.
         TakeQBWriteSnapshot(set.Key, send_);
+        // The same sale entered again goes only on the user's word.
+        set.SaleKey = MessageSetSaleDigest(target_, set.Key);
+        if (!set.SaleKey.empty() && AskAboutSameSale(set))
+            return answer_;
     }
     return Send(std::move(set), known);
 }
@@ -585,12 +700,9 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
                 known = true;
                 continue;
             }
+            // What its look-up finds is named for the user, never taken.
             const TResolution resolution =
                 status == kQBMessageSetNoStoredResponse ? ByContent(set, send_) : ByStatus(set, status, send_);
-            if (resolution.Outcome == TOutcome::Answered) {
-                Settle(journal_, set, resolution.Answer, "in the books: found by its content", true);
-                return resolution.Answer;
-            }
             MarkUndecided(journal_, set,
                           resolution.Outcome == TOutcome::Undecided ? resolution : Undecided(SetStatusWhy(status)));
             NoticeUndecided();
@@ -612,6 +724,13 @@ TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(Ch
 TQBMessageSetIdScope::~TQBMessageSetIdScope() { ChosenMessageSetID() = std::move(outer_); }
 
 std::optional<std::string> TakeChosenQBMessageSetID() { return std::exchange(ChosenMessageSetID(), std::nullopt); }
+
+bool TakeQBEarlierSaleKept() { return std::exchange(EarlierSaleKept(), false); }
+
+void SetQBSameSaleQuestion(TQBSameSaleQuestion question) {
+    const std::lock_guard lock(Hooks().Mutex);
+    Hooks().SameSale = std::move(question);
+}
 
 void SetQBSettleQuestion(TQBSettleQuestion question) {
     const std::lock_guard lock(Hooks().Mutex);

@@ -10,21 +10,24 @@
 //   request's answer;
 // - 600 (no record of the id) and 9002 (no stored response) say only that
 //   the package keeps no answer of that set: the write is looked up by its
-//   content and taken when exactly one is found; sent again, under the same
-//   id, when none is; undecided when more are;
+//   content and sent again, under the same id, when nothing like it is
+//   there; what is found (one or more) is only a candidate, and the set is
+//   undecided for the user (another desk may have entered the same);
 // - 9001 (the id is kept for another request) and 9005 (the answer could not
 //   be stored), a bare status, another response, a look-up the package
 //   refuses: undecided, for the user to settle (QBSettleQuestion.h);
 // - no answer at all: the outcome stays unknown, the set stays open and is
 //   asked about again later.
 //
-// Nothing is ever reported done that the package did not answer or the
-// look-up did not find. An open or undecided set holds back only the writes
+// Nothing is ever reported done that the package did not answer (its kept
+// answer, or the TxnID the journal kept from an answer) or the user did not
+// confirm. An open or undecided set holds back only the writes
 // that could collide with it (an add for the same customer, a change of the
 // same object): before such a write the package is asked about it again,
 // and when it still cannot tell, the user is asked (or the write is held
 // back, unsent). Every other write goes. The same request sent again
-// travels under the open set's id.
+// travels under the open set's id. A new add of the same sale as a recent
+// one in the books goes only on the user's word (QBSettleQuestion.h).
 #include <functional>
 #include <optional>
 #include <string>
@@ -113,5 +116,11 @@ private:
 // (none), as that write would: a caller that sends the write under a scope
 // of its own takes it first.
 std::optional<std::string> TakeChosenQBMessageSetID();
+
+// Whether this thread's last write was an add of the same sale as an
+// earlier one in the books that the user kept (QBSettleQuestion.h): its
+// answer is that earlier document's, and nothing was sent. Cleared by the
+// call.
+bool TakeQBEarlierSaleKept();
 
 } // namespace torvane

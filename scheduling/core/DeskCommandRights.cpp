@@ -7,7 +7,7 @@ namespace torvane {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, TDeskCommand>, 8> kActions = {{
+constexpr std::array<std::pair<std::string_view, TDeskCommand>, 9> kActions = {{
     {"NewAppointmentAction", TDeskCommand::NewAppointment},
     {"NewEstimateAction", TDeskCommand::NewEstimate},
     {"NewWorkOrderAction", TDeskCommand::NewWorkOrder},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<std::string_view, TDeskCommand>, 8> kActions = {{
     {"NpdReportAction", TDeskCommand::SubmitWeeklyReport},
     {"QuickBooksWizardAction", TDeskCommand::AccountingSetUpWizard},
     {"RecycleQBAction", TDeskCommand::RefreshAccountingData},
+    {"SettleWritesAction", TDeskCommand::SettleAccountingWrites},
 }};
 
 } // namespace

@@ -27,6 +27,7 @@ enum class TDeskCommand {
     SubmitWeeklyReport,
     AccountingSetUpWizard,
     RefreshAccountingData,
+    SettleAccountingWrites, // the writes QuickBooks cannot tell: in the books, or sent again
 };
 
 bool MayRunDeskCommand(const TSchedulingRights& rights, TDeskCommand command);

@@ -137,6 +137,8 @@ TEST_F(BooksDocuments, ACustomerIsAddedFoundChangedOnceAndNamedOnlyOnce) {
 // kind's counter, drawn once; an empty number names none. What the package
 // answers and what the kit reads back carry it.
 TEST_F(BooksDocuments, ANewDocumentKeepsTheNumberItDrewUnlessTheAddNamesOne) {
+    // The same invoice but for its number, made again on purpose.
+    const TEveryAddAnotherSale another;
     const std::string customer = NewCustomer("Numbered & Co", LocalConnection());
     const auto addInvoice = [&](const std::string& numberElement) {
         TibqQBObject raw;

@@ -145,6 +145,8 @@ TEST_F(BooksHeaderSaving, AnInvoiceFromAWorkOrderIsAddedLinkedThenFilled) {
 // invoice made from a work order (added linked, then filled); a typed number
 // is kept.
 TEST_F(BooksHeaderSaving, ADocumentMadeWithoutANumberGetsThePackagesAndKeepsIt) {
+    // The same work order is made three times on purpose.
+    const TEveryAddAnotherSale another;
     for (const TTransactionKind kind :
          {TTransactionKind::Invoice, TTransactionKind::WorkOrder, TTransactionKind::Estimate}) {
         SCOPED_TRACE(TransactionTypeText(kind));

@@ -10,12 +10,14 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "books/BooksCompanyFile.h"
 #include "books/BooksMessageSets.h"
 #include "books/BooksPackage.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
+#include "sales/core/QBSettleQuestion.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqInvoice.h"
@@ -122,8 +124,10 @@ TEST_F(BooksMessageSets, SavingTheSameAgainAfterTheRecoveryWentUnansweredAddsNot
 
 // The package keeps the answers of its newest sets only (a real one may keep
 // fewer): a set whose kept answer was dropped is answered 600, as one never
-// run. Saved again, the document is found by its content, never added twice.
-TEST_F(BooksMessageSets, ADocumentWhoseKeptAnswerWasDroppedIsFoundNotAddedAgain) {
+// run. Saved again, what its look-up finds by content is put to the user
+// (another desk may have entered the very same), never taken alone and never
+// added twice: held back while nobody answers, the user's choice once asked.
+TEST_F(BooksMessageSets, ADocumentWhoseKeptAnswerWasDroppedIsPutToTheUserNotAddedAgain) {
     int serial = 0;
     for (TWay way : {TWay::Local, TWay::Remote})
         for (TKind kind : {TKind::SalesOrder, TKind::Invoice}) {
@@ -136,10 +140,24 @@ TEST_F(BooksMessageSets, ADocumentWhoseKeptAnswerWasDroppedIsFoundNotAddedAgain)
             // Later sets pushed its kept answer out.
             books::OpenCompanyFile(companyFile_)->ExecuteFixed("DELETE FROM message_sets");
 
+            try {
+                Document(kind, Connection(way), customerId)->Add();
+                ADD_FAILURE() << "taken or sent with nobody to ask";
+            } catch (const EIBizQB& error) {
+                EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
+            }
+            std::vector<TQBUndecidedWrite> asked;
+            SetQBSettleQuestion([&](const TQBUndecidedWrite& write) {
+                asked.push_back(write);
+                return TQBSettleAnswer{TQBSettleChoice::InTheBooks, write.Candidates.at(0).Id};
+            });
             const auto again = Document(kind, Connection(way), customerId);
             ASSERT_NO_THROW(again->Add());
-            EXPECT_FALSE(again->TxnId().empty());
-            EXPECT_EQ(DocumentsOf(kind, customerName), 1) << "found, not added again";
+            SetQBSettleQuestion({});
+            ASSERT_EQ(asked.size(), 1u);
+            ASSERT_EQ(asked[0].Candidates.size(), 1u);
+            EXPECT_EQ(again->TxnId(), asked[0].Candidates[0].Id) << "the one the user chose";
+            EXPECT_EQ(DocumentsOf(kind, customerName), 1) << "not added again";
         }
 }
 

@@ -8,6 +8,7 @@
 
 #include "books/BooksCompanyFile.h"
 #include "platform/Base64.h"
+#include "sales/core/QBSettleQuestion.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqTransport.h"
 #include "server/ServerDatabase.h"
@@ -36,6 +37,12 @@ std::string CopyOfSampleCompany(const std::string& folder) {
     fs::copy_file(sample, copy, fs::copy_options::overwrite_existing);
     return copy;
 }
+
+TEveryAddAnotherSale::TEveryAddAnotherSale() {
+    SetQBSameSaleQuestion([](const TQBSameSale&) { return TQBSameSaleAnswer{TQBSameSaleChoice::SaveAnother, {}}; });
+}
+
+TEveryAddAnotherSale::~TEveryAddAnotherSale() { SetQBSameSaleQuestion({}); }
 
 TRawBooksClient::TRawBooksClient(int port, const std::string& user, const std::string& set)
     : fd_(ConnectToLoopback(port)) {
@@ -78,6 +85,8 @@ TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& 
     invoice.QBConnectionString = connection;
     invoice.CustomerId = customerId;
     SetOneLine(invoice, itemId, amount, taxCodeId);
+    // Each a sale of its own, however many are the same.
+    const TEveryAddAnotherSale another;
     invoice.Add();
     return invoice;
 }

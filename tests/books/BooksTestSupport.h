@@ -35,11 +35,23 @@ protected:
     std::vector<std::string> httpLog_;
 };
 
+// While it lives, an add of the same sale as one in the books is saved as
+// another, as a user who means each one answers (QBSettleQuestion.h): for
+// tests that make the very same document more than once on purpose.
+class TEveryAddAnotherSale {
+public:
+    TEveryAddAnotherSale();
+    ~TEveryAddAnotherSale();
+    TEveryAddAnotherSale(const TEveryAddAnotherSale&) = delete;
+    TEveryAddAnotherSale& operator=(const TEveryAddAnotherSale&) = delete;
+};
+
 // Gives the document one line, quantity 1, of the item at that amount and
 // tax code.
 void SetOneLine(TibqSalesTxn& document, const std::string& itemId, TCents amount, const std::string& taxCodeId);
 // Adds an invoice for the customer of one line, quantity 1, of the item at
-// that amount and tax code; returns it as the package answered.
+// that amount and tax code, a sale of its own however many are the same;
+// returns it as the package answered.
 TibqInvoice AddOneLineInvoice(const std::string& connection, const std::string& customerId, const std::string& itemId,
                               TCents amount, const std::string& taxCodeId);
 

@@ -7,8 +7,12 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,18 +48,45 @@ public:
     std::string ProcessRequest(const std::string& application, const std::string& file,
                                const std::string& request) override {
         for (auto it = drops_.begin(); it != drops_.end(); ++it)
-            if (request.find(*it) != std::string::npos) {
+            if (request.find(it->Text) != std::string::npos) {
+                // What goes on while the request is held, before it is dropped.
+                const std::function<void()> meanwhile = it->Meanwhile;
                 drops_.erase(it);
+                if (meanwhile)
+                    meanwhile();
                 throw std::runtime_error("the package hung and restarted before it ran the request");
             }
         return package_->ProcessRequest(application, file, request);
     }
-    // The next request holding that text is dropped (once per call).
-    void Drop(const std::string& text) { drops_.push_back(text); }
+    // The next request holding that text is dropped (once per call), after
+    // meanwhile ran.
+    void Drop(const std::string& text, std::function<void()> meanwhile = {}) {
+        drops_.push_back({text, std::move(meanwhile)});
+    }
 
 private:
+    struct TDrop {
+        std::string Text;
+        std::function<void()> Meanwhile;
+    };
     std::shared_ptr<IQBLocalPackage> package_;
-    std::vector<std::string> drops_;
+    std::vector<TDrop> drops_;
+};
+
+// While it lives, this thread's desk is the one of that home: its journal of
+// message sets and its keys are that folder's.
+class TDeskHome {
+public:
+    explicit TDeskHome(const std::string& folder)
+        : old_(std::getenv("TORVANE_HOME") ? std::getenv("TORVANE_HOME") : "") {
+        ::setenv("TORVANE_HOME", folder.c_str(), 1);
+    }
+    ~TDeskHome() { ::setenv("TORVANE_HOME", old_.c_str(), 1); }
+    TDeskHome(const TDeskHome&) = delete;
+    TDeskHome& operator=(const TDeskHome&) = delete;
+
+private:
+    std::string old_;
 };
 
 class BooksUndecidedWrites : public BooksTest {
@@ -72,6 +103,7 @@ protected:
     }
     void TearDown() override {
         SetQBSettleQuestion({});
+        SetQBSameSaleQuestion({});
         RegisterQBLocalPackage(local_);
         BooksTest::TearDown();
     }
@@ -98,6 +130,24 @@ protected:
         labor.Amount = Currency::FromRaw(cents * 100);
         labor.TaxCodeId = kNotTaxable;
         return {labor};
+    }
+
+    // The customer's invoices in the company file: TxnID -> memo.
+    std::map<std::string, std::string> Invoices(const std::string& customer = "Tidewater Realty") {
+        TibqObjSearch search;
+        search.QBConnectionString = LocalConnection();
+        search.QueryType = 4;
+        search.EntityName = customer;
+        search.Search();
+        std::map<std::string, std::string> invoices;
+        for (int i = 0; i < search.ResultCount(); ++i) {
+            pugi::xml_document ret;
+            const std::string text = search.ResultAggregate(i);
+            ret.load_buffer(text.data(), text.size());
+            invoices[ret.document_element().child("TxnID").text().get()] =
+                ret.document_element().child("Memo").text().get();
+        }
+        return invoices;
     }
 
     // The memos of the customer's invoices in the company file.
@@ -161,6 +211,136 @@ TEST_F(BooksUndecidedWrites, ASaveIsNeverReportedDoneWithAnotherDocument) {
     EXPECT_NE(b.TxnId, a) << "answered with invoice A";
     EXPECT_EQ(b.Memo, "Van B");
     EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van A", "Van B"}));
+}
+
+// Two desks, each with a journal of its own, save the very same invoice into
+// one package; desk A's add is dropped unsent while desk B's goes. What A's
+// look-up finds then is B's, and nothing ties it to A's set: it is never
+// taken for A's, neither as the answer of A's save nor as the invoice a later
+// save of A's editor changes. A's user is asked, says (truly) that it is not
+// A's, and A's invoice goes under A's own id.
+TEST_F(BooksUndecidedWrites, AnotherDesksIdenticalInvoiceIsNeverTakenForThisDesks) {
+    const struct {
+        const char* Case;
+        bool CheckLost;
+    } cases[] = {
+        {"A's status check answered", false},
+        {"A's status check lost too", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const TempFolder deskB;
+        values_.CustomerId = NewCustomer(std::string("Walk-in ") + (c.CheckLost ? "2" : "1"));
+        values_.Memo = "Labor, one hour";
+        auto saverA = NewSaver();
+        std::string madeByB;
+        line_->Drop("<InvoiceAddRq>", [&] {
+            const TDeskHome home(deskB.Path());
+            madeByB = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(9000)).TxnId;
+        });
+        if (c.CheckLost)
+            line_->Drop(kQBOldMessageSetID);
+        try {
+            const TTransactionDocument saved = saverA->Save(TTransactionKind::Invoice, values_, OneLine(9000));
+            ADD_FAILURE() << "reported done with " << saved.TxnId << " (B's is " << madeByB << ")";
+        } catch (const EIBizQB& error) {
+            EXPECT_EQ(error.Code(), c.CheckLost ? qb_codes::kPackageUnreachable : qb_codes::kEarlierWriteUndecided)
+                << error.what();
+        }
+        ASSERT_FALSE(madeByB.empty());
+        EXPECT_TRUE(saverA->CurrentTxnId().empty());
+
+        // A saves again from the same editor, changed: the user is asked
+        // about B's invoice, and answers truly.
+        std::vector<TQBUndecidedWrite> asked;
+        SetQBSettleQuestion([&](const TQBUndecidedWrite& write) {
+            asked.push_back(write);
+            return TQBSettleAnswer{TQBSettleChoice::SendAgain, {}};
+        });
+        THeaderDocumentValues changed = values_;
+        changed.Memo = "Labor, one hour (desk A)";
+        const TTransactionDocument a = saverA->Save(TTransactionKind::Invoice, changed, OneLine(9000));
+        SetQBSettleQuestion({});
+        ASSERT_EQ(asked.size(), 1u);
+        ASSERT_EQ(asked[0].Candidates.size(), 1u);
+        EXPECT_EQ(asked[0].Candidates[0].Id, madeByB) << "named, never taken";
+        EXPECT_NE(a.TxnId, madeByB);
+        EXPECT_EQ(saverA->TakeNotice(), "") << "no earlier save was taken";
+        const std::string customer = std::string("Walk-in ") + (c.CheckLost ? "2" : "1");
+        EXPECT_EQ(Invoices(customer), (std::map<std::string, std::string>{{madeByB, "Labor, one hour"},
+                                                                          {a.TxnId, "Labor, one hour (desk A)"}}))
+            << "B's invoice unchanged, A's its own";
+    }
+}
+
+// One desk: an add's answer and its status check are lost, so the user reads
+// that saving the same again does not save it twice; the program ends, and
+// the same invoice is entered in a new editor (a new saver, the same
+// journal). Saving it never makes a second invoice without the user's word:
+// kept, nothing is sent and the earlier invoice is the saved one; another
+// sale, it is saved; with nobody to ask, it is held back, unsent.
+TEST_F(BooksUndecidedWrites, TheSameInvoiceFromANewEditorIsNoSecondSaleWithoutTheUsersWord) {
+    const struct {
+        const char* Case;
+        std::optional<TQBSameSaleChoice> Answer;
+        std::size_t Invoices;
+    } cases[] = {
+        {"kept", TQBSameSaleChoice::KeepEarlier, 1},
+        {"another sale", TQBSameSaleChoice::SaveAnother, 2},
+        {"nobody to ask", std::nullopt, 1},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string customer = "Walk-in " + std::to_string(++round);
+        values_.CustomerId = NewCustomer(customer);
+        values_.Memo = "Remote start";
+        local_->Package().LoseAnswers("InvoiceAddRq");
+        line_->Drop(kQBOldMessageSetID);
+        try {
+            NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(24900));
+            ADD_FAILURE() << "reported done";
+        } catch (const EIBizQB& error) {
+            EXPECT_NE(std::string(error.what()).find("saving the same again does not save it twice"), std::string::npos)
+                << error.what();
+        }
+        const std::map<std::string, std::string> before = Invoices(customer);
+        ASSERT_EQ(before.size(), 1u) << "the first add ran";
+
+        std::vector<TQBSameSale> asked;
+        if (c.Answer)
+            SetQBSameSaleQuestion([&](const TQBSameSale& sale) {
+                asked.push_back(sale);
+                return TQBSameSaleAnswer{*c.Answer, sale.Earlier.at(0).Id};
+            });
+        local_->Package().ClearRequestLog();
+        auto editor = NewSaver();
+        try {
+            const TTransactionDocument saved = editor->Save(TTransactionKind::Invoice, values_, OneLine(24900));
+            EXPECT_TRUE(c.Answer.has_value()) << "sent with nobody to ask";
+            if (c.Answer == TQBSameSaleChoice::KeepEarlier) {
+                EXPECT_EQ(saved.TxnId, before.begin()->first);
+                EXPECT_NE(editor->TakeNotice().find("saved earlier is kept"), std::string::npos);
+            } else {
+                EXPECT_NE(saved.TxnId, before.begin()->first);
+            }
+        } catch (const EIBizQB& error) {
+            EXPECT_FALSE(c.Answer.has_value()) << error.what();
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided);
+            EXPECT_NE(std::string(error.what()).find("nothing was sent"), std::string::npos) << error.what();
+        }
+        SetQBSameSaleQuestion({});
+        EXPECT_EQ(Invoices(customer).size(), c.Invoices);
+        EXPECT_EQ(CountRequests("InvoiceAddRq"), c.Answer == TQBSameSaleChoice::SaveAnother ? 1 : 0);
+        if (c.Answer) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].Customer, customer);
+            EXPECT_EQ(asked[0].Amount, "249.00");
+            ASSERT_EQ(asked[0].Earlier.size(), 1u);
+            EXPECT_EQ(asked[0].Earlier[0].Document.Id, before.begin()->first) << "named with its number";
+            EXPECT_FALSE(asked[0].Earlier[0].Document.RefNumber.empty());
+        }
+    }
 }
 
 // An earlier add of the customer the package cannot tell (two invoices like

@@ -309,6 +309,8 @@ TEST_F(ApplyPaymentsTest, TypingInTheCustomerEditShowsThatLetter) {
 // first customer in the picker is another: that customer's invoices and
 // balance show, and the payment goes to that customer.
 TEST_F(ApplyPaymentsTest, ATypedFullNameLoadsAndPaysThatCustomerInAnyLetterCase) {
+    // The first two cases pay the very same, each a payment of its own.
+    const TEveryAddAnotherSale another;
     constexpr const char* kOsei = "80001036-1270000054"; // Osei, Caleb of the sample company
     const struct {
         const char* typed;

@@ -477,6 +477,8 @@ TEST_F(ScheduledTransactionFrameTest, ATypedCustomerNameSavesUnderThatCustomerOr
 // document saved is the one shown: the customer's tax at 7.25 %, not a
 // screen at no tax over a document the package taxed.
 TEST_F(ScheduledTransactionFrameTest, ATypedCustomerFillsTheHeaderAsAPickAndTheSavedEstimateIsTheShownOne) {
+    // Each case saves the very same document, a sale of its own.
+    const TEveryAddAnotherSale another;
     const auto estimate = [this] {
         auto frame = NewFrame();
         frame->SetTypeText("Estimate");
@@ -564,6 +566,8 @@ TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZi
 // that the user typed in the shape shown, and "US" typed after the city line
 // stays the country, never an address line.
 TEST_F(ScheduledTransactionFrameTest, ANewInvoicesAddressUpdateKeepsTheCustomersCityStateZipAndCountry) {
+    // Each case saves the very same document, a sale of its own.
+    const TEveryAddAnotherSale another;
     const struct {
         const char* Name;
         const char* Typed;

@@ -68,6 +68,7 @@
 #include "scheduling/fInstallerSelect.h"
 #include "server/ServerDatabase.h"
 #include "tests/books/BooksSampleListIds.h"
+#include "tests/books/BooksTestSupport.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
@@ -127,6 +128,8 @@ protected:
             order.Item(line).ItemDescription = "Line " + std::to_string(line + 1);
             ++line;
         }
+        // A sale of its own, however many are the same.
+        const TEveryAddAnotherSale another;
         order.Add();
         return order.TxnId();
     }
@@ -142,6 +145,7 @@ protected:
         document.Item(0).ItemRate = cents;
         document.Item(0).ItemAmount = cents;
         document.Item(0).ItemTaxCodeId = taxCode;
+        const TEveryAddAnotherSale another;
         document.Add();
         return document.TxnId();
     }

@@ -4,6 +4,11 @@
 // user's answer.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,9 +21,11 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/MessageSetJournal.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/ibqErrors.h"
 #include "sales/core/ibqLocalPackage.h"
 #include "sales/core/ibqTransport.h"
+#include "sales/fUndecidedWrites.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/core/ScriptedPackage.h"
 
@@ -55,14 +62,15 @@ protected:
         for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile()})
             std::filesystem::remove(file);
     }
-    // An invoice add whose answer was lost and that two invoices like it
-    // make undecided.
-    void LeaveUndecided() {
+    // An invoice add for the customer whose answer was lost and that two
+    // invoices like it make undecided.
+    void LeaveUndecided(const std::string& customer = "C-1") {
         scripted_->script = {Invoices({}), "", "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>",
                              Invoices({"T-1", "T-2"})};
         const std::string add = QBXMLRequestText(
-            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>C-1</ListID></CustomerRef><TxnDate>2031-05-06"
-                   "</TxnDate><InvoiceLineAdd><Amount>12.50</Amount></InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customer +
+                       "</ListID></CustomerRef><TxnDate>2031-05-06</TxnDate><InvoiceLineAdd><Amount>12.50</Amount>"
+                       "</InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
         EXPECT_THROW(ExchangeQBXML(AccountingSession().GetConnectionString(), add), EIBizQB);
     }
 
@@ -149,6 +157,116 @@ TEST_F(UndecidedWritesTest, TheStartRoundAsksAboutWhatThePackageCannotTell) {
     AskAboutUndecidedWrites();
     EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
     SetTaskDialogHook({});
+}
+
+// Many undecided writes are settled in one visit: the window lists each in
+// plain words (what, customer, date, amount, when sent, why), shows the
+// candidates of the one chosen, and each answer settles one while the rest
+// stay listed; closing leaves what is left for later.
+TEST_F(UndecidedWritesTest, TheWindowListsEveryUndecidedWriteAndSettlesSeveralInOneVisit) {
+    LeaveUndecided("C-1");
+    LeaveUndecided("C-2");
+    LeaveUndecided("C-3");
+    const std::string unknown = "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>";
+    scripted_->script = {unknown, Invoices({"T-1", "T-2"}), unknown, Invoices({"T-3", "T-4"}),
+                         unknown, Invoices({"T-5", "T-6"})};
+    const TQBUndecidedWrites rules(AccountingSession().GetConnectionString());
+    TUndecidedWritesForm form(rules, rules.Ask());
+    ASSERT_EQ(form.WriteList()->topLevelItemCount(), 3);
+    const QTreeWidgetItem* first = form.WriteList()->topLevelItem(0);
+    EXPECT_EQ(first->text(0), "Invoice");
+    EXPECT_EQ(first->text(1), "Harbor Fleet");
+    EXPECT_EQ(first->text(2), "2031-05-06");
+    EXPECT_EQ(first->text(3), "12.50");
+    EXPECT_FALSE(first->text(4).isEmpty()) << "when it was sent";
+    EXPECT_TRUE(first->text(5).contains("2 like it were found")) << first->text(5).toStdString();
+
+    // The first: in the books as the second candidate, chosen first.
+    ASSERT_EQ(form.CandidateList()->count(), 2);
+    EXPECT_TRUE(form.CandidateList()->item(1)->text().contains("No. RT-2"));
+    EXPECT_FALSE(form.InTheBooksButton()->isEnabled()) << "which one, first";
+    form.CandidateList()->setCurrentRow(1);
+    ASSERT_TRUE(form.InTheBooksButton()->isEnabled());
+    scripted_->script = {Invoices({"T-2"})};
+    form.InTheBooksButton()->click();
+    EXPECT_TRUE(form.OutcomeLabel()->text().contains("the invoice No. RT-2"))
+        << form.OutcomeLabel()->text().toStdString();
+    ASSERT_EQ(form.WriteList()->topLevelItemCount(), 2);
+
+    // The next: not in the books, sent again under its own id.
+    const std::string kept = "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><InvoiceAddRs statusCode=\"0\" "
+                             "statusSeverity=\"Info\"><InvoiceRet><TxnID>T-9</TxnID><RefNumber>99</RefNumber>"
+                             "</InvoiceRet></InvoiceAddRs></QBXMLMsgsRs></QBXML>";
+    const std::string id = form.Writes().front().Id;
+    scripted_->requests.clear();
+    scripted_->script = {unknown, kept};
+    form.SendAgainButton()->click();
+    EXPECT_TRUE(form.OutcomeLabel()->text().contains("No. 99 is in the books"))
+        << form.OutcomeLabel()->text().toStdString();
+    ASSERT_EQ(scripted_->requests.size(), 2u);
+    EXPECT_NE(scripted_->requests[1].find("newMessageSetID=\"" + id + "\""), std::string::npos);
+    ASSERT_EQ(form.WriteList()->topLevelItemCount(), 1);
+
+    // One the package cannot be asked about now stays, told why.
+    scripted_->script = {""};
+    form.SendAgainButton()->click();
+    EXPECT_TRUE(form.OutcomeLabel()->text().contains("is not settled")) << form.OutcomeLabel()->text().toStdString();
+    EXPECT_EQ(form.WriteList()->topLevelItemCount(), 1);
+    int open = 0;
+    for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+        open += set.Answered ? 0 : 1;
+    EXPECT_EQ(open, 1) << "the rest stays for later";
+}
+
+// The same sale entered again: the question names each earlier one in the
+// books, and answers the choice; cancelled, the add is held back.
+TEST_F(UndecidedWritesTest, TheSameSaleQuestionNamesTheEarlierOnesAndAnswersTheChoice) {
+    TQBSameSale sale;
+    sale.What = "invoice";
+    sale.Customer = "Harbor Fleet";
+    sale.Date = "2031-05-06";
+    sale.Amount = "12.50";
+    sale.Earlier = {
+        {"S-1", "2031-05-06 14:02", {"T-1", "71", "2031-05-06", "12.50", "Van", "2031-05-06T14:02:10", "Harbor Fleet"}},
+        {"S-2", "2031-05-06 13:10", {}}};
+    const struct {
+        const char* Case;
+        int Button;
+        TQBSameSaleChoice Choice;
+        std::string Earlier;
+    } cases[] = {
+        {"the earlier one in the books", 1, TQBSameSaleChoice::KeepEarlier, "S-1"},
+        {"the one that may be", 2, TQBSameSaleChoice::KeepEarlier, "S-2"},
+        {"another sale", 3, TQBSameSaleChoice::SaveAnother, ""},
+        {"cancel", 4, TQBSameSaleChoice::HoldBack, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        SetTaskDialogHook([&](TTaskDialog& dialog) {
+            const TTaskDialogOptions& options = dialog.Options();
+            EXPECT_EQ(options.Name, "SameSaleDialog");
+            EXPECT_NE(options.Content.find("An invoice for Harbor Fleet dated 2031-05-06 of 12.50, the very same, "
+                                           "was saved 2 times already."),
+                      std::string::npos)
+                << options.Content;
+            std::vector<std::string> captions;
+            for (const TTaskDialogButton& button : options.Buttons)
+                captions.push_back(button.Caption);
+            EXPECT_EQ(captions,
+                      (std::vector<std::string>{kQBKeepEarlierSale, kQBKeepEarlierSale, kQBSaveAnotherSale, "Cancel"}));
+            EXPECT_NE(options.Buttons[0].Note.find("No. 71"), std::string::npos) << options.Buttons[0].Note;
+            EXPECT_NE(options.Buttons[1].Note.find("Sent at 2031-05-06 13:10"), std::string::npos)
+                << options.Buttons[1].Note;
+            EXPECT_NE(options.Buttons[2].Note.find("saved as an invoice of its own"), std::string::npos)
+                << options.Buttons[2].Note;
+            EXPECT_EQ(dialog.DefaultResult(), options.Buttons.back().Result) << "nothing saved, unless chosen";
+            return options.Buttons[static_cast<std::size_t>(c.Button - 1)].Result;
+        });
+        const TQBSameSaleAnswer answer = AskAboutSameSale(sale);
+        SetTaskDialogHook({});
+        EXPECT_EQ(answer.Choice, c.Choice);
+        EXPECT_EQ(answer.EarlierId, c.Earlier);
+    }
 }
 
 } // namespace

@@ -67,6 +67,7 @@ public:
     void ShowReceivePayments(QWidget*) override { Calls.push_back("ReceivePayments"); }
     void ShowPaymentReportSettings(QWidget*) override { Calls.push_back("PaymentReportSettings"); }
     void ShowTransactionReportSettings(QWidget*) override { Calls.push_back("TransactionReportSettings"); }
+    void ShowUndecidedWrites(QWidget*) override { Calls.push_back("UndecidedWrites"); }
     std::vector<std::string> Calls;
 };
 

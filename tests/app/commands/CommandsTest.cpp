@@ -97,6 +97,7 @@ TEST_F(CommandsTest, EachCommandIsEnabledByItsRuleInEveryState) {
         {"BrowsePaymentsAction", false, true, false},
         {"PaymentReportAction", false, true, false},
         {"TransactionReportAction", false, true, false},
+        {"SettleWritesAction", false, true, false},
     };
     for (const TRow& row : rows)
         EXPECT_EQ(Enabled(row.Name), row.AtStart) << row.Name << " at start";
@@ -167,6 +168,21 @@ TEST_F(CommandsTest, NewAppointmentIsOffWhenTheServiceWouldRefuseTheAppointment)
     EXPECT_EQ(Action("NewAppointmentAction")->toolTip(), "New Appointment");
 }
 
+// Settling an earlier write is a decision about the books (it may send the
+// write again): a login that may not write to the package finds the command
+// off, one that may finds it on.
+TEST_F(CommandsTest, SettlingUndecidedWritesIsOffForALoginThatMayNotWrite) {
+    scheduling_->Installed = scheduling_->Configured = true;
+    for (const char* login : {"viewer", "demo"}) {
+        SCOPED_TRACE(login);
+        StoreLogin(login, login);
+        ASSERT_TRUE(StartMainWindow());
+        form_->UpdateActions();
+        EXPECT_EQ(Enabled("SettleWritesAction"), std::string(login) == "demo");
+        CloseMainWindow();
+    }
+}
+
 TEST_F(CommandsTest, AFailingCommandReportsItsErrorAndTheProgramGoesOn) {
     ASSERT_TRUE(StartMainWindow());
     ASSERT_TRUE(ShowAndActivate(*form_));
@@ -221,6 +237,7 @@ TEST_F(CommandsTest, TheSalesAndSchedulingCommandsCallTheirModules) {
         {"ReceivePaymentsAction", "ReceivePayments"},
         {"PaymentReportAction", "PaymentReportSettings"},
         {"TransactionReportAction", "TransactionReportSettings"},
+        {"SettleWritesAction", "UndecidedWrites"},
         {"NpdReportAction", "NPDReport 129 A report is ready for submission"},
     };
     for (const TRow& row : salesRows) {

@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, AfterStartUpTheRibbonNavigationBarAndPagesAreLaidOut) {
 
 TEST_F(MainWindowTest, EveryCommandExistsWithItsCaptionShortcutAndImage) {
     ASSERT_TRUE(StartMainWindow());
-    EXPECT_EQ(ContributedCommands().size(), 62u);
+    EXPECT_EQ(ContributedCommands().size(), 63u);
     for (const TCommandContribution& info : ContributedCommands()) {
         QAction* action = form_->FindAction(info.Name);
         ASSERT_NE(action, nullptr) << info.Name;

@@ -134,6 +134,7 @@ protected:
     }
     void TearDown() override {
         SetQBSettleQuestion({});
+        SetQBSameSaleQuestion({});
         SetQBUndecidedNotice({});
         RegisterQBLocalPackage(nullptr);
         Clear();
@@ -212,6 +213,7 @@ TEST_F(MessageSetRecovery, AnUnansweredWriteIsAskedAboutBeforeItIsSentAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
+        Clear();
         Script(c.Script);
         EXPECT_EQ(Send(add_), kKept);
         EXPECT_EQ(Sent(), c.Sent);
@@ -229,25 +231,26 @@ TEST_F(MessageSetRecovery, AnUnansweredWriteIsAskedAboutBeforeItIsSentAgain) {
     }
 }
 
-// A package that keeps no answer of the set (600) may have dropped it: only
-// a document made after the set was first sent (the package's ids before it
-// tell) and holding the whole content sent is the add's answer.
-TEST_F(MessageSetRecovery, AnAddWhoseKeptAnswerIsGoneIsFoundByItsWholeContent) {
+// A package that keeps no answer of the set (600) may have dropped it, or
+// never ran it: a document made after the set was first sent (the package's
+// ids before it tell) and holding the whole content sent is a candidate,
+// never the answer (another desk may have entered the very same), and the
+// user settles the set; with none, the set goes again under its id.
+TEST_F(MessageSetRecovery, AnAddWhoseKeptAnswerIsGoneIsLookedUpByItsWholeContent) {
     const std::string request = InvoiceAdd("C-1", "Van B");
-    const TInvoice ours = Invoice("T-9", "Van B");
     const struct {
         const char* Case;
         std::vector<std::string> Before;
         std::vector<TInvoice> Found;
-        // The TxnID taken; empty: sent again; "undecided": the user settles it.
-        std::string Taken;
+        // The candidates the user is asked about; none: sent again.
+        std::vector<std::string> Candidates;
     } cases[] = {
-        {"the one made since, whole", {}, {ours}, "T-9"},
-        {"one of the same customer, day and total, there before it went", {"T-1"}, {Invoice("T-1", "Van B")}, ""},
-        {"made since, another memo", {}, {Invoice("T-3", "Van A")}, ""},
-        {"made since, the same total in other lines", {}, {Invoice("T-4", "Van B", {"12.00", "0.50"})}, ""},
-        {"made since, one line missing", {}, {Invoice("T-5", "Van B", {"10.00"})}, ""},
-        {"two made since, both whole", {}, {Invoice("T-6", "Van B"), Invoice("T-7", "Van B")}, "undecided"},
+        {"one made since, whole", {}, {Invoice("T-9", "Van B")}, {"T-9"}},
+        {"one of the same customer, day and total, there before it went", {"T-1"}, {Invoice("T-1", "Van B")}, {}},
+        {"made since, another memo", {}, {Invoice("T-3", "Van A")}, {}},
+        {"made since, the same total in other lines", {}, {Invoice("T-4", "Van B", {"12.00", "0.50"})}, {}},
+        {"made since, one line missing", {}, {Invoice("T-5", "Van B", {"10.00"})}, {}},
+        {"two made since, both whole", {}, {Invoice("T-6", "Van B"), Invoice("T-7", "Van B")}, {"T-6", "T-7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -257,22 +260,21 @@ TEST_F(MessageSetRecovery, AnAddWhoseKeptAnswerIsGoneIsFoundByItsWholeContent) {
         try {
             answer = Send(request);
         } catch (const EIBizQB& error) {
-            EXPECT_EQ(c.Taken, "undecided") << error.what();
+            EXPECT_FALSE(c.Candidates.empty()) << error.what();
             EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided) << error.what();
             EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up"})) << "nothing sent again";
-            ASSERT_EQ(Open().size(), 1u);
-            EXPECT_TRUE(Open()[0].Undecided);
-            EXPECT_EQ(Open()[0].Candidates.size(), 2u);
+            const std::vector<TJournalledMessageSet> open = Open();
+            ASSERT_EQ(open.size(), 1u);
+            EXPECT_TRUE(open[0].Undecided);
+            std::vector<std::string> named;
+            for (const TQBCandidate& candidate : open[0].Candidates)
+                named.push_back(candidate.Id);
+            EXPECT_EQ(named, c.Candidates);
             continue;
         }
-        if (c.Taken.empty()) {
-            EXPECT_EQ(answer, kKept) << "not there: sent again";
-            EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up", "set"}));
-        } else {
-            EXPECT_NE(answer.find("<InvoiceAddRs statusCode=\"0\""), std::string::npos) << answer;
-            EXPECT_NE(answer.find("<TxnID>" + c.Taken + "</TxnID>"), std::string::npos) << answer;
-            EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up"}));
-        }
+        EXPECT_TRUE(c.Candidates.empty()) << answer;
+        EXPECT_EQ(answer, kKept) << "not there: sent again";
+        EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set", "check", "look-up", "set"}));
         EXPECT_TRUE(Open().empty());
     }
     const std::string& lookUp = package_->requests[3];
@@ -401,15 +403,19 @@ TEST_F(MessageSetRecovery, AWriteOfUnknownOutcomeIsAskedAboutFirstWhenSentAgain)
     EXPECT_EQ(IdIn(package_->requests[0], kQBOldMessageSetID), id);
     EXPECT_TRUE(Open().empty());
 
-    // Answered once, the request is new again: a fresh id.
-    Script({There({}), kKept});
+    // Answered once, the same request is the same sale again: on the user's
+    // word it goes as another, under a fresh id.
+    SetQBSameSaleQuestion([](const TQBSameSale&) { return TQBSameSaleAnswer{TQBSameSaleChoice::SaveAnother, {}}; });
+    Script({There({}), Found({Invoice("T-7")}), There({}), kKept});
     Send(add_);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "read", "ids", "set"}));
     EXPECT_NE(IdIn(package_->requests.back(), kQBNewMessageSetID), id);
 
     // Not run after all: sent again under its first id.
-    const std::string second = LeaveOpen(add_);
+    const std::string other = InvoiceAdd("C-1", "another van");
+    const std::string second = LeaveOpen(other);
     Script({kUnknown, kNoneFound, kKept});
-    EXPECT_EQ(Send(add_), kKept);
+    EXPECT_EQ(Send(other), kKept);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"check", "look-up", "set"}));
     EXPECT_EQ(IdIn(package_->requests[2], kQBNewMessageSetID), second);
 }
@@ -536,6 +542,144 @@ TEST_F(MessageSetRecovery, TheSameWriteSavedAgainWhileUndecidedTakesTheUsersChoi
     EXPECT_TRUE(Open().empty());
 }
 
+// The same sale entered again, whatever sends it, goes only on the user's
+// word: an add whose customer and whole content are those of a recent add in
+// the books is asked about first. Kept, nothing is sent and the earlier
+// document (read back by the TxnID its answer named) is the answer; another
+// sale, it goes; with nobody to ask, it is held back. An earlier one deleted
+// since, one settled longer ago than a day, and one past the newest the
+// journal keeps are no reason to ask.
+TEST_F(MessageSetRecovery, TheSameSaleAgainGoesOnlyOnTheUsersWord) {
+    const auto recentAdds = [](const std::function<void(TJournalledMessageSet&)>& change) {
+        TMessageSetJournal journal;
+        for (TJournalledMessageSet set : journal.Entries()) {
+            change(set);
+            journal.Put(set);
+        }
+    };
+    const struct {
+        const char* Case;
+        std::optional<TQBSameSaleChoice> Answer;
+        std::function<void()> Before;
+        std::vector<std::string> Script;
+        std::vector<std::string> Sent;
+        // The answer's TxnID; empty: held back.
+        std::string Answered;
+        bool Asked;
+    } cases[] = {
+        {"kept",
+         TQBSameSaleChoice::KeepEarlier,
+         {},
+         {There({}), Found({Invoice("T-7")})},
+         {"ids", "read"},
+         "T-7",
+         true},
+        {"another sale",
+         TQBSameSaleChoice::SaveAnother,
+         {},
+         {There({}), Found({Invoice("T-7")}), There({"T-7"}), kKept},
+         {"ids", "read", "ids", "set"},
+         "T-7",
+         true},
+        {"nobody to ask", std::nullopt, {}, {There({}), Found({Invoice("T-7")})}, {"ids", "read"}, "", false},
+        {"deleted since", std::nullopt, {}, {There({}), kNoneFound, kKept}, {"ids", "read", "set"}, "T-7", false},
+        {"settled two days ago",
+         std::nullopt,
+         [&] {
+             recentAdds([](TJournalledMessageSet& set) { set.SettledAt -= 2 * TMessageSetJournal::kRecentAddAge; });
+         },
+         {There({}), kKept},
+         {"ids", "set"},
+         "T-7",
+         false},
+        {"past the newest the journal keeps",
+         std::nullopt,
+         [&] {
+             TMessageSetJournal journal;
+             TJournalledMessageSet newer = journal.Entries().at(0);
+             for (std::size_t i = 0; i < TMessageSetJournal::kRecentAdds; ++i) {
+                 newer.Id = "newer" + std::to_string(i);
+                 newer.SaleKey = "another sale";
+                 newer.SettledAt += 1;
+                 journal.Put(newer);
+             }
+         },
+         {There({}), kKept},
+         {"ids", "set"},
+         "T-7",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        Script({There({}), kKept});
+        Send(add_);
+        if (c.Before)
+            c.Before();
+        std::vector<TQBSameSale> asked;
+        if (c.Answer)
+            SetQBSameSaleQuestion([&](const TQBSameSale& sale) {
+                asked.push_back(sale);
+                return TQBSameSaleAnswer{*c.Answer, sale.Earlier.at(0).Id};
+            });
+        Script(c.Script);
+        try {
+            const std::string answer = Send(add_);
+            EXPECT_NE(answer.find("<TxnID>" + c.Answered + "</TxnID>"), std::string::npos) << answer;
+            EXPECT_FALSE(c.Answered.empty()) << answer;
+            EXPECT_EQ(TakeQBEarlierSaleKept(), c.Answer == TQBSameSaleChoice::KeepEarlier);
+        } catch (const EIBizQB& error) {
+            EXPECT_TRUE(c.Answered.empty()) << error.what();
+            EXPECT_EQ(error.Code(), qb_codes::kEarlierWriteUndecided);
+            EXPECT_NE(std::string(error.what()).find("the very same, was saved earlier (No. 71"), std::string::npos)
+                << error.what();
+        }
+        SetQBSameSaleQuestion({});
+        EXPECT_EQ(Sent(), c.Sent);
+        EXPECT_EQ(asked.size(), c.Asked ? 1u : 0u);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked[0].What, "invoice");
+            EXPECT_EQ(asked[0].Customer, "Brightwater Realty");
+            EXPECT_EQ(asked[0].Amount, "12.50");
+            ASSERT_EQ(asked[0].Earlier.size(), 1u);
+            EXPECT_EQ(asked[0].Earlier[0].Document.RefNumber, "71");
+        }
+        EXPECT_TRUE(Open().empty()) << "nothing left open";
+    }
+    // Another customer's same lines are another sale: not asked.
+    Clear();
+    Script({There({}), kKept});
+    Send(add_);
+    Script({There({}), kKept});
+    Send(InvoiceAdd("C-2"));
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"ids", "set"}));
+}
+
+// The same sale saved many times in one moment (a busy desk, a clock of
+// coarse steps): the one settled last is named first, so the sale entered
+// again after a crash finds its own earlier add among those the user is
+// shown.
+TEST_F(MessageSetRecovery, TheRecentAddSettledLastComesFirstWithinOneMoment) {
+    TMessageSetJournal journal;
+    const std::int64_t now = MessageSetClockNow();
+    TJournalledMessageSet add;
+    add.Target = "target";
+    add.Answered = add.Claimed = true;
+    add.SaleKey = "sale";
+    add.SettledAt = now;
+    for (const char* id : {"first", "second", "third"}) {
+        add.Id = id;
+        journal.Put(add);
+    }
+    add.Id = "earlier";
+    add.SettledAt = now - 1;
+    journal.Put(add);
+    std::vector<std::string> order;
+    for (const TJournalledMessageSet& recent : journal.RecentAdds("target", "sale", now))
+        order.push_back(recent.Id);
+    EXPECT_EQ(order, (std::vector<std::string>{"third", "second", "first", "earlier"}));
+}
+
 // At start the desk asks the package about every open set, and names what it
 // cannot tell; a set the package answers leaves unmentioned.
 TEST_F(MessageSetRecovery, AtStartThePackageSettlesWhatItCanAndTheRestIsNamed) {
@@ -597,6 +741,32 @@ TEST_F(MessageSetRecovery, ALineTheJournalCannotReadIsKeptAndSettledByTheUser) {
     EXPECT_EQ(Read(TMessageSetJournal().SetAsideFile()), damaged + "\n") << "kept as it was";
     const std::string text = Read(file);
     EXPECT_NE(text.find(later), std::string::npos);
+}
+
+// A line written before the journal kept recent adds (two fields fewer) is
+// read as it was: open, and asked about first.
+TEST_F(MessageSetRecovery, ALineOfTheFormBeforeRecentAddsIsStillRead) {
+    const std::string id = LeaveOpen(add_);
+    const std::string file = TMessageSetJournal().File();
+    std::string line = Read(file);
+    ASSERT_FALSE(line.empty());
+    line.pop_back();
+    // The fields before the check, without the last two.
+    line.erase(line.rfind('\t'));
+    line.erase(line.rfind('\t'));
+    line.erase(line.rfind('\t'));
+    line += "\t" + JournalKey(line);
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << line << "\n";
+    }
+    EXPECT_TRUE(TMessageSetJournal().SetAside().empty());
+    ASSERT_EQ(Open().size(), 1u);
+    EXPECT_EQ(Open()[0].Id, id);
+    EXPECT_TRUE(Open()[0].SaleKey.empty());
+    Script({kKept});
+    EXPECT_EQ(Send(add_), kKept);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"check"});
 }
 
 // The request's digest is keyed with this installation's secret, so the

@@ -10,11 +10,12 @@ namespace torvane::test {
 namespace {
 
 constexpr TDeskCommand kEveryCommand[] = {
-    TDeskCommand::NewAppointment,        TDeskCommand::NewEstimate,
-    TDeskCommand::NewWorkOrder,          TDeskCommand::NewInvoice,
-    TDeskCommand::ReceivePayments,       TDeskCommand::NewCustomer,
-    TDeskCommand::EditCustomer,          TDeskCommand::SubmitWeeklyReport,
-    TDeskCommand::AccountingSetUpWizard, TDeskCommand::RefreshAccountingData,
+    TDeskCommand::NewAppointment,         TDeskCommand::NewEstimate,
+    TDeskCommand::NewWorkOrder,           TDeskCommand::NewInvoice,
+    TDeskCommand::ReceivePayments,        TDeskCommand::NewCustomer,
+    TDeskCommand::EditCustomer,           TDeskCommand::SubmitWeeklyReport,
+    TDeskCommand::AccountingSetUpWizard,  TDeskCommand::RefreshAccountingData,
+    TDeskCommand::SettleAccountingWrites,
 };
 
 TEST(DeskCommandRights, EveryCommandNeedsTheSchedulingSwitchAndTheEditRight) {
@@ -57,6 +58,7 @@ TEST(DeskCommandRights, TheShellsActionsAreFoundByName) {
         {"NpdReportAction", TDeskCommand::SubmitWeeklyReport},
         {"QuickBooksWizardAction", TDeskCommand::AccountingSetUpWizard},
         {"RecycleQBAction", TDeskCommand::RefreshAccountingData},
+        {"SettleWritesAction", TDeskCommand::SettleAccountingWrites},
     };
     for (const auto& [name, command] : actions)
         EXPECT_EQ(DeskCommandOfAction(name), command) << name;

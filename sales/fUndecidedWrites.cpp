@@ -1,0 +1,183 @@
+#include "fUndecidedWrites.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/kit/DialogHeader.h"
+#include "app/kit/GridHelpers.h"
+#include "sales/core/QBUndecidedWrites.h"
+#include "utils/ExceptionChain.h"
+#include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/QtText.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int kUndecidedWritesImage = 138;
+
+QString Capitalised(const std::string& text) {
+    QString shown = Q(text);
+    if (!shown.isEmpty())
+        shown[0] = shown[0].toUpper();
+    return shown;
+}
+
+} // namespace
+
+TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std::vector<TQBUndecidedWrite> writes,
+                                           QWidget* parent)
+    : QDialog(parent), rules_(rules), writes_(std::move(writes)) {
+    setObjectName(QStringLiteral("UndecidedWritesForm"));
+    setWindowTitle(QStringLiteral("Undecided QuickBooks Changes"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    resize(760, 480);
+    SetVistaFont(this);
+
+    const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kUndecidedWritesImage, 32,
+                                                    QStringLiteral("Settle Changes QuickBooks Cannot Tell"));
+    QLabel* info = CreateInfoLabel(
+        QStringLiteral("These were sent to QuickBooks, and QuickBooks cannot tell whether they are in the books. "
+                       "Choose one, look it up in QuickBooks if you need to, and say what became of it. Nothing "
+                       "that could be confused with one is sent until it is settled."),
+        this);
+
+    writeList_ = new QTreeWidget(this);
+    writeList_->setObjectName(QStringLiteral("WriteList"));
+    writeList_->setRootIsDecorated(false);
+    writeList_->setUniformRowHeights(true);
+    writeList_->setHeaderLabels({QStringLiteral("What"), QStringLiteral("Customer"), QStringLiteral("Date"),
+                                 QStringLiteral("Amount"), QStringLiteral("Sent"), QStringLiteral("Why it is open")});
+    writeList_->header()->setStretchLastSection(true);
+
+    aboutLabel_ = new QLabel(this);
+    aboutLabel_->setObjectName(QStringLiteral("AboutLabel"));
+    aboutLabel_->setWordWrap(true);
+    candidateList_ = new QListWidget(this);
+    candidateList_->setObjectName(QStringLiteral("CandidateList"));
+    candidateList_->setMaximumHeight(110);
+
+    inTheBooks_ = new QPushButton(Q(kQBSettleInTheBooks), this);
+    inTheBooks_->setObjectName(QStringLiteral("InTheBooksButton"));
+    sendAgain_ = new QPushButton(Q(kQBSettleSendAgain), this);
+    sendAgain_->setObjectName(QStringLiteral("SendAgainButton"));
+    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_->setObjectName(QStringLiteral("CloseButton"));
+    close_->setToolTip(QStringLiteral("What is not settled is asked about again later."));
+    outcome_ = new QLabel(this);
+    outcome_->setObjectName(QStringLiteral("OutcomeLabel"));
+    outcome_->setWordWrap(true);
+
+    QVBoxLayout* body = LayOutBelowHeader(this, header, QMargins(8, 0, 8, 0));
+    body->addWidget(info);
+    body->addWidget(writeList_, 1);
+    body->addWidget(aboutLabel_);
+    body->addWidget(candidateList_);
+    body->addWidget(outcome_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(inTheBooks_);
+    buttons->addWidget(sendAgain_);
+    buttons->addStretch(1);
+    buttons->addWidget(close_);
+    body->addLayout(buttons);
+
+    connect(writeList_, &QTreeWidget::currentItemChanged, this, Guarded([this] { ShowChosenWrite(); }));
+    connect(candidateList_, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
+    connect(inTheBooks_, &QPushButton::clicked, this, Guarded([this] { Settle(TQBSettleChoice::InTheBooks); }));
+    connect(sendAgain_, &QPushButton::clicked, this, Guarded([this] { Settle(TQBSettleChoice::SendAgain); }));
+    connect(close_, &QPushButton::clicked, this, [this] { accept(); });
+    Fill();
+}
+
+void TUndecidedWritesForm::Fill() {
+    writeList_->clear();
+    for (const TQBUndecidedWrite& write : writes_) {
+        auto* row = new QTreeWidgetItem(writeList_);
+        row->setText(0, Capitalised(write.What));
+        row->setText(1, Q(write.Customer));
+        row->setText(2, Q(write.Date));
+        row->setText(3, Q(write.Amount));
+        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(4, Q(write.SentAt));
+        row->setText(5, Q(write.Why));
+        row->setToolTip(5, Q(write.Why));
+    }
+    for (int column = 0; column < writeList_->columnCount() - 1; ++column)
+        writeList_->resizeColumnToContents(column);
+    if (!writes_.empty())
+        writeList_->setCurrentItem(writeList_->topLevelItem(0));
+    ShowChosenWrite();
+}
+
+void TUndecidedWritesForm::ShowChosenWrite() {
+    candidateList_->clear();
+    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
+    if (row < 0 || row >= static_cast<int>(writes_.size())) {
+        aboutLabel_->setText(writes_.empty() ? QStringLiteral("Every change sent to QuickBooks is settled.")
+                                             : QString());
+        candidateList_->setVisible(false);
+        UpdateButtons();
+        return;
+    }
+    const TQBUndecidedWrite& write = writes_[static_cast<std::size_t>(row)];
+    aboutLabel_->setText(Q(QBUndecidedWriteText(write)));
+    for (const TQBCandidate& candidate : write.Candidates)
+        candidateList_->addItem(Q(QBCandidateText(candidate)));
+    candidateList_->setVisible(!write.Candidates.empty());
+    if (write.Candidates.size() == 1)
+        candidateList_->setCurrentRow(0);
+    sendAgain_->setText(write.CanSendAgain ? QString(kQBSettleSendAgain)
+                                           : QStringLiteral("It is not: I enter it again"));
+    UpdateButtons();
+}
+
+void TUndecidedWritesForm::UpdateButtons() {
+    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
+    const bool chosen = row >= 0 && row < static_cast<int>(writes_.size());
+    // A write with candidates is in the books as one of them.
+    const bool candidatePicked =
+        chosen && (writes_[static_cast<std::size_t>(row)].Candidates.empty() || candidateList_->currentRow() >= 0);
+    inTheBooks_->setEnabled(candidatePicked);
+    sendAgain_->setEnabled(chosen);
+}
+
+void TUndecidedWritesForm::Settle(TQBSettleChoice choice) {
+    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
+    if (row < 0 || row >= static_cast<int>(writes_.size()))
+        return;
+    const TQBUndecidedWrite write = writes_[static_cast<std::size_t>(row)];
+    TQBSettleAnswer answer{choice, {}};
+    if (choice == TQBSettleChoice::InTheBooks && !write.Candidates.empty()) {
+        const int candidate = candidateList_->currentRow();
+        if (candidate < 0 || candidate >= static_cast<int>(write.Candidates.size()))
+            return;
+        answer.CandidateId = write.Candidates[static_cast<std::size_t>(candidate)].Id;
+    }
+    const QString what = Capitalised(write.What) + (write.Customer.empty() ? QString() : " for " + Q(write.Customer));
+    try {
+        std::string told;
+        {
+            const TWaitScope wait;
+            told = rules_.Settle(write, answer);
+        }
+        writes_.erase(writes_.begin() + row);
+        outcome_->setText(what + ". " + Q(told));
+        Fill();
+        if (!writes_.empty())
+            writeList_->setCurrentItem(writeList_->topLevelItem(std::min(row, static_cast<int>(writes_.size()) - 1)));
+    } catch (const std::exception& error) {
+        // It stays, for another answer or later.
+        outcome_->setText(what + " is not settled: " + Q(error.what()));
+    }
+}
+
+} // namespace torvane

@@ -1,0 +1,56 @@
+#pragma once
+// TUndecidedWritesForm: every write sent to QuickBooks whose outcome the
+// package cannot tell, listed in plain words (what it is, the customer, its
+// date and amount, when it was sent, why QuickBooks cannot tell), each
+// settled from here in the same visit: "It is in the books" (the document
+// chosen among those found, or the user's word when none was found) or "It
+// is not: send it again"; closing leaves the rest for later. The rules are
+// TQBUndecidedWrites' (sales/core/QBUndecidedWrites.h); the window fills
+// plain values.
+#include <QDialog>
+#include <vector>
+
+#include "sales/core/QBSettleQuestion.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace torvane {
+
+class TQBUndecidedWrites;
+
+class TUndecidedWritesForm : public QDialog {
+    Q_OBJECT
+public:
+    TUndecidedWritesForm(const TQBUndecidedWrites& rules, std::vector<TQBUndecidedWrite> writes,
+                         QWidget* parent = nullptr);
+
+    QTreeWidget* WriteList() const { return writeList_; }
+    QListWidget* CandidateList() const { return candidateList_; }
+    QPushButton* InTheBooksButton() const { return inTheBooks_; }
+    QPushButton* SendAgainButton() const { return sendAgain_; }
+    // What the last answer did, or why it could not.
+    QLabel* OutcomeLabel() const { return outcome_; }
+    // The writes not settled yet, in the list's order.
+    const std::vector<TQBUndecidedWrite>& Writes() const { return writes_; }
+
+private:
+    void Fill();
+    void ShowChosenWrite();
+    void UpdateButtons();
+    void Settle(TQBSettleChoice choice);
+
+    const TQBUndecidedWrites& rules_;
+    std::vector<TQBUndecidedWrite> writes_;
+    QTreeWidget* writeList_;
+    QLabel* aboutLabel_;
+    QListWidget* candidateList_;
+    QPushButton* inTheBooks_;
+    QPushButton* sendAgain_;
+    QPushButton* close_;
+    QLabel* outcome_;
+};
+
+} // namespace torvane
