@@ -27,6 +27,7 @@
 #include "guide/PreviewLimits.h"
 #include "guide/UnopenedFilePanel.h"
 #include "platform/Paths.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -292,7 +293,7 @@ QWidget* TPreviewPage::MakeNote(const QString& text) {
     note->setObjectName("ExternalNote");
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setText(text);
+    SetLiteralText(*note, text);
     return note;
 }
 
