@@ -4,8 +4,9 @@
 // worker, the rows shown on the window's thread. The time is the wall time
 // from the search to the filled page (what the user waits for the whole
 // year); the window thread's longest block and its blocks together are
-// counters. And the read alone (the package's answer into the list's rows),
-// in wall time.
+// counters. The last month found after the year, timed by its longest block.
+// And the read alone (the package's answer into the list's rows), in wall
+// time.
 #include <QDate>
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,10 @@
 
 #include "books/BooksLocal.h"
 #include "sales/ListPageFill.h"
+#include "sales/ListSearchFrame.h"
 #include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
+#include "sales/core/ListCriteria.h"
 #include "sales/core/PaymentListing.h"
 #include "sales/core/TransactionListing.h"
 #include "sales/core/ibqLocalPackage.h"
@@ -110,10 +113,56 @@ void BM_FillTransactionsYearFromPackage(benchmark::State& state) {
     });
 }
 
+// The last month found after the year (a Find with the month's dates on a
+// page that shows the year): the window thread's longest block as the
+// iteration's time, the wall time and the blocks together as counters. The
+// year's rows go as the month's come.
+template <class Page, class Read> void TimeMonthAfterYear(benchmark::State& state, Read read) {
+    const TQBConnection connection = YearConnection();
+    Page page;
+    page.resize(1000, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    TListCriteria year;
+    TListCriteria month;
+    month.FromDate = DateTimeOfDay(QDate::currentDate().addDays(-30));
+    month.ToDate = DateTimeOfDay(QDate::currentDate());
+    int yearRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeasureWindowThread([&] { read(page, connection, year); }, [&] { return !page.ListFill().Busy(); });
+        yearRows = page.Model()->rowCount();
+        state.ResumeTiming();
+        const TWindowThreadBlocks blocks =
+            MeasureWindowThread([&] { read(page, connection, month); }, [&] { return !page.ListFill().Busy(); });
+        state.SetIterationTime(blocks.LongestMs / 1000.0);
+        AddAveragedCounter(state, "wall_ms", blocks.WallMs);
+        AddAveragedCounter(state, "window_ms", blocks.TotalMs);
+    }
+    state.counters["year_rows"] = yearRows;
+    state.counters["rows"] = page.Model()->rowCount();
+    RegisterQBLocalPackage(nullptr);
+}
+
+void BM_FindTransactionsMonthAfterYear(benchmark::State& state) {
+    TimeMonthAfterYear<TTransactionsPage>(
+        state, [](TTransactionsPage& page, const TQBConnection& connection, const TListCriteria& criteria) {
+            page.ReadFrom({connection, {}}, 0, criteria);
+        });
+}
+
+void BM_FindPaymentsMonthAfterYear(benchmark::State& state) {
+    TimeMonthAfterYear<TPaymentsPage>(state,
+                                      [](TPaymentsPage& page, const TQBConnection& connection,
+                                         const TListCriteria& criteria) { page.ReadFrom(connection, criteria); });
+}
+
 BENCHMARK(BM_ReadPaymentsYear)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTransactionsYear)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillPaymentsYearFromPackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillTransactionsYearFromPackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindTransactionsMonthAfterYear)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPaymentsMonthAfterYear)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace torvane::bench

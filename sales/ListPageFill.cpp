@@ -90,15 +90,18 @@ bool TListPageFill::ExpandSomeGroups() {
             notice_->SetProgress(nextGroup_, groups);
         return true;
     }
+    // Every row laid out at once, then, in a step of its own (a year's
+    // layout alone is a long one), the columns fitted to the rows in view,
+    // both still unpainted: the tree repaints resized columns on a timer of
+    // its own, which runs before the next step, so the grid paints once, as
+    // End shows it, not once before the fit and again after.
     if (!laidOut_) {
-        // Every row laid out at once and the columns fitted to the rows in
-        // view, still unpainted: the tree repaints resized columns on a
-        // timer of its own, which runs before the next step, so the grid
-        // paints once, as End shows it, not once before the fit and again
-        // after.
         LayOutHeldRows();
-        FitListRows(grid_);
         laidOut_ = true;
+        return true;
+    }
+    if (!fitted_) {
+        FitListRows(grid_);
         fitted_ = true;
         return true;
     }

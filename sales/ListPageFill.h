@@ -101,7 +101,7 @@ public:
 private:
     void Begin();
     // The rows are in the model, the grid's row layout held: the groups
-    // are opened in slices, the grid lays out every row and the columns fit,
+    // are opened in slices, the grid lays out every row, the columns fit,
     // then End paints them: each step an event of its own.
     void Shown(bool complete);
     bool ExpandSomeGroups();

@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
@@ -143,6 +144,63 @@ const QString kOfficeSheet =
 
 bool ContainsNoCase(const std::string& text, const std::string& part) {
     return LowerCaseAscii(text).find(LowerCaseAscii(part)) != std::string::npos;
+}
+
+// The skin an occasion imposes once a year, and the setting that marks it
+// imposed.
+struct TSeasonalSkin {
+    std::string Skin;
+    std::string Flag;
+};
+
+// The seasonal skin due today: that of today's occasion, unless its flag
+// says it was imposed this year already (none up to 2008).
+std::optional<TSeasonalSkin> SeasonalSkinDue(TkbxSettings& settings, const QDate& today) {
+    if (today.year() <= 2008)
+        return std::nullopt;
+    struct TOccasion {
+        const char* Name;
+        std::string_view Skin;
+        bool Today;
+    };
+    const int month = today.month();
+    const int day = today.day();
+    const TOccasion occasions[] = {
+        {"Christmas", SeasonalSkins[0], month == 12},
+        {"Summer", SeasonalSkins[1], month == 6 || month == 7},
+        {"Valentine", SeasonalSkins[2], month == 2 && day == 14},
+        {"Halloween", SeasonalSkins[3], month == 10 && day == 31},
+        {"Spring", SeasonalSkins[4], month == 3 || month == 4},
+    };
+    for (const auto& occasion : occasions) {
+        if (!occasion.Today)
+            continue;
+        std::string flag = Format("%sDefaulted%d", occasion.Name, today.year());
+        if (!settings.ReadBool(flag, false))
+            return TSeasonalSkin{std::string(occasion.Skin), std::move(flag)};
+    }
+    return std::nullopt;
+}
+
+// Makes name the controller's skin: a registered skin, else the skin of its
+// file as the user skin. False when neither is found (the skin stays).
+bool SelectSkin(TLookAndFeelController& controller, const std::string& name,
+                const std::vector<std::string>& skinFolders) {
+    if (controller.IsRegistered(name)) {
+        for (const std::string& registered : controller.RegisteredSkinNames())
+            if (SameTextAscii(registered, name))
+                controller.SetSkinName(registered);
+        return true;
+    }
+    const std::string file = FindSkinFile(name, skinFolders);
+    TSkin skin;
+    std::string error;
+    if (file.empty() || !LoadSkinFile(file, skin, error))
+        return false;
+    skin.Name = std::string(UserSkinName);
+    controller.SetUserSkin(std::move(skin));
+    controller.SetSkinName(std::string(UserSkinName));
+    return true;
 }
 
 } // namespace
@@ -341,8 +399,19 @@ void TLookAndFeelController::Apply() const {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
-    // Each of the three re-polishes or repaints every widget there is, even
-    // when it sets what is set already: only a change is made.
+    // The style, palette and style sheet each re-polish or repaint every
+    // widget there is, even when set to what is set already: only a change
+    // is made.
+    ApplyStyleAndPalette();
+    const QString sheet = CurrentStyleSheet();
+    if (app->styleSheet() != sheet)
+        app->setStyleSheet(sheet);
+    appliedStyle_ = QApplication::style();
+}
+
+void TLookAndFeelController::ApplyStyleAndPalette() const {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     const bool native = !CurrentSkin() && nativeStyle_ && kind_ != lfOffice11;
     const QString styleName = native && !nativeStyleName_.isEmpty() ? nativeStyleName_ : QStringLiteral("Fusion");
     // Under a style sheet the application's style is the sheet's, which has
@@ -356,9 +425,6 @@ void TLookAndFeelController::Apply() const {
     const QPalette palette = CurrentPalette();
     if (QApplication::palette() != palette)
         QApplication::setPalette(palette);
-    const QString sheet = CurrentStyleSheet();
-    if (app->styleSheet() != sheet)
-        app->setStyleSheet(sheet);
     appliedStyle_ = QApplication::style();
     appliedStyleName_ = styleName;
 }
@@ -380,20 +446,38 @@ TLookAndFeelController& RootLookAndFeel() {
     return controller;
 }
 
-void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller) {
+std::vector<std::string> DefaultSkinFolders() {
+    return {GetProgramFolder() + "Skins/", GetProgramFilesFolder() + "Common Files/Brenmoor, Inc./Skins/"};
+}
+
+std::string FindSkinFile(const std::string& name, const std::vector<std::string>& folders) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return {};
+    for (const std::string& folder : folders) {
+        const std::string path = folder + name + ".skinres";
+        if (QFileInfo(Q(path)).isFile())
+            return path;
+    }
+    return {};
+}
+
+void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller, const QDate& today,
+                     const std::vector<std::string>& skinFolders) {
     TkbxSettings settings;
     settings.SetRootKey(HKEY_CURRENT_USER);
     settings.SetPath(settingsPath);
-    const std::string skin = settings.ReadString("InterfaceSkin", "iMaginary");
+    std::string skin = settings.ReadString("InterfaceSkin", "iMaginary");
     const int style = settings.ReadInteger("InterfaceStyle", TLookAndFeel::kStyleStandard);
+    // The restore imposes (and stores) the skin of today's occasion.
+    if (const std::optional<TSeasonalSkin> seasonal = SeasonalSkinDue(settings, today))
+        skin = seasonal->Skin;
     // Only read: the defaults read are not written back.
     settings.SetPath(std::string());
     if (!skin.empty()) {
-        if (!controller.IsRegistered(skin))
-            return;
-        for (const std::string& registered : controller.RegisteredSkinNames())
-            if (SameTextAscii(registered, skin))
-                controller.SetSkinName(registered);
+        // A skin found nowhere leaves the restore without one, in the
+        // plain style.
+        if (!SelectSkin(controller, skin, skinFolders))
+            controller.SetSkinName(std::string());
         controller.SetNativeStyle(false);
     } else {
         // As TLookAndFeel::RestoreLookAndFeel reads the stored style.
@@ -405,7 +489,7 @@ void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& co
                                                                       : TOffice11Colouring::Office2003);
         controller.SetNativeStyle(controller.Kind() == lfStandard);
     }
-    controller.Apply();
+    controller.ApplyStyleAndPalette();
 }
 
 void ColourLinkButton(QAbstractButton& button) {
@@ -421,8 +505,7 @@ void ColourLinkButton(QAbstractButton& button) {
 // --- Main window side ---------------------------------------------------------
 
 TLookAndFeel::TLookAndFeel(TkbxSettings& settings, IMainWindowBars& host, TLookAndFeelController& controller)
-    : settings_(settings), host_(host), controller_(controller),
-      skinFolders_({GetProgramFolder() + "Skins/", GetProgramFilesFolder() + "Common Files/Brenmoor, Inc./Skins/"}),
+    : settings_(settings), host_(host), controller_(controller), skinFolders_(DefaultSkinFolders()),
       today_([] { return QDate::currentDate(); }) {}
 
 TLookAndFeel::~TLookAndFeel() {
@@ -458,35 +541,12 @@ std::string TLookAndFeel::GetSkinName(const std::string& displayName) {
 }
 
 std::string TLookAndFeel::ApplySeasonalSkin(const std::string& skin) {
-    const QDate today = today_();
-    if (today.year() <= 2008)
+    const std::optional<TSeasonalSkin> seasonal = SeasonalSkinDue(settings_, today_());
+    if (!seasonal)
         return skin;
-    struct TOccasion {
-        const char* Name;
-        std::string_view Skin;
-        bool Today;
-    };
-    const int month = today.month();
-    const int day = today.day();
-    const TOccasion occasions[] = {
-        {"Christmas", SeasonalSkins[0], month == 12},
-        {"Summer", SeasonalSkins[1], month == 6 || month == 7},
-        {"Valentine", SeasonalSkins[2], month == 2 && day == 14},
-        {"Halloween", SeasonalSkins[3], month == 10 && day == 31},
-        {"Spring", SeasonalSkins[4], month == 3 || month == 4},
-    };
-    std::string result = skin;
-    for (const auto& occasion : occasions) {
-        if (!occasion.Today)
-            continue;
-        const std::string flag = Format("%sDefaulted%d", occasion.Name, today.year());
-        if (settings_.ReadBool(flag, false))
-            continue;
-        result = std::string(occasion.Skin);
-        settings_.WriteBool(flag, true);
-        settings_.WriteString("InterfaceSkin", result);
-    }
-    return result;
+    settings_.WriteBool(seasonal->Flag, true);
+    settings_.WriteString("InterfaceSkin", seasonal->Skin);
+    return seasonal->Skin;
 }
 
 void TLookAndFeel::RestoreLookAndFeel() {
@@ -536,19 +596,7 @@ void TLookAndFeel::SetSkin(const std::string& name) {
 }
 
 void TLookAndFeel::LoadSkin(const std::string& name) {
-    if (controller_.IsRegistered(name)) {
-        for (const std::string& registered : controller_.RegisteredSkinNames())
-            if (SameTextAscii(registered, name))
-                controller_.SetSkinName(registered);
-    } else if (const std::string file = FindSkinFile(name); !file.empty()) {
-        TSkin skin;
-        std::string error;
-        if (LoadSkinFile(file, skin, error)) {
-            skin.Name = std::string(UserSkinName);
-            controller_.SetUserSkin(std::move(skin));
-            controller_.SetSkinName(std::string(UserSkinName));
-        }
-    }
+    SelectSkin(controller_, name, skinFolders_);
     if (!host_.WindowVisible() || host_.RibbonVisible())
         host_.SetRibbonColorScheme(controller_.SkinName());
     FSkinName = name;
@@ -612,14 +660,7 @@ bool TLookAndFeel::IsStyleCommandChecked(int style) const {
 }
 
 std::string TLookAndFeel::FindSkinFile(const std::string& name) const {
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
-        return {};
-    for (const std::string& folder : skinFolders_) {
-        const std::string path = folder + name + ".skinres";
-        if (QFileInfo(Q(path)).isFile())
-            return path;
-    }
-    return {};
+    return torvane::FindSkinFile(name, skinFolders_);
 }
 
 QAction* TLookAndFeel::MakeSkinButton(const std::string& name) {

@@ -92,6 +92,8 @@ public:
     // Applies the current look to the application: the skin's palette and
     // style sheet, else the kind's.
     void Apply() const;
+    // Apply without the style sheet.
+    void ApplyStyleAndPalette() const;
     // The palette and style sheet Apply would set.
     QPalette CurrentPalette() const;
     QString CurrentStyleSheet() const;
@@ -123,13 +125,25 @@ private:
 // The program's one global look.
 TLookAndFeelController& RootLookAndFeel();
 
-// Applies the look the stored choice gives (the settings "InterfaceSkin" and
-// "InterfaceStyle" under the current user's settingsPath, only read) to the
-// application before any window is built, while a style, a palette and a
-// style sheet cost nothing to set: the main window's restore of the look
-// then finds them in place. A skin of a file is left to the restore, and so
-// is a seasonal skin due today.
-void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel());
+// The folders searched for "<name>.skinres", in order: "Skins/" in the
+// program folder, then in the maker's common-files folder.
+std::vector<std::string> DefaultSkinFolders();
+// The file of a skin in the first of the folders that has it; empty when
+// none has it or the name could leave the folders.
+std::string FindSkinFile(const std::string& name, const std::vector<std::string>& folders);
+
+// Applies the style and palette of the look the stored choice gives (the
+// settings "InterfaceSkin" and "InterfaceStyle" under the current user's
+// settingsPath, only read) to the application before any window is built:
+// set later, each would re-polish or repaint every widget. The main window's
+// restore of the look (TLookAndFeel::RestoreLookAndFeel, on the same day
+// and skin folders) then finds them in place, and sets the style sheet
+// once: built under a style sheet, every widget costs more than all of them
+// re-polished once. The look is the one the restore chooses: the seasonal
+// skin due today (which the restore stores), a skin of a file.
+void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel(),
+                     const QDate& today = QDate::currentDate(),
+                     const std::vector<std::string>& skinFolders = DefaultSkinFolders());
 
 // Colours a link-like button's text in the root look's link colour while it
 // is enabled; disabled, it keeps the current palette's disabled text, so a

@@ -74,6 +74,19 @@ protected:
         look->SetSkinFolders({skinFolder, commonFolder});
     }
 
+    // The names and values stored under the application's key.
+    static std::vector<std::string> StoredValues() {
+        std::vector<std::string> values;
+        TRegistry registry(HKEY_CURRENT_USER);
+        if (registry.OpenKey("\\" + std::string(kAppKey), false))
+            for (const std::string& name : registry.GetValueNames()) {
+                TRegValue value;
+                registry.ReadRaw(name, value);
+                values.push_back(name + "=" + value.Data);
+            }
+        return values;
+    }
+
     static void WriteSkin(const std::string& folder, const std::string& name, const std::string& window) {
         std::ofstream(folder + name + ".skinres") << "; test skin\n[Palette]\nButton = #dddddd\nWindow = " << window
                                                   << "\n[StyleSheet]\nQToolBar { border: none; }\n";
@@ -201,13 +214,15 @@ public:
     ~TLookChanges() override { widget_.removeEventFilter(this); }
     TLookChanges(const TLookChanges&) = delete;
     TLookChanges& operator=(const TLookChanges&) = delete;
-    int Count = 0;
+    int Style = 0;
+    int Palette = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-            event->type() == QEvent::ApplicationPaletteChange)
-            ++Count;
+        if (event->type() == QEvent::StyleChange)
+            ++Style;
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            ++Palette;
         return false;
     }
 
@@ -215,18 +230,42 @@ private:
     QWidget& widget_;
 };
 
-// The program applies the stored look before its first window is built; the
-// main window's restore then finds it in place and sets nothing again (a
-// style, palette or style sheet set again re-polishes or repaints every
-// widget there is). The early look only reads the settings.
+// The program applies the stored look's style and palette before its first
+// window is built; the main window's restore then finds them in place and
+// sets only the style sheet, once (a style, palette or style sheet set
+// re-polishes or repaints every widget there is): a stored skin or style, a
+// skin of a file, an unknown skin, and the seasonal skin of the first run on
+// an occasion. The early look only reads the settings; the restore stores
+// the seasonal choice.
 TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace) {
+    WriteSkin(skinFolder, "Meadow", "#00aa00");
+    WriteSkin(skinFolder, "Xmas2008Blue", "#aabbee");
+    WriteSkin(commonFolder, "Pumpkin", "#ee9933");
+    const QDate plainDay(2015, 5, 5);
     struct TCase {
         const char* Skin; // null: nothing stored
         int Style;
+        QDate Today;
+        const char* Expected; // the skin the restore chooses
     };
-    for (const TCase& c :
-         {TCase{nullptr, 0}, TCase{"Black", 0}, TCase{"", 0}, TCase{"", 1}, TCase{"", 2}, TCase{"", 3}}) {
-        const std::string name = c.Skin ? std::string(c.Skin) + "/" + std::to_string(c.Style) : "nothing stored";
+    const TCase cases[] = {
+        {nullptr, 0, plainDay, "iMaginary"},
+        {nullptr, 0, QDate(2015, 12, 5), "Xmas2008Blue"},
+        // The occasion's skin is imposed once: the next run keeps it.
+        {nullptr, 0, QDate(2015, 12, 6), "Xmas2008Blue"},
+        {"Black", 0, QDate(2015, 10, 31), "Pumpkin"},
+        {"Black", 0, QDate(2015, 10, 31), "Black"},
+        {"Black", 0, plainDay, "Black"},
+        {"Meadow", 0, plainDay, "Meadow"},
+        {"Nowhere", 0, plainDay, "Nowhere"},
+        {"", 0, plainDay, ""},
+        {"", 1, plainDay, ""},
+        {"", 2, plainDay, ""},
+        {"", 3, plainDay, ""},
+    };
+    for (const TCase& c : cases) {
+        const std::string name = (c.Skin ? std::string(c.Skin) + "/" + std::to_string(c.Style) : "nothing stored") +
+                                 " on " + c.Today.toString(Qt::ISODate).toStdString();
         if (c.Skin) {
             settings->WriteString("InterfaceSkin", c.Skin);
             settings->WriteInteger("InterfaceStyle", c.Style);
@@ -235,26 +274,23 @@ TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace
         controller = std::make_unique<TLookAndFeelController>();
         TLookAndFeelController().Apply();
         Restart();
+        const std::vector<std::string> stored = StoredValues();
 
-        ApplyStoredLook(kAppKey, *controller);
-        if (!c.Skin) {
-            TkbxSettings stored;
-            stored.SetPath(kAppKey);
-            EXPECT_EQ(stored.ReadString("InterfaceSkin", "unset"), "unset");
-            stored.SetPath(std::string());
-        }
-        QStyle* const style = QApplication::style();
+        ApplyStoredLook(kAppKey, *controller, c.Today, look->SkinFolders());
+        EXPECT_EQ(StoredValues(), stored) << name;
+        EXPECT_EQ(qApp->styleSheet(), "") << name;
         const QPalette palette = QApplication::palette();
-        const QString sheet = qApp->styleSheet();
         const TLookChanges changes(*window);
-        look->SetToday([] { return QDate(2015, 5, 5); });
+        look->SetToday([&c] { return c.Today; });
         look->RestoreLookAndFeel();
-        EXPECT_EQ(QApplication::style(), style) << name;
+        EXPECT_EQ(look->SkinName(), c.Expected) << name;
         EXPECT_TRUE(QApplication::palette() == palette) << name;
-        EXPECT_EQ(qApp->styleSheet(), sheet) << name;
-        EXPECT_EQ(changes.Count, 0) << name;
-        // And it is the look the restore asks for.
-        EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette()) << name;
+        EXPECT_EQ(changes.Palette, 0) << name;
+        // The style sheet's own style, once, when the look has a sheet.
+        EXPECT_EQ(changes.Style, qApp->styleSheet().isEmpty() ? 0 : 1) << name;
+        // And it is the look the restore asks for (a skin file's palette
+        // leaves the colours it does not name to the style's).
+        EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette().resolve(QApplication::palette())) << name;
         EXPECT_EQ(qApp->styleSheet(), controller->CurrentStyleSheet()) << name;
     }
     // Another skin of the same style sheet: the palette changes, the style
