@@ -269,7 +269,7 @@ TEST_F(InstallsPageTest, AProjectsPicturesFillTheStripOnWorkersWithoutTheHostile
     TInstallsBase view;
     view.resize(800, 560);
     view.show();
-    const std::optional<long long> rise = PeakResidentRise([&] {
+    [[maybe_unused]] const std::optional<long long> rise = PeakResidentRise([&] {
         view.ShowProject(project);
         // The window's thread is back before any picture is read.
         EXPECT_TRUE(view.ViewSheetActive());
