@@ -33,6 +33,41 @@ std::string SizeText(std::size_t bytes) {
                                            : std::to_string(bytes >> 10) + " KB";
 }
 
+// At most Limit bytes of an opened file: all of it when it holds fewer.
+TFileRead ReadUpTo(TOpenedFile& file, std::size_t limit) {
+    TFileRead read;
+    if (!file.Opened()) {
+        read.Result = file.Result == TFileReadResult::Read ? TFileReadResult::Failed : file.Result;
+        read.Error = file.Error;
+        return read;
+    }
+    // Room for what the open saw and a byte more (which tells a file that
+    // grew), doubled as it grows, never past Limit.
+    const auto seen = static_cast<std::uint64_t>(std::max<off_t>(file.Info.st_size, 0));
+    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(seen + 1, limit)), '\0');
+    std::size_t done = 0;
+    while (done < limit) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() > limit / 2 ? limit
+                                                  : std::min(limit, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        const ssize_t n = ::read(file.Fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            read.Error = errno;
+            read.Result = TFileReadResult::Failed;
+            return read;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    read.Bytes = std::move(bytes);
+    read.Result = TFileReadResult::Read;
+    return read;
+}
+
 } // namespace
 
 TOpenedFile::TOpenedFile(TOpenedFile&& other) noexcept
@@ -83,47 +118,29 @@ TOpenedFile OpenFileToRead(int folderFd, const std::string& name, std::size_t ma
 }
 
 TFileRead ReadOpenedFile(TOpenedFile& file, std::size_t maxBytes) {
-    TFileRead read;
-    if (!file.Opened()) {
-        read.Result = file.Result == TFileReadResult::Read ? TFileReadResult::Failed : file.Result;
-        read.Error = file.Error;
-        return read;
+    TFileRead read = ReadUpTo(file, maxBytes + 1);
+    if (read.Read() && read.Bytes.size() > maxBytes) {
+        read.Bytes = std::string();
+        read.Result = TFileReadResult::TooLarge;
     }
-    // One byte past the size tells a file that grew.
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(
-                          static_cast<std::uint64_t>(std::max<off_t>(file.Info.st_size, 0)), maxBytes)) +
-                          1,
-                      '\0');
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() > maxBytes) {
-                read.Result = TFileReadResult::TooLarge;
-                return read;
-            }
-            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
-        }
-        const ssize_t n = ::read(file.Fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            read.Error = errno;
-            read.Result = TFileReadResult::Failed;
-            return read;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    bytes.resize(done);
-    read.Bytes = std::move(bytes);
-    read.Result = TFileReadResult::Read;
     return read;
 }
 
 TFileRead ReadFileWithin(const std::string& path, std::size_t maxBytes, TFileLinks links) {
     TOpenedFile file = OpenFileToRead(AT_FDCWD, path, maxBytes, links);
     return ReadOpenedFile(file, maxBytes);
+}
+
+TFileRead ReadFileStart(const std::string& path, std::size_t maxBytes, bool& whole, TFileLinks links) {
+    whole = false;
+    TOpenedFile file = OpenFileToRead(AT_FDCWD, path, kAnySize, links);
+    TFileRead read = ReadUpTo(file, maxBytes + 1);
+    if (read.Read()) {
+        whole = read.Bytes.size() <= maxBytes;
+        if (!whole)
+            read.Bytes.resize(maxBytes);
+    }
+    return read;
 }
 
 std::string FileReadRefusal(TFileReadResult result, std::size_t maxBytes, int error) {

@@ -31,6 +31,9 @@ struct TFileRead {
 
 enum class TFileLinks { Refused, Followed };
 
+// A bound no file reaches: for the program's own files, read whole.
+inline constexpr std::size_t kAnySize = std::size_t(-1) / 2;
+
 class TOpenedFile;
 
 // Opens Name (a path, or a name in the folder open as FolderFd; AT_FDCWD for
@@ -70,6 +73,11 @@ TFileRead ReadOpenedFile(TOpenedFile& file, std::size_t maxBytes);
 
 // Both: the file at Path read whole within MaxBytes.
 TFileRead ReadFileWithin(const std::string& path, std::size_t maxBytes, TFileLinks links = TFileLinks::Refused);
+
+// The first MaxBytes of the regular file at Path, whatever its size; Whole
+// tells whether they are all of it.
+TFileRead ReadFileStart(const std::string& path, std::size_t maxBytes, bool& whole,
+                        TFileLinks links = TFileLinks::Refused);
 
 // Why a file was not read, as the end of a sentence ("it is larger than
 // 16 MB"); empty for a file read.

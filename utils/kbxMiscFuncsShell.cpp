@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <limits>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -303,7 +302,7 @@ std::string FileToString(const std::string& fileName, const std::string& baseFol
     if (!Allowed(fileName, baseFolder))
         throw EFOpenError(fileName, "The path lies outside its base folder.");
     // Whole, however large: only for files the program itself wrote.
-    TFileRead file = ReadFileWithin(fileName, std::numeric_limits<std::size_t>::max() - 1, TFileLinks::Followed);
+    TFileRead file = ReadFileWithin(fileName, kAnySize, TFileLinks::Followed);
     if (file.Result == TFileReadResult::Failed)
         throw EFOpenError(fileName, SysErrorMessage(file.Error));
     return std::move(file.Bytes);
