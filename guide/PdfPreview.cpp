@@ -12,8 +12,8 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,8 +84,7 @@ struct TPdfPreview::TLoaded {
 };
 
 TPdfPreview::TPdfPreview(QWidget* parent)
-    : QWidget(parent), document_(SharedDocument(new QPdfDocument())),
-      loadWork_(std::make_unique<TBackgroundWork>()) {
+    : QWidget(parent), document_(SharedDocument(new QPdfDocument())), loadWork_(std::make_unique<TBackgroundWork>()) {
     setObjectName("PdfPreview");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -290,7 +289,8 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
         painter.save();
         painter.setPen(QColor(0, 0, 0, 0));
         for (const TTextLine& line : LinesOf(document_->getAllText(page).text())) {
-            const QRectF bounds = document_->getSelectionAtIndex(page, line.Start, line.Text.size()).boundingRectangle();
+            const QRectF bounds =
+                document_->getSelectionAtIndex(page, line.Start, line.Text.size()).boundingRectangle();
             if (bounds.isEmpty())
                 continue;
             const QRectF where(target.left() + bounds.left() * scale, target.top() + bounds.top() * scale,

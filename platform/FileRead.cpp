@@ -29,8 +29,7 @@ TFileReadResult OpenFailure(int error) {
 }
 
 std::string SizeText(std::size_t bytes) {
-    return bytes >= (std::size_t(1) << 20) ? std::to_string(bytes >> 20) + " MB"
-                                           : std::to_string(bytes >> 10) + " KB";
+    return bytes >= (std::size_t(1) << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
 }
 
 // At most Limit bytes of an opened file: all of it when it holds fewer.

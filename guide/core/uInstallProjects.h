@@ -12,8 +12,8 @@
 //
 // TInstallChange is what the project views broadcast on the application's
 // dispatcher after a change (messages kInstallProjectCreated and on).
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -221,8 +221,8 @@ protected:
 
 TEST_F(LargeSetupTest, ASetupOverTheLimitIsRefusedWithItsReasonAndNothingOfItIsKept) {
     const std::string file = home_.Path() + "setup.run";
-    for (const std::string path : {"/Downloads/Torvane/Over.run", "/Downloads/Torvane/Large.run",
-                                   "/Unannounced/setup.run"}) {
+    for (const std::string path :
+         {"/Downloads/Torvane/Over.run", "/Downloads/Torvane/Large.run", "/Unannounced/setup.run"}) {
         // A setup of an earlier download is replaced, not left in its place.
         StringToFile(file, "an earlier setup");
         try {

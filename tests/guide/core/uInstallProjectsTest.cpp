@@ -94,15 +94,19 @@ TEST_F(InstallProjectsTest, ADescriptionThatIsNoRegularFileOfItsSizeIsRefusedAtO
         {"missing", [] {}, ""},
         {"a pipe", [&] { pipe = std::make_unique<TWatchedPipe>(file); }, "It is no regular file."},
         {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "It is a link."},
-        {"a link to a description", [&] {
+        {"a link to a description",
+         [&] {
              StringToFile(project + "other.txt", "Amp under seat");
              fs::create_symlink(project + "other.txt", file);
-         }, "It is a link."},
+         },
+         "It is a link."},
         {"a folder", [&] { fs::create_directory(file); }, "It is no regular file."},
-        {"past its size", [&] {
+        {"past its size",
+         [&] {
              StringToFile(file, "");
              fs::resize_file(file, kMaxDescriptionBytes + 1);
-         }, "It is larger than 1 MB."},
+         },
+         "It is larger than 1 MB."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
