@@ -30,7 +30,9 @@ TorvaneConfig TorvaneConfig::FromText(const std::string& text, const std::string
 }
 
 TorvaneConfig TorvaneConfig::LoadFile(const std::string& path) {
-    const TFileRead file = ReadFileWithin(path, kMaxFileBytes);
+    // The installation's file may be a link to one kept elsewhere: it is
+    // followed, but only to a regular file of a configuration's size.
+    const TFileRead file = ReadFileWithin(path, kMaxFileBytes, TFileLinks::Followed);
     if (!file.Read())
         throw EConfigError(Format("Cannot read the configuration file \"%s\": %s.", path.c_str(),
                                   FileReadRefusal(file.Result, kMaxFileBytes, file.Error).c_str()));

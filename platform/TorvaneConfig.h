@@ -55,8 +55,8 @@ public:
 
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
     // comment. Raises EConfigError when the file cannot be read: only a
-    // regular file of at most kMaxFileBytes is, reached by no link
-    // (FileRead.h).
+    // regular file of at most kMaxFileBytes is (a link followed to one;
+    // FileRead.h).
     static TorvaneConfig LoadFile(const std::string& path);
 
     // The file found from $TORVANE_CONFIG, else $TORVANE_HOME/torvane.conf,

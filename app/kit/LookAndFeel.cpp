@@ -320,7 +320,9 @@ bool ParseSkin(const std::string& text, TSkin& skin, std::string& error) {
 }
 
 bool LoadSkinFile(const std::string& fileName, TSkin& skin, std::string& error) {
-    const TFileRead file = ReadFileWithin(fileName, kMaxSkinFileSize);
+    // A skin of the installation may be a link to one kept elsewhere: the
+    // link is followed, but only to a regular file of a skin's size.
+    const TFileRead file = ReadFileWithin(fileName, kMaxSkinFileSize, TFileLinks::Followed);
     if (!file.Read()) {
         error = "Cannot open " + fileName + ": " + FileReadRefusal(file.Result, kMaxSkinFileSize, file.Error);
         return false;

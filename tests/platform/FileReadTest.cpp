@@ -71,7 +71,7 @@ TEST_F(FileReadTest, OnlyARegularFileWithinTheBoundIsReadAndNothingElseHoldsTheR
     }
 }
 
-TEST_F(FileReadTest, TheConfigurationFileIsRefusedWithWhyUnlessARegularFileOfItsSize) {
+TEST_F(FileReadTest, TheConfigurationFileIsRefusedWithWhyUnlessARegularFileOfItsSizeALinkFollowed) {
     Write(Path("large.conf"), "");
     fs::resize_file(Path("large.conf"), TorvaneConfig::kMaxFileBytes + 1);
     Write(Path("good.conf"), "ContentHost = one:1\n");
@@ -80,8 +80,7 @@ TEST_F(FileReadTest, TheConfigurationFileIsRefusedWithWhyUnlessARegularFileOfIts
         const char* Name;
         const char* Why;
     } cases[] = {{"pipe", "it is no regular file"},
-                 {"zero", "it is a link"},
-                 {"link.conf", "it is a link"},
+                 {"zero", "it is no regular file"},
                  {"large.conf", "it is larger than 1 MB"},
                  {"folder", "it is no regular file"}};
     for (const auto& c : cases) {
@@ -93,6 +92,8 @@ TEST_F(FileReadTest, TheConfigurationFileIsRefusedWithWhyUnlessARegularFileOfIts
         }
     }
     EXPECT_EQ(TorvaneConfig::LoadFile(Path("good.conf")).Get(TorvaneConfig::kContentHost), "one:1");
+    // The installation may keep its file elsewhere and link to it.
+    EXPECT_EQ(TorvaneConfig::LoadFile(Path("link.conf")).Get(TorvaneConfig::kContentHost), "one:1");
 }
 
 TEST_F(FileReadTest, AListOfUserFoldersThatIsNoRegularFileOfItsSizeCountsAsNone) {

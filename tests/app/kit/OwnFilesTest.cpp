@@ -1,8 +1,9 @@
 // The files of the program's folders a user or another program may have put
 // something else in place of (a skin, the print styles, a grid's filter):
 // each is read only when it is a regular file of its size, reached by no
-// link; anything else is refused at once, with the reason where there is
-// one to give, and never holds the window's thread.
+// link (a skin of the installation may be one); anything else is refused
+// at once, with the reason where there is one to give, and never holds the
+// window's thread.
 #include <QStandardItemModel>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/PrintSystem.h"
+#include "platform/FileRead.h"
 #include "tests/app/kit/ApplicationKey.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WatchedPipe.h"
@@ -35,18 +37,15 @@ struct TPlanted {
 };
 
 // Everything but the file itself: a pipe (watched, so that a reader that
-// opens it is let go), a link to a regular file and to a device, a file
-// past the reader's size, a folder.
-std::vector<TPlanted> Planted(std::size_t maxBytes, std::unique_ptr<test::TWatchedPipe>& pipe) {
-    return {
+// opens it is let go), a link to a regular file (for a reader that refuses
+// links) and to a device, a file past the reader's size, a folder.
+std::vector<TPlanted> Planted(std::size_t maxBytes, std::unique_ptr<test::TWatchedPipe>& pipe,
+                              TFileLinks links = TFileLinks::Refused) {
+    std::vector<TPlanted> planted = {
         {"a pipe", "it is no regular file",
          [&pipe](const std::string& file) { pipe = std::make_unique<test::TWatchedPipe>(file); }},
-        {"a link to a file", "it is a link",
-         [](const std::string& file) {
-             std::ofstream(file + ".real") << "{}";
-             fs::create_symlink(file + ".real", file);
-         }},
-        {"a link to a device", "it is a link", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a link to a device", links == TFileLinks::Refused ? "it is a link" : "it is no regular file",
+         [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
         {"a file past its size", "it is larger than",
          [maxBytes](const std::string& file) {
              std::ofstream(file) << "";
@@ -54,6 +53,12 @@ std::vector<TPlanted> Planted(std::size_t maxBytes, std::unique_ptr<test::TWatch
          }},
         {"a folder", "it is no regular file", [](const std::string& file) { fs::create_directory(file); }},
     };
+    if (links == TFileLinks::Refused)
+        planted.push_back({"a link to a file", "it is a link", [](const std::string& file) {
+                               std::ofstream(file + ".real") << "{}";
+                               fs::create_symlink(file + ".real", file);
+                           }});
+    return planted;
 }
 
 void Clear(const std::string& file, std::unique_ptr<test::TWatchedPipe>& pipe) {
@@ -69,7 +74,8 @@ TEST(OwnFiles, ASkinOrPrintStylesFileThatIsNoRegularFileOfItsSizeIsRefusedWithWh
     test::TestHome home;
     std::unique_ptr<test::TWatchedPipe> pipe;
     const std::string skinFile = home.Path() + "Blue.skinres";
-    for (const TPlanted& planted : Planted(1 << 20, pipe)) {
+    // A skin of the installation may be a link to one kept elsewhere.
+    for (const TPlanted& planted : Planted(1 << 20, pipe, TFileLinks::Followed)) {
         SCOPED_TRACE(planted.Case);
         planted.Make(skinFile);
         TSkin skin;
