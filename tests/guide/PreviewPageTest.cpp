@@ -103,6 +103,7 @@ TEST_F(PreviewPageTest, ADocumentLoadsOnAWorkerAndOneThatIsNoneSaysSo) {
     const QLabel* note = pdf->findChild<QLabel*>("PdfNote");
     EXPECT_FALSE(note->isHidden());
     EXPECT_EQ(note->text(), "The document \"fake.pdf\" cannot be shown.");
+    test::SaveWidgetShot(page_, "preview-page-pdf-refused");
 }
 
 TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) {
