@@ -7,6 +7,7 @@
 
 #include "app/kit/AppHelp.h"
 #include "guide/core/hvProductStructure.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -87,14 +88,14 @@ TManufacturerCardTexts TManufacturerCardPanel::TextsOf(const ThvManufacturer& m)
 
 TManufacturerCardLayout TManufacturerCardPanel::Fill(const TManufacturerCardTexts& texts) {
     const TManufacturerCardCaptions captions = ManufacturerCardCaptions(texts);
-    manufacturerLabel_->setText(Q(captions.Manufacturer));
-    address1Label_->setText(Q(captions.Address1));
-    address2Label_->setText(Q(captions.Address2));
-    regionLabel_->setText(Q(captions.Region));
-    phoneLabel_->setText(Q(captions.Phone));
-    faxLabel_->setText(Q(captions.Fax));
-    websiteLabel_->setText(Q(captions.Website));
-    emailLabel_->setText(Q(captions.Email));
+    SetLiteralText(*manufacturerLabel_, Q(captions.Manufacturer));
+    SetLiteralText(*address1Label_, Q(captions.Address1));
+    SetLiteralText(*address2Label_, Q(captions.Address2));
+    SetLiteralText(*regionLabel_, Q(captions.Region));
+    SetLiteralText(*phoneLabel_, Q(captions.Phone));
+    SetLiteralText(*faxLabel_, Q(captions.Fax));
+    SetLiteralText(*websiteLabel_, Q(captions.Website));
+    SetLiteralText(*emailLabel_, Q(captions.Email));
 
     // The inner panel starts one pixel in from the border.
     const TManufacturerCardLayout layout = LayoutManufacturerCard(texts);

@@ -16,6 +16,7 @@
 #include "content/core/uProductLinks.h"
 #include "remote/common/hvCommon_Intf.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -200,12 +201,14 @@ void TProductInformationFrame::SetText(const QString& rowName, const QString& te
 
 void TProductInformationFrame::SetWebsite(const QString& address) {
     website_ = address;
-    // Only an address the desktop may open reads as a link.
+    // Only an address the desktop may open reads as a link; the label is
+    // rich for the link alone, the address written out in it.
+    const QString shown = LiteralTextBeginning(address).toHtmlEscaped();
     if (IsWebAddress(S(address)))
-        websiteLink_->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(address.toHtmlEscaped()));
+        websiteLink_->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(shown));
     else
-        websiteLink_->setText(address.toHtmlEscaped());
-    websiteLink_->setToolTip(address);
+        websiteLink_->setText(shown);
+    websiteLink_->setToolTip(LiteralToolTip(address));
 }
 
 void TProductInformationFrame::ShowProduct(const hvProduct10* record) {

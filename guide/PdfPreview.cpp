@@ -1,7 +1,9 @@
 #include "PdfPreview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,11 +12,16 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <stop_token>
+
+#include "app/kit/BackgroundWork.h"
+#include "guide/PreviewLimits.h"
 
 namespace torvane {
 
@@ -58,31 +65,57 @@ std::vector<TTextLine> LinesOf(const QString& pageText) {
     return lines;
 }
 
+// A document loaded on a worker goes to the window's thread with its last
+// owner there; one dropped on its way is deleted where it belongs.
+std::shared_ptr<QPdfDocument> SharedDocument(QPdfDocument* document) {
+    return std::shared_ptr<QPdfDocument>(document, [](QPdfDocument* d) {
+        if (d->thread() == QThread::currentThread())
+            delete d;
+        else
+            d->deleteLater();
+    });
+}
+
 } // namespace
 
-TPdfPreview::TPdfPreview(QWidget* parent) : QWidget(parent) {
+struct TPdfPreview::TLoaded {
+    std::shared_ptr<QPdfDocument> Document; // null: no document
+    QString Text;
+};
+
+TPdfPreview::TPdfPreview(QWidget* parent)
+    : QWidget(parent), document_(SharedDocument(new QPdfDocument())), loadWork_(std::make_unique<TBackgroundWork>()) {
     setObjectName("PdfPreview");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     BuildBar();
+    note_ = new QLabel(this);
+    note_->setObjectName("PdfNote");
+    note_->setTextFormat(Qt::PlainText);
+    note_->setAlignment(Qt::AlignCenter);
+    note_->setWordWrap(true);
+    note_->hide();
+    layout->addWidget(note_);
     view_ = new QPdfView(this);
     view_->setObjectName("PdfView");
     view_->setFrameShape(QFrame::NoFrame);
     view_->setPageMode(QPdfView::PageMode::MultiPage);
     view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    view_->setDocument(&document_);
+    view_->setDocument(document_.get());
     layout->addWidget(view_);
     connect(view_->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] { ShowPageNumber(); });
 }
 
 TPdfPreview::~TPdfPreview() {
+    loadWork_->Cancel();
     // The view lets go of the document before the document goes.
     view_->setDocument(nullptr);
 }
 
 void TPdfPreview::BuildBar() {
     auto* bar = new QWidget(this);
+    bar_ = bar;
     bar->setObjectName("PdfBar");
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 2, 4, 2);
@@ -125,27 +158,69 @@ void TPdfPreview::BuildBar() {
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(findEdit_->text()); });
 }
 
-bool TPdfPreview::Load(const QString& path) {
+void TPdfPreview::Load(const QString& path, qint64 maxBytes) {
     selection_.clear();
     text_.clear();
-    if (document_.load(path) != QPdfDocument::Error::None || document_.pageCount() <= 0) {
-        document_.close();
-        return false;
+    note_->hide();
+    const QString name = QFileInfo(path).fileName();
+    QThread* windowThread = thread();
+    loadWork_->Start(
+        [path, maxBytes, windowThread](const std::stop_token& stop) {
+            TLoaded loaded;
+            QByteArray bytes;
+            if (!ReadBoundedFile(path, maxBytes, bytes))
+                return loaded;
+            // The document reads its pages from the buffer as they are
+            // drawn: the buffer goes with it.
+            auto* document = new QPdfDocument();
+            std::shared_ptr<QPdfDocument> shared = SharedDocument(document);
+            auto* buffer = new QBuffer(document);
+            buffer->setData(bytes);
+            bytes.clear();
+            buffer->open(QIODevice::ReadOnly);
+            document->load(buffer);
+            if (document->status() != QPdfDocument::Status::Ready || document->pageCount() <= 0)
+                return loaded;
+            QStringList pages;
+            for (int page = 0; page < document->pageCount(); ++page) {
+                if (stop.stop_requested())
+                    return loaded;
+                pages << document->getAllText(page).text();
+            }
+            loaded.Text = pages.join(QLatin1Char('\n'));
+            document->moveToThread(windowThread);
+            loaded.Document = std::move(shared);
+            return loaded;
+        },
+        [this, name](const TLoaded& loaded) {
+            if (!loaded.Document)
+                note_->setText(QString("The document \"%1\" cannot be shown.").arg(name));
+            Show(loaded);
+        });
+}
+
+bool TPdfPreview::Loading() const { return loadWork_->Busy(); }
+
+void TPdfPreview::Show(const TLoaded& loaded) {
+    const bool shown = loaded.Document != nullptr;
+    note_->setVisible(!shown);
+    bar_->setVisible(shown);
+    view_->setVisible(shown);
+    if (shown) {
+        view_->setDocument(loaded.Document.get());
+        document_ = loaded.Document;
+        text_ = loaded.Text;
+        pageBox_->setRange(1, document_->pageCount());
+        pageCountLabel_->setText(QString("of %1").arg(document_->pageCount()));
+        ShowPageNumber();
     }
-    QStringList pages;
-    for (int page = 0; page < document_.pageCount(); ++page)
-        pages << document_.getAllText(page).text();
-    text_ = pages.join(QLatin1Char('\n'));
-    pageBox_->setRange(1, document_.pageCount());
-    pageCountLabel_->setText(QString("of %1").arg(document_.pageCount()));
-    ShowPageNumber();
-    return true;
+    emit Loaded(shown);
 }
 
 int TPdfPreview::CurrentPage() const { return view_->pageNavigator()->currentPage(); }
 
 void TPdfPreview::GoToPage(int page) {
-    if (page < 0 || page >= document_.pageCount())
+    if (page < 0 || page >= document_->pageCount())
         return;
     view_->pageNavigator()->jump(page, QPointF(), view_->pageNavigator()->currentZoom());
     ShowPageNumber();
@@ -169,13 +244,13 @@ void TPdfPreview::CopySelection() const {
 }
 
 bool TPdfPreview::FindNext(const QString& text) {
-    const int count = document_.pageCount();
+    const int count = document_->pageCount();
     if (text.trimmed().isEmpty() || count <= 0)
         return false;
     const int from = CurrentPage();
     for (int step = 1; step <= count; ++step) {
         const int page = (from + step) % count;
-        if (document_.getAllText(page).text().contains(text, Qt::CaseInsensitive)) {
+        if (document_->getAllText(page).text().contains(text, Qt::CaseInsensitive)) {
             GoToPage(page);
             return true;
         }
@@ -184,7 +259,7 @@ bool TPdfPreview::FindNext(const QString& text) {
 }
 
 int TPdfPreview::DrawPages(QPrinter& printer) {
-    const int count = document_.pageCount();
+    const int count = document_->pageCount();
     int first = 0;
     int last = count - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -201,7 +276,7 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
     for (int page = first; page <= last; ++page) {
         if (drawn > 0)
             printer.newPage();
-        const QSizeF points = document_.pagePointSize(page);
+        const QSizeF points = document_->pagePointSize(page);
         if (points.isEmpty())
             continue;
         const QRect area = painter.viewport();
@@ -213,8 +288,9 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
         const double scale = target.width() / points.width();
         painter.save();
         painter.setPen(QColor(0, 0, 0, 0));
-        for (const TTextLine& line : LinesOf(document_.getAllText(page).text())) {
-            const QRectF bounds = document_.getSelectionAtIndex(page, line.Start, line.Text.size()).boundingRectangle();
+        for (const TTextLine& line : LinesOf(document_->getAllText(page).text())) {
+            const QRectF bounds =
+                document_->getSelectionAtIndex(page, line.Start, line.Text.size()).boundingRectangle();
             if (bounds.isEmpty())
                 continue;
             const QRectF where(target.left() + bounds.left() * scale, target.top() + bounds.top() * scale,
@@ -235,7 +311,7 @@ int TPdfPreview::DrawPages(QPrinter& printer) {
         }
         painter.restore();
         const QSize pixels = (points * dpi / kPointsPerInch).toSize();
-        painter.drawImage(target, document_.render(page, pixels));
+        painter.drawImage(target, document_->render(page, pixels));
         ++drawn;
     }
     painter.end();

@@ -1,10 +1,14 @@
 #pragma once
 // TPdfPreview: a PDF document shown in the preview page: its pages one
 // below the other, a bar to turn and find pages and to zoom, the whole
-// text selected and copied, and the pages drawn onto a printer.
+// text selected and copied, and the pages drawn onto a printer. The file is
+// read and the document loaded on a worker, its text with it: a large or
+// hostile document never holds the window's thread.
 #include <QPdfDocument>
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -14,18 +18,24 @@ class QSpinBox;
 
 namespace torvane {
 
+class TBackgroundWork;
+
 class TPdfPreview : public QWidget {
     Q_OBJECT
 public:
     explicit TPdfPreview(QWidget* parent = nullptr);
     ~TPdfPreview() override;
 
-    // False (and nothing shown) for a file that is not a readable PDF.
-    bool Load(const QString& path);
+    // Reads the regular file at Path (at most MaxBytes) and loads it on a
+    // worker; Loaded follows. A file that is no readable PDF shows a note
+    // saying so instead of the pages.
+    void Load(const QString& path, qint64 maxBytes);
+    // A document on its way.
+    bool Loading() const;
 
-    QPdfDocument& Document() { return document_; }
+    QPdfDocument& Document() { return *document_; }
     QPdfView* View() const { return view_; }
-    int PageCount() const { return document_.pageCount(); }
+    int PageCount() const { return document_->pageCount(); }
     // The page shown at the top of the view, from 0.
     int CurrentPage() const;
     void GoToPage(int page);
@@ -47,12 +57,22 @@ public:
     // page fitted to the paper; answers the number of pages drawn.
     int DrawPages(QPrinter& printer);
 
+signals:
+    // The document arrived (Shown) or could not be shown.
+    void Loaded(bool shown);
+
 private:
+    struct TLoaded;
+    void Show(const TLoaded& loaded);
     void BuildBar();
     void ShowPageNumber();
     void SetZoom(double factor);
 
-    QPdfDocument document_;
+    // Empty until a document arrives; then the one loaded on the worker.
+    std::shared_ptr<QPdfDocument> document_;
+    std::unique_ptr<TBackgroundWork> loadWork_;
+    QWidget* bar_ = nullptr;
+    QLabel* note_ = nullptr;
     QPdfView* view_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     QLabel* pageCountLabel_ = nullptr;

@@ -6,6 +6,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
+#include "platform/FileRead.h"
+
 namespace torvane {
 
 namespace {
@@ -17,6 +21,8 @@ bool IsInside(const QString& canonicalPath, const QString& folder) {
     const QString prefix = canonicalFolder.endsWith('/') ? canonicalFolder : canonicalFolder + '/';
     return canonicalPath.startsWith(prefix);
 }
+
+std::size_t Bound(qint64 maxBytes) { return static_cast<std::size_t>(std::max<qint64>(maxBytes, 0)); }
 
 QString LongLineText(int maxChars) { return QString("a line is longer than %1 characters").arg(maxChars); }
 
@@ -40,32 +46,24 @@ QString WhyFileIsRefused(const QString& path, qint64 maxBytes) {
 
 bool ReadBoundedFile(const QString& path, qint64 maxBytes, QByteArray& data) {
     data.clear();
-    if (!WhyFileIsRefused(path, maxBytes).isEmpty())
+    // Opened, then looked at: a pipe put in place of a file checked before
+    // never holds the read.
+    const TFileRead file = ReadFileWithin(QFile::encodeName(path).toStdString(), Bound(maxBytes), TFileLinks::Followed);
+    if (!file.Read())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes) {
-        data.clear();
-        return false;
-    }
+    data = QByteArray::fromStdString(file.Bytes);
     return true;
 }
 
 bool ReadFileBeginning(const QString& path, qint64 maxBytes, QByteArray& data, bool& whole) {
     data.clear();
-    whole = false;
-    if (!QFileInfo(path).isFile())
+    const TFileRead file =
+        ReadFileStart(QFile::encodeName(path).toStdString(), Bound(maxBytes), whole, TFileLinks::Followed);
+    if (!file.Read())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    data = file.read(maxBytes + 1);
-    whole = data.size() <= maxBytes;
+    data = QByteArray::fromStdString(file.Bytes);
     if (whole)
         return true;
-    data.truncate(maxBytes);
     if (data.isEmpty())
         return true;
     // A last character cut short goes.

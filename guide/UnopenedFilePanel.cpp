@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "utils/widgets/LiteralText.h"
+
 namespace torvane {
 
 TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(const QUrl&)> openUrl,
@@ -28,7 +30,8 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
                   .arg(file.fileName());
     else
         why = QStringLiteral("\"%1\" is not shown here: %2.").arg(file.fileName(), reason);
-    message_->setText(
+    SetLiteralText(
+        *message_,
         QStringLiteral("%1\nIt was saved in the folder %2").arg(why, QDir::toNativeSeparators(file.absolutePath())));
     result_ = new QLabel(this);
     result_->setObjectName(QStringLiteral("ResultLabel"));
@@ -71,7 +74,7 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
 }
 
 void TUnopenedFilePanel::SetResult(const QString& text) {
-    result_->setText(text);
+    SetLiteralText(*result_, text);
     result_->show();
 }
 

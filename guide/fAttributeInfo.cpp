@@ -47,6 +47,7 @@
 #include "utils/kbxRegFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -398,8 +399,8 @@ void TAttributeInfoFrame::StyleItem(QTreeWidgetItem* item, const TAttributeRow& 
     // Other rows keep the view's own colours (also when selected).
     item->setData(0, Qt::ForegroundRole, blueHeader ? QVariant(QBrush(kLocalDataColor)) : QVariant());
     item->setData(1, Qt::ForegroundRole, blueValue ? QVariant(QBrush(kLocalDataColor)) : QVariant());
-    item->setToolTip(0, Q(hint));
-    item->setToolTip(1, Q(hint));
+    item->setToolTip(0, LiteralToolTip(Q(hint)));
+    item->setToolTip(1, LiteralToolTip(Q(hint)));
 }
 
 void TAttributeInfoFrame::SetValueCell(QTreeWidgetItem* item, const TAttributeRow& row) {
@@ -625,8 +626,8 @@ void TAttributeInfoFrame::ShowHelpAndDetails() {
     ThvProduct* product = nullptr;
     if (row && row->Attribute) {
         const std::string description = Trim(row->Attribute->Description());
-        FHelpTitle->setText(Q(Trim(row->Attribute->Caption())));
-        FHelpText->setText(Q(HelpDescription(row->Attribute->Description())));
+        SetLiteralText(*FHelpTitle, Q(Trim(row->Attribute->Caption())));
+        SetLiteralText(*FHelpText, Q(HelpDescription(row->Attribute->Description())));
         FHelpPanel->setVisible(!description.empty());
     } else {
         FHelpPanel->hide();

@@ -33,6 +33,7 @@
 #include "guide/fWarnings.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -274,7 +275,7 @@ void TInfoPage::ShowSelection() {
     const std::int32_t vehicleId = ApplicationData->GetCurrentVehicle()->VehicleID;
     if (vehicleId != FShownVehicleId) {
         std::string title = AppVehicleTitle();
-        VehicleLabel_->setText(Q(title));
+        SetLiteralText(*VehicleLabel_, Q(title));
         PostLayoutHeader();
         CollectWarnings();
         UpdateWarningsPanel();
@@ -371,7 +372,7 @@ void TInfoPage::ShowSectionPath(QTreeWidgetItem* node) {
     for (QTreeWidgetItem* ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
         path = ancestor->text(0) + "/" + path;
     path = path.trimmed();
-    SectionLabel_->setText(path);
+    SetLiteralText(*SectionLabel_, path);
     SectionLabel_->setVisible(!path.isEmpty());
     PostLayoutHeader();
 }

@@ -417,7 +417,7 @@ void TInstallsBase::ProjectNamePanelClick() {
         if (!renamed)
             return;
         // The folder has its new name; the description stayed as it was.
-        description = FileToString(newFolder + kProjectDescriptionFileName);
+        description = ReadDescription(newFolder + kProjectDescriptionFileName);
     }
     folder_ = newFolder;
     MoveStripTo(newFolder);

@@ -27,6 +27,7 @@
 #include "guide/PreviewLimits.h"
 #include "guide/UnopenedFilePanel.h"
 #include "platform/Paths.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -129,10 +130,9 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     case TPreviewKind::Pdf: {
         if (const QString why = WhyFileIsRefused(path, Limits.MaxPdfBytes); !why.isEmpty())
             return MakeRefusal(path, why);
-        auto pdf = std::make_unique<TPdfPreview>(holderPanel_);
-        if (!pdf->Load(path))
-            return MakeNote(QString("The document \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()));
-        return pdf.release();
+        auto* pdf = new TPdfPreview(holderPanel_);
+        pdf->Load(path, Limits.MaxPdfBytes);
+        return pdf;
     }
     case TPreviewKind::Image: {
         if (const QString why = WhyFileIsRefused(path, Limits.MaxResourceBytes); !why.isEmpty())
@@ -292,7 +292,7 @@ QWidget* TPreviewPage::MakeNote(const QString& text) {
     note->setObjectName("ExternalNote");
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
-    note->setText(text);
+    SetLiteralText(*note, text);
     return note;
 }
 
@@ -351,8 +351,13 @@ void TPreviewPage::Print() {
 }
 
 // Only what the page shows itself can be printed, refreshed and selected; a
-// note about a file or address sent to the desktop's viewer cannot.
-bool TPreviewPage::CanPrint() { return PdfView() || TextView() || PlainTextView() || ImageView(); }
+// note about a file or address sent to the desktop's viewer cannot, nor a
+// document still on its way or one that could not be shown.
+bool TPreviewPage::CanPrint() {
+    if (TPdfPreview* pdf = PdfView())
+        return pdf->PageCount() > 0;
+    return TextView() || PlainTextView() || ImageView();
+}
 
 void TPreviewPage::RefreshPage() {
     TBasePage::RefreshPage();

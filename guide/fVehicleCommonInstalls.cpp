@@ -31,6 +31,7 @@
 #include "guide/fVehicleCategories.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -483,7 +484,7 @@ void TVehicleCategoriesFrame::ShowCommonInstallStatus(const QString& text, bool 
         return;
     FCommonInstallStatusNode = new QTreeWidgetItem({text});
     FCommonInstallStatusNode->setFlags(Qt::ItemIsEnabled);
-    FCommonInstallStatusNode->setToolTip(0, text);
+    FCommonInstallStatusNode->setToolTip(0, LiteralToolTip(text));
     if (failed)
         FCommonInstallStatusNode->setForeground(0, QColor(0xB0, 0x20, 0x20));
     else

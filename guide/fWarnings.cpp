@@ -11,6 +11,7 @@
 
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -110,13 +111,13 @@ void TWarningsForm::SetWarnings(const QString& Text) {
         bullet->move(kBulletLeft, y - kBulletRaise);
         FBulletLabels.push_back(bullet);
 
-        auto* label = new QLabel(line, FHolderPanel);
+        auto* label = new QLabel(FHolderPanel);
         label->setObjectName(QString("TextLabel%1").arg(FTextLabels.size() + 1));
         QFont bold = font();
         bold.setBold(true);
         label->setFont(bold);
         label->setWordWrap(true);
-        label->setTextFormat(Qt::PlainText);
+        SetLiteralText(*label, line);
         label->ensurePolished();
         label->setGeometry(kTextLeft, y, kTextWidth, label->heightForWidth(kTextWidth));
         FTextLabels.push_back(label);

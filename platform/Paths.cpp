@@ -4,13 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileRead.h"
+
 namespace torvane::paths {
 namespace {
+
+// The desktop's list of user folders holds a dozen lines.
+constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -23,9 +28,12 @@ bool HomeOverridden() { return !Env("TORVANE_HOME").empty(); }
 // KEY="/absolute/folder"); Fallback below home when the entry is missing,
 // relative, or names home itself (which the format takes as "none").
 std::string UserFolder(const std::string& key, const std::string& fallback) {
-    std::ifstream file(ConfigHome() + "user-dirs.dirs");
+    // The desktop's own file, a link to it followed as the desktop does; a
+    // file that is no regular one of a sane size counts as none.
+    const TFileRead file = ReadFileWithin(ConfigHome() + "user-dirs.dirs", kMaxUserDirsBytes, TFileLinks::Followed);
+    std::istringstream lines(file.Bytes);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         const std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line[start] == '#' || line.compare(start, key.size() + 1, key + "=") != 0)
             continue;

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "Paths.h"
+#include "platform/FileRead.h"
 
 namespace torvane {
 
@@ -30,12 +30,13 @@ TorvaneConfig TorvaneConfig::FromText(const std::string& text, const std::string
 }
 
 TorvaneConfig TorvaneConfig::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EConfigError(Format("Cannot read the configuration file \"%s\".", path.c_str()));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path);
+    // The installation's file may be a link to one kept elsewhere: it is
+    // followed, but only to a regular file of a configuration's size.
+    const TFileRead file = ReadFileWithin(path, kMaxFileBytes, TFileLinks::Followed);
+    if (!file.Read())
+        throw EConfigError(Format("Cannot read the configuration file \"%s\": %s.", path.c_str(),
+                                  FileReadRefusal(file.Result, kMaxFileBytes, file.Error).c_str()));
+    return FromText(file.Bytes, path);
 }
 
 std::string TorvaneConfig::Locate() {
@@ -87,6 +88,18 @@ std::string TorvaneConfig::Get(const std::string& key) const {
 
 std::string TorvaneConfig::GetOr(const std::string& key, const std::string& fallback) const {
     return Has(key) ? Get(key) : fallback;
+}
+
+std::int64_t TorvaneConfig::MegabytesOr(const std::string& key, std::int64_t fallbackMB, std::int64_t maxMB) const {
+    const std::string text = Trim(GetOr(key, ""));
+    if (text.empty())
+        return fallbackMB << 20;
+    const bool digits = text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
+    const std::int64_t megabytes = digits ? std::stoll(text) : 0;
+    if (megabytes < 1 || megabytes > maxMB)
+        throw EConfigError(Format("%s in \"%s\" must be a number of megabytes from 1 to %lld.", key.c_str(),
+                                  path_.c_str(), static_cast<long long>(maxMB)));
+    return megabytes << 20;
 }
 
 HostAndPort SplitHostPort(const std::string& hostPort) {

@@ -3,6 +3,8 @@
 // the outside forum site's address) and the secrets that must not live in
 // source (envelope password, cipher key, update public key). Client and
 // stand-in server read the same file.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -28,6 +30,8 @@ public:
     static constexpr const char* kSessionIdleMinutes = "SessionIdleMinutes";
     // The program's: the largest document download, in megabytes.
     static constexpr const char* kDocumentDownloadLimitMB = "DocumentDownloadLimitMB";
+    // The program's: the largest update setup downloaded, in megabytes.
+    static constexpr const char* kUpdateDownloadLimitMB = "UpdateDownloadLimitMB";
 
     // Card charges: the merchant service (host[:port]), the host of its web
     // site (the sign-up page) and of its sign-in pages (the ticket pages).
@@ -46,8 +50,13 @@ public:
     // (off when missing; the report's dialog warns while it is on).
     static constexpr const char* kNPDAllowPlainFtp = "NPDAllowPlainFtp";
 
+    // The largest file read: a few dozen lines are expected.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
     // Parses "Key = Value" lines; "#" or ";" at the start of a line is a
-    // comment. Raises EConfigError when the file cannot be read.
+    // comment. Raises EConfigError when the file cannot be read: only a
+    // regular file of at most kMaxFileBytes is (a link followed to one;
+    // FileRead.h).
     static TorvaneConfig LoadFile(const std::string& path);
 
     // The file found from $TORVANE_CONFIG, else $TORVANE_HOME/torvane.conf,
@@ -62,6 +71,10 @@ public:
     // the key is missing or empty.
     std::string Get(const std::string& key) const;
     std::string GetOr(const std::string& key, const std::string& fallback) const;
+    // The bytes of a size given in megabytes ("200"): FallbackMB when the
+    // key is missing or empty; raises EConfigError naming the file and the
+    // key for anything but a whole number from 1 to MaxMB.
+    std::int64_t MegabytesOr(const std::string& key, std::int64_t fallbackMB, std::int64_t maxMB) const;
     bool Has(const std::string& key) const;
     const std::string& Path() const { return path_; }
 

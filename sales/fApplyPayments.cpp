@@ -49,6 +49,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -386,7 +387,7 @@ void TApplyPaymentsFrame::UnloadCustomer() {
 }
 
 void TApplyPaymentsFrame::ShowCustomerNotice(const std::string& text) {
-    customerNoticeLabel_->setText(Q(text));
+    SetLiteralText(*customerNoticeLabel_, Q(text));
     customerNoticeLabel_->setVisible(!text.empty());
 }
 

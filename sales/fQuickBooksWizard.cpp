@@ -241,6 +241,9 @@ QWidget* TQuickBooksWizardForm::MakeSheet(TSheet sheet, const QStringList& parag
     if (sheet == CompanyFileSheet) {
         companyFileLabel_ = new QLabel(texts);
         companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
+        // It holds the file's path as it is kept (CompanyFile): a file's
+        // name, shown as written and never cut.
+        companyFileLabel_->setTextFormat(Qt::PlainText);
         companyFileLabel_->setFrameShape(QFrame::StyledPanel);
         browseButton_ = new QToolButton(texts);
         browseButton_->setObjectName(QStringLiteral("BrowseButton"));

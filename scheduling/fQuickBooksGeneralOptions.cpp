@@ -46,6 +46,9 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
         QStringLiteral("This should be the same company file you specify when opening QuickBooks."), this));
     companyFileLabel_ = new QLabel(this);
     companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
+    // It holds the file's path as it is kept (CompanyFile): a file's name,
+    // shown as written and never cut.
+    companyFileLabel_->setTextFormat(Qt::PlainText);
     companyFileLabel_->setFrameShape(QFrame::StyledPanel);
     companyFileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     companyFileLabel_->setMinimumWidth(300);

@@ -12,6 +12,7 @@
 #include "sales/core/uQBCustomerCache.h"
 #include "scheduling/core/CustomerPicker.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -92,7 +93,7 @@ void TScheduleCustomerSearchFrame::DoSearch() {
     if (!customer) {
         // No customer's appointments are the results of this name.
         GetResults().FindNothing();
-        popupEdit_->setToolTip(QString::fromStdString(named.Refusal));
+        popupEdit_->setToolTip(LiteralToolTip(QString::fromStdString(named.Refusal)));
         return;
     }
     GetResults().Search(shown.Name, customer->FullName.empty() ? customer->Name : customer->FullName);

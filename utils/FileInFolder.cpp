@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,24 +36,10 @@ std::optional<std::vector<std::string_view>> NamesOf(std::string_view path) {
     return names;
 }
 
-TFileInFolderResult OpenFailure(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return TFileInFolderResult::Missing;
-    case ELOOP:
-        return TFileInFolderResult::Outside;
-    case ENXIO: // a socket
-    case ENODEV:
-        return TFileInFolderResult::NotRegular;
-    default:
-        return TFileInFolderResult::Failed;
-    }
-}
-
-TFileInFolder Refused(TFileInFolderResult result) {
+TFileInFolder Refused(TFileInFolderResult result, int error = 0) {
     TFileInFolder file;
     file.Result = result;
+    file.Error = error;
     return file;
 }
 
@@ -67,7 +51,8 @@ TFileInFolder ReadFileInFolder(const std::string& folder, std::string_view relat
         return Refused(TFileInFolderResult::Outside);
     auto dir = std::make_unique<TFileDescriptor>(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir->Get() < 0)
-        return Refused(OpenFailure(errno));
+        return Refused(errno == ENOENT || errno == ENOTDIR ? TFileInFolderResult::Missing : TFileInFolderResult::Failed,
+                       errno);
     for (std::size_t i = 0; i + 1 < names->size(); ++i) {
         const std::string name((*names)[i]);
         auto next = std::make_unique<TFileDescriptor>(
@@ -79,44 +64,15 @@ TFileInFolder ReadFileInFolder(const std::string& folder, std::string_view relat
             if (error == ENOTDIR && ::fstatat(dir->Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISLNK(info.st_mode))
                 return Refused(TFileInFolderResult::Outside);
-            return Refused(OpenFailure(error));
+            return Refused(error == ENOENT || error == ENOTDIR ? TFileInFolderResult::Missing
+                           : error == ELOOP                    ? TFileInFolderResult::Outside
+                                                               : TFileInFolderResult::Failed,
+                           error);
         }
         dir = std::move(next);
     }
-    const std::string last(names->back());
-    const TFileDescriptor fd(
-        ::openat(dir->Get(), last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0)
-        return Refused(OpenFailure(errno));
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
-        return Refused(TFileInFolderResult::Failed);
-    if (!S_ISREG(info.st_mode))
-        return Refused(TFileInFolderResult::NotRegular);
-    if (info.st_size < 0 || static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return Refused(TFileInFolderResult::TooLarge);
-    TFileInFolder file;
-    // One byte past the size tells a file that grew.
-    file.Bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t read = 0;
-    for (;;) {
-        if (read == file.Bytes.size()) {
-            if (file.Bytes.size() > maxBytes)
-                return Refused(TFileInFolderResult::TooLarge);
-            file.Bytes.resize(std::min(file.Bytes.size() * 2, maxBytes + 1));
-        }
-        const ssize_t n = ::read(fd.Get(), file.Bytes.data() + read, file.Bytes.size() - read);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return Refused(TFileInFolderResult::Failed);
-        if (n == 0)
-            break;
-        read += static_cast<std::size_t>(n);
-    }
-    file.Bytes.resize(read);
-    file.Result = TFileInFolderResult::Read;
-    return file;
+    TOpenedFile file = OpenFileToRead(dir->Get(), std::string(names->back()), maxBytes);
+    return ReadOpenedFile(file, maxBytes);
 }
 
 std::string FileInFolderRefusal(TFileInFolderResult result, std::size_t maxBytes) {

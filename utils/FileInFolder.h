@@ -11,22 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileRead.h"
+
 namespace torvane {
 
-enum class TFileInFolderResult {
-    Read,
-    Missing,    // no such file
-    Outside,    // an empty, absolute or ".." path, or a link on the way
-    NotRegular, // a folder, device, pipe or socket
-    TooLarge,   // larger than MaxBytes
-    Failed,     // the system refused the open or the read
-};
-
-struct TFileInFolder {
-    TFileInFolderResult Result = TFileInFolderResult::Failed;
-    std::string Bytes; // empty unless Read
-    bool Read() const { return Result == TFileInFolderResult::Read; }
-};
+// A file of the folder read, or why not (Outside: an empty, absolute or ".."
+// path, or a link on the way).
+using TFileInFolderResult = TFileReadResult;
+using TFileInFolder = TFileRead;
 
 // Reads the file at RelativePath ("pictures/dash.png": names parted by "/";
 // "." and empty names are skipped) below Folder (its own path may hold

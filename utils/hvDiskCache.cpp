@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/FileDescriptor.h"
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 namespace torvane {
 
 namespace {
+
+// The index holds a line per entry, an address and a file name: far more
+// than the entries of any capacity the program sets.
+constexpr std::size_t kMaxIndexBytes = std::size_t(4) << 20;
 
 void MakeFolder(const std::string& folder) { paths::MakePrivateFolder(folder); }
 
@@ -136,11 +141,15 @@ void ThvDiskCache::Put(const std::string& key, std::string_view data) {
 }
 
 void ThvDiskCache::Load() {
-    const std::string indexPath = folder_ + indexFileName_;
-    std::error_code ec;
-    if (indexFileName_.empty() || !fs::is_regular_file(indexPath, ec))
+    if (indexFileName_.empty())
         return;
-    const std::string text = FileToString(indexPath);
+    // An index that is no regular file of the cache's own size (a link, a
+    // pipe, a file grown past any the cache writes) counts as none: the
+    // cache starts empty, and the next Save puts a new index in its place.
+    const TFileRead index = ReadFileWithin(folder_ + indexFileName_, kMaxIndexBytes);
+    if (!index.Read())
+        return;
+    const std::string& text = index.Bytes;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);

@@ -146,8 +146,10 @@ std::string GetProgramFolder();
 // True when Path's canonical form lies inside BaseFolder's (not equal to it).
 bool IsPathInsideFolder(const std::string& path, const std::string& baseFolder);
 
-// The file's bytes; empty when it does not exist (or is a folder). Raises
-// EFOpenError when it exists but cannot be read, or lies outside BaseFolder.
+// The file's bytes; empty when it does not exist or is no regular file (a
+// folder, a pipe, a device). Raises EFOpenError when it exists but cannot
+// be read, or lies outside BaseFolder. Unbounded: for the program's own
+// files; a file from outside is read with ReadFileWithin.
 std::string FileToString(const std::string& fileName, const std::string& baseFolder = std::string());
 // The file then holds exactly Text (created or emptied first). Raises
 // EFCreateError when it cannot be created (or lies outside BaseFolder) and

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "SystemErrors.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/PercentEncoding.h"
@@ -84,11 +85,6 @@ fs::path Canonical(const std::string& path) {
 
 bool Allowed(const std::string& path, const std::string& baseFolder) {
     return baseFolder.empty() || IsPathInsideFolder(path, baseFolder);
-}
-
-bool IsRegularFile(const std::string& name) {
-    struct stat info {};
-    return ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool IsDirectory(const std::string& name) {
@@ -305,28 +301,11 @@ bool IsPathInsideFolder(const std::string& path, const std::string& baseFolder) 
 std::string FileToString(const std::string& fileName, const std::string& baseFolder) {
     if (!Allowed(fileName, baseFolder))
         throw EFOpenError(fileName, "The path lies outside its base folder.");
-    if (!IsRegularFile(fileName))
-        return std::string();
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EFOpenError(fileName, SysErrorMessage(errno));
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw EFOpenError(fileName, SysErrorMessage(error));
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return content;
+    // Whole, however large: only for files the program itself wrote.
+    TFileRead file = ReadFileWithin(fileName, kAnySize, TFileLinks::Followed);
+    if (file.Result == TFileReadResult::Failed)
+        throw EFOpenError(fileName, SysErrorMessage(file.Error));
+    return std::move(file.Bytes);
 }
 
 void StringToFile(const std::string& fileName, const std::string& text, const std::string& baseFolder) {

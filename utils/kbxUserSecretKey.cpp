@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
 #include "utils/FileDescriptor.h"
@@ -25,22 +26,19 @@ enum class TKeyFileState { Found, Missing, Unusable };
 // link nor waits on a pipe or device, and what it opened is looked at before
 // anything is read from it.
 TKeyFileState ReadKeyFile(const std::string& file, Botan::secure_vector<std::uint8_t>& key, std::string& reason) {
-    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT)
-            return TKeyFileState::Missing;
-        reason = errno == ELOOP ? std::string("it is a link") : std::string(std::strerror(errno));
+    const TOpenedFile opened = OpenFileToRead(AT_FDCWD, file, kKeySize);
+    if (opened.Result == TFileReadResult::Missing)
+        return TKeyFileState::Missing;
+    if (opened.Result == TFileReadResult::TooLarge) {
+        reason = "it holds no key";
         return TKeyFileState::Unusable;
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        reason = std::strerror(errno);
+    if (!opened.Opened()) {
+        reason = FileReadRefusal(opened.Result, kKeySize, opened.Error);
         return TKeyFileState::Unusable;
     }
-    if (!S_ISREG(info.st_mode)) {
-        reason = "it is no regular file";
-        return TKeyFileState::Unusable;
-    }
+    const int fd = opened.Fd();
+    const struct stat& info = opened.Info;
     if (info.st_uid != ::geteuid()) {
         reason = "it belongs to another user";
         return TKeyFileState::Unusable;
@@ -50,11 +48,11 @@ TKeyFileState ReadKeyFile(const std::string& file, Botan::secure_vector<std::uin
         return TKeyFileState::Unusable;
     }
     if ((info.st_mode & 077) != 0)
-        ::fchmod(fd.Get(), 0600);
+        ::fchmod(fd, 0600);
     key.assign(kKeySize + 1, 0); // one byte more, to notice a file that grew
     std::size_t size = 0;
     while (size < key.size()) {
-        const ssize_t n = ::read(fd.Get(), key.data() + size, key.size() - size);
+        const ssize_t n = ::read(fd, key.data() + size, key.size() - size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

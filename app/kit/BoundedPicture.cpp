@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/kit/PictureHeaders.h"
-#include "utils/RegularFile.h"
+#include "platform/FileRead.h"
 
 namespace torvane {
 
@@ -387,15 +387,14 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
 
 QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
                               bool orient, TPictureRefusal* refusal, const std::stop_token& stop) {
-    std::string read;
-    if (ReadRegularFile(QFile::encodeName(path).toStdString(),
-                        static_cast<std::uint64_t>(std::max<qint64>(maxFileBytes, 0)),
-                        read) != TRegularFileRead::Read) {
+    TFileRead read = ReadFileWithin(QFile::encodeName(path).toStdString(),
+                                    static_cast<std::size_t>(std::max<qint64>(maxFileBytes, 0)));
+    if (!read.Read()) {
         Refused(refusal, TPictureRefusal::File);
         return {};
     }
-    const QByteArray bytes = QByteArray::fromStdString(read);
-    read = std::string();
+    const QByteArray bytes = QByteArray::fromStdString(read.Bytes);
+    read.Bytes = std::string();
     TPictureBudget budget(limits);
     return DecodeBoundedPicture(bytes, wanted, limits, budget, stop, orient, refusal);
 }

@@ -146,7 +146,7 @@ QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, const TPictur
 // The same for the picture in the regular file at Path of at most
 // MaxFileBytes, decoded alone; a null picture for anything else: a link, a
 // FIFO or a device is refused unread and never waited for
-// (utils/RegularFile.h).
+// (platform/FileRead.h).
 QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
                               bool orient = false, TPictureRefusal* refusal = nullptr,
                               const std::stop_token& stop = {});

@@ -15,6 +15,7 @@
 
 #include "utils/ExceptionChain.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -51,16 +52,16 @@ TDesktopAlertWindow::TDesktopAlertWindow(TDesktopAlert& owner, int index, const 
 
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
-    caption_ = new QLabel(Q(item.Caption), this);
+    caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("AlertCaption"));
-    caption_->setTextFormat(Qt::PlainText);
+    SetLiteralText(*caption_, Q(item.Caption));
     QFont bold = caption_->font();
     bold.setBold(true);
     caption_->setFont(bold);
     column->addWidget(caption_);
-    text_ = new QLabel(Q(item.Text), this);
+    text_ = new QLabel(this);
     text_->setObjectName(QStringLiteral("AlertText"));
-    text_->setTextFormat(Qt::PlainText);
+    SetLiteralText(*text_, Q(item.Text));
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     column->addWidget(text_, 1);

@@ -15,6 +15,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
+#include "platform/FileRead.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -23,7 +24,7 @@ namespace torvane {
 
 namespace {
 
-constexpr qint64 kMaxFilterFileSize = 1024 * 1024;
+constexpr std::size_t kMaxFilterFileSize = 1024 * 1024;
 
 QString ColumnKey(const TGridView& view, int column) {
     return view.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -95,10 +96,12 @@ bool WriteViewFile(const TGridView& view, const QString& fileName) {
 }
 
 void ReadFilterFile(TGridView& view, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFilterFileSize)
+    // A file that is not one the grid wrote (missing, too large, a pipe or a
+    // link) keeps the view unfiltered.
+    const TFileRead file = ReadFileWithin(S(fileName), kMaxFilterFileSize);
+    if (!file.Read())
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(file.Bytes));
     if (!document.isObject())
         return;
     view.Proxy()->ClearFilters();

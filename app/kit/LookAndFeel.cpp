@@ -17,6 +17,7 @@
 
 #include "app/kit/AppConstants.h"
 #include "app/kit/MainWindowBars.h"
+#include "platform/FileRead.h"
 #include "platform/SysUtils.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -29,7 +30,7 @@ namespace torvane {
 
 namespace {
 
-constexpr qint64 kMaxSkinFileSize = 1024 * 1024;
+constexpr std::size_t kMaxSkinFileSize = 1024 * 1024;
 
 // A palette from its two base colours, with the given roles set after.
 QPalette MakePalette(const QColor& button, const QColor& window,
@@ -319,21 +320,18 @@ bool ParseSkin(const std::string& text, TSkin& skin, std::string& error) {
 }
 
 bool LoadSkinFile(const std::string& fileName, TSkin& skin, std::string& error) {
-    QFile file(Q(fileName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "Cannot open " + fileName;
+    // A skin of the installation may be a link to one kept elsewhere: the
+    // link is followed, but only to a regular file of a skin's size.
+    const TFileRead file = ReadFileWithin(fileName, kMaxSkinFileSize, TFileLinks::Followed);
+    if (!file.Read()) {
+        error = "Cannot open " + fileName + ": " + FileReadRefusal(file.Result, kMaxSkinFileSize, file.Error);
         return false;
     }
-    if (file.size() > kMaxSkinFileSize) {
-        error = fileName + " is too large for a skin file";
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (!ParseSkin(bytes.toStdString(), skin, error)) {
+    if (!ParseSkin(file.Bytes, skin, error)) {
         error = fileName + ": " + error;
         return false;
     }
-    skin.Name = QFileInfo(file).completeBaseName().toStdString();
+    skin.Name = QFileInfo(Q(fileName)).completeBaseName().toStdString();
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -248,7 +249,6 @@ TFlowPanel::TFlowPanel(const QString& objectName, QWidget* parent) : QFrame(pare
     caption_->setObjectName(objectName + "Caption");
     caption_->setWordWrap(true);
     caption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    caption_->setTextFormat(Qt::PlainText);
     texts->addWidget(title_);
     texts->addWidget(caption_, 1);
     layout->addWidget(image_, 0, Qt::AlignTop);
@@ -258,13 +258,13 @@ TFlowPanel::TFlowPanel(const QString& objectName, QWidget* parent) : QFrame(pare
 QString TFlowPanel::Title() const { return title_->text(); }
 
 void TFlowPanel::SetTitle(const QString& title) {
-    title_->setText(title);
+    SetLiteralText(*title_, title);
     title_->setVisible(!title.isEmpty());
 }
 
 QString TFlowPanel::Caption() const { return caption_->text(); }
 
-void TFlowPanel::SetCaption(const QString& caption) { caption_->setText(caption); }
+void TFlowPanel::SetCaption(const QString& caption) { SetLiteralText(*caption_, caption); }
 
 void TFlowPanel::SetImage(TImageList* images, int index) {
     images_ = images;

@@ -113,8 +113,9 @@ private:
     bool hot_ = false;
 };
 
-// An image beside a bold title and a wrapped caption; the whole panel is
-// one link.
+// An image beside a bold title and a wrapped caption, both shown as written
+// (they may name a folder or describe an attribute: LiteralText.h); the
+// whole panel is one link.
 class TFlowPanel : public QFrame {
     Q_OBJECT
 public:

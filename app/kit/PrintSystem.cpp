@@ -22,6 +22,7 @@
 
 #include "app/kit/ReportLink.h"
 #include "app/kit/TaskDialog.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SysUtils.h"
@@ -34,7 +35,7 @@ namespace torvane {
 
 namespace {
 
-constexpr qint64 kMaxStylesFileSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxStylesFileSize = 4 * 1024 * 1024;
 
 // The class name of an exception as a user reads it ("EPrintSettingsError").
 std::string ExceptionClassName(const std::exception& error) {
@@ -148,15 +149,14 @@ TPrintStyleManager::TPrintStyleManager() {
 }
 
 void TPrintStyleManager::LoadFromFile(const std::string& fileName) {
-    QFile file(Q(fileName));
-    if (!file.exists())
+    const TFileRead file = ReadFileWithin(fileName, kMaxStylesFileSize);
+    if (file.Result == TFileReadResult::Missing)
         return;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPrintSettingsError("Cannot open " + fileName);
-    if (file.size() > kMaxStylesFileSize)
-        throw EPrintSettingsError(fileName + " is too large for a print styles file.");
+    if (!file.Read())
+        throw EPrintSettingsError("Cannot open " + fileName + ": " +
+                                  FileReadRefusal(file.Result, kMaxStylesFileSize, file.Error) + ".");
     QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(file.Bytes), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         throw EPrintSettingsError(fileName + " is not a print styles file: " + parseError.errorString().toStdString());
     const QJsonObject root = document.object();

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/kit/GridHelpers.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -119,7 +120,8 @@ public:
         layout->setContentsMargins(10, 6, 10, 6);
         if (options.HeaderIcon != TTaskDialogIcon::None)
             layout->addWidget(IconLabel(options.HeaderIcon, 16, this, "HeaderIcon"));
-        auto* label = new QLabel(Q(options.HeaderText), this);
+        auto* label = new QLabel(this);
+        SetLiteralText(*label, Q(options.HeaderText));
         label->setObjectName(QStringLiteral("HeaderLabel"));
         QFont font = label->font();
         font.setBold(true);
@@ -219,9 +221,9 @@ void TTaskDialog::Build() {
     bodyLayout->addLayout(column, 1);
 
     if (!options_.MainInstruction.empty()) {
-        auto* instruction = new QLabel(Q(options_.MainInstruction), body);
+        auto* instruction = new QLabel(body);
+        SetLiteralText(*instruction, Q(options_.MainInstruction));
         instruction->setObjectName(QStringLiteral("MainInstructionLabel"));
-        instruction->setTextFormat(Qt::PlainText);
         instruction->setWordWrap(true);
         QFont font = instruction->font();
         font.setPointSizeF(font.pointSizeF() * 1.35);
@@ -232,9 +234,9 @@ void TTaskDialog::Build() {
         column->addWidget(instruction);
     }
     if (!options_.Content.empty()) {
-        auto* content = new QLabel(Q(options_.Content), body);
+        auto* content = new QLabel(body);
+        SetLiteralText(*content, Q(options_.Content));
         content->setObjectName(QStringLiteral("ContentLabel"));
-        content->setTextFormat(Qt::PlainText);
         content->setWordWrap(true);
         content->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(content);
@@ -300,7 +302,7 @@ void TTaskDialog::Build() {
             auto* push = box->addButton(Q(button.Caption), QDialogButtonBox::ActionRole);
             push->setObjectName(QStringLiteral("Button%1").arg(i));
             if (!button.Note.empty())
-                push->setToolTip(Q(button.Note));
+                push->setToolTip(LiteralToolTip(Q(button.Note)));
             push->setDefault(button.Result == defaultResult);
             const int result = button.Result;
             connect(push, &QPushButton::clicked, this, [this, result] { Choose(result); });
@@ -350,9 +352,9 @@ void TTaskDialog::Build() {
     }
 
     if (!options_.ExpandedText.empty()) {
-        expandedLabel_ = new QLabel(Q(options_.ExpandedText), this);
+        expandedLabel_ = new QLabel(this);
+        SetLiteralText(*expandedLabel_, Q(options_.ExpandedText));
         expandedLabel_->setObjectName(QStringLiteral("ExpandedLabel"));
-        expandedLabel_->setTextFormat(Qt::PlainText);
         expandedLabel_->setWordWrap(true);
         expandedLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
         if (expandTarget == column)

@@ -61,9 +61,11 @@ struct TTaskDialogButton {
     bool Cancel = false; // chosen by Escape or by closing the window
 };
 
-// Everything a task dialog shows. Texts are UTF-8 and shown as plain text,
-// except the footer, where <a href="...">label</a> marks a link (opened in
-// the browser; only http, https and mailto addresses).
+// Everything a task dialog shows. Texts are UTF-8 and shown as written
+// (SetLiteralText: plain text, within what a label may lay out; a message
+// may carry a server's or a file's text), except the footer, where
+// <a href="...">label</a> marks a link (opened in the browser; only http,
+// https and mailto addresses).
 struct TTaskDialogOptions {
     std::string Name; // object name of the dialog ("GDIPlusDialog")
     std::string Title;

@@ -36,6 +36,7 @@
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
@@ -86,8 +87,11 @@ TUpdateSetupStarter& Starter() {
 
 bool StartSetup(const std::string& fileName) { return Starter() ? Starter()(fileName) : DefaultStartSetup(fileName); }
 
+// The wizard's texts name the update's version and file, as the update
+// service wrote them: shown as written.
 QLabel* WrappedLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    SetLiteralText(*label, text);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -556,7 +560,7 @@ void TUpdatesForm::PrepareUpdatesPage() {
         WhatsNewBrowser2_->LoadFromString(FWhatsNew);
     }
     text += "\r\n\r\nClick the Next button below to download the latest updates.";
-    UpdatesLabel_->setText(Q(text));
+    SetLiteralText(*UpdatesLabel_, Q(text));
 }
 
 // --- downloading --------------------------------------------------------------------------
@@ -611,7 +615,8 @@ void TUpdatesForm::DownloadUpdate() {
             FSignature = signature;
             FinishedLabel_->setText(QString::fromLatin1(kDownloadedText));
         } else {
-            FinishedLabel_->setText(
+            SetLiteralText(
+                *FinishedLabel_,
                 Q(Format("Updates for your application have been downloaded to \"%s\", but they were not started "
                          "because %s.\r\n\r\nClick the Finish button below to exit the wizard.",
                          FDownloadedFile.c_str(), UpdateSignatureProblem(FSignatureCheck).c_str())));

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -142,7 +143,15 @@ void SetUpClient(TNetClient& client, long stallSeconds) {
 
 const TNetHeaders kAcceptHeaders = {{"Accept", "text/html, */*"}};
 
+// The largest limit a setting may give, as for documents.
+constexpr std::int64_t kMaxDownloadLimitMB = 1048576;
+
 } // namespace
+
+std::int64_t UpdateDownloadLimitBytes() {
+    return TorvaneConfig::Current().MegabytesOr(TorvaneConfig::kUpdateDownloadLimitMB, kDefaultUpdateDownloadLimitMB,
+                                                kMaxDownloadLimitMB);
+}
 
 TUpdateDownloader::TUpdateDownloader() = default;
 
@@ -150,9 +159,17 @@ TUpdateDownloader::~TUpdateDownloader() = default;
 
 void TUpdateDownloader::Download(const std::string& url, const std::string& fileName, const TDownloadEvents& events) {
     cancel_ = false;
-    TNetFileSink file(fileName);
+    const std::uint64_t limit = MaxSetupBytes ? *MaxSetupBytes : static_cast<std::uint64_t>(UpdateDownloadLimitBytes());
+    std::optional<TNetFileSink> file(std::in_place, fileName);
+    // A setup cut short is none: nothing of a failed download is kept.
+    const auto discard = [&] {
+        file.reset();
+        std::error_code ignored;
+        std::filesystem::remove(fileName, ignored);
+    };
     TNetClient client;
     SetUpClient(client, StallTimeoutSeconds);
+    client.MaxBodySize = limit;
     bool begun = false;
     std::int64_t lastPosition = -1;
     client.OnProgress = [&](const TNetProgress& progress) {
@@ -175,23 +192,37 @@ void TUpdateDownloader::Download(const std::string& url, const std::string& file
     };
     connected_ = true;
     try {
-        client.Get(url, file, kAcceptHeaders);
+        client.Get(url, *file, kAcceptHeaders);
     } catch (const ENetError& error) {
         connected_ = false;
         endWork();
+        discard();
         if (error.Kind() == TNetErrorKind::Cancelled || cancel_)
             throw EDownloadCancelled("The download was cancelled.");
+        if (error.Kind() == TNetErrorKind::TooLarge)
+            throw Exception(Format("The update was not downloaded: it is larger than %llu MB, the limit set by %s in "
+                                   "torvane.conf.",
+                                   static_cast<unsigned long long>(limit >> 20),
+                                   TorvaneConfig::kUpdateDownloadLimitMB));
         throw Exception(std::string("The update could not be downloaded: ") + error.what());
     } catch (...) {
         connected_ = false;
         endWork();
+        discard();
         throw;
     }
     connected_ = false;
     endWork();
-    if (cancel_)
+    if (cancel_) {
+        discard();
         throw EDownloadCancelled("The download was cancelled.");
-    file.Close();
+    }
+    try {
+        file->Close();
+    } catch (...) {
+        discard();
+        throw;
+    }
 }
 
 bool TUpdateDownloader::Fetch(const std::string& url, std::string& body, std::size_t limit) {

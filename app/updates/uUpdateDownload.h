@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/SysUtils.h"
@@ -56,6 +57,12 @@ public:
     using Exception::Exception;
 };
 
+// The largest setup downloaded: UpdateDownloadLimitMB of torvane.conf, in
+// megabytes (1 to 1048576; kDefaultUpdateDownloadLimitMB when absent).
+// Raises EConfigError for a value out of that range.
+inline constexpr std::int64_t kDefaultUpdateDownloadLimitMB = 1024;
+std::int64_t UpdateDownloadLimitBytes();
+
 // The events of a running download (called on the calling thread).
 struct TDownloadEvents {
     // The transfer began; Total is the expected length (0 when unknown).
@@ -77,13 +84,17 @@ public:
     TUpdateDownloader& operator=(const TUpdateDownloader&) = delete;
 
     // Writes the body into the file (created or replaced; closed in every
-    // case). Raises Exception with the reason on failure, EDownloadCancelled
-    // after Disconnect.
+    // case), at most MaxSetupBytes of it. Raises Exception with the reason on
+    // failure (a setup larger than the limit among them: refused at once
+    // when announced so), EDownloadCancelled after Disconnect; the file is
+    // then removed, since a setup cut short is none.
     void Download(const std::string& url, const std::string& fileName, const TDownloadEvents& events = {});
     // The body of a small resource; false when it cannot be had (an error
     // status, a failed transfer, more than Limit bytes).
     bool Fetch(const std::string& url, std::string& body, std::size_t limit);
 
+    // The largest setup; unset: UpdateDownloadLimitBytes().
+    std::optional<std::uint64_t> MaxSetupBytes;
     // A transfer that receives nothing for this many seconds fails (the
     // wizard can only be cancelled while bytes arrive).
     long StallTimeoutSeconds = 60;

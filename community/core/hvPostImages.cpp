@@ -1,10 +1,10 @@
 #include "hvPostImages.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "community/core/ForumWebSite.h"
+#include "platform/FileRead.h"
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/UrlOrigin.h"
@@ -132,14 +132,13 @@ bool ThvPostImageLoader::ReadCachedFile(const std::string& Address, std::string&
     const std::string path = cache_.Get(Address);
     if (path.empty())
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    // Only what a download can have left there: a regular file of at most a
+    // picture's size. Anything else is fetched again, and the lock held
+    // here never waits on a pipe.
+    TFileRead file = ReadFileWithin(path, kMaxImageSize);
+    if (!file.Read())
         return false;
-    Stream.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        Stream.clear();
-        return false;
-    }
+    Stream = std::move(file.Bytes);
     return true;
 }
 

@@ -215,18 +215,8 @@ std::string ThvDocumentPaths::DocumentsHostAddress() {
 }
 
 std::int64_t ThvDocumentPaths::DownloadLimitBytes() {
-    const TorvaneConfig& config = TorvaneConfig::Current();
-    const std::string text = Trim(config.GetOr(TorvaneConfig::kDocumentDownloadLimitMB, ""));
-    std::int64_t megabytes = kDefaultDownloadLimitMB;
-    if (!text.empty()) {
-        const bool digits = text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos;
-        megabytes = digits ? std::stoll(text) : 0;
-        if (megabytes < 1 || megabytes > kMaxDownloadLimitMB)
-            throw EConfigError(Format("%s in \"%s\" must be a number of megabytes from 1 to %lld.",
-                                      TorvaneConfig::kDocumentDownloadLimitMB, config.Path().c_str(),
-                                      static_cast<long long>(kMaxDownloadLimitMB)));
-    }
-    return megabytes << 20;
+    return TorvaneConfig::Current().MegabytesOr(TorvaneConfig::kDocumentDownloadLimitMB, kDefaultDownloadLimitMB,
+                                                kMaxDownloadLimitMB);
 }
 
 std::string ThvDocumentPaths::DownloadAddress(int kind, const std::string& fileName) {

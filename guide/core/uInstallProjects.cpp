@@ -1,5 +1,6 @@
 #include "uInstallProjects.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "utils/SystemErrors.h"
 #include "utils/kbxMiscFuncs.h"
@@ -106,8 +108,20 @@ std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::s
     return IsPathInsideFolder(folder, vehicleFolder) ? folder : std::string();
 }
 
+std::string ReadDescription(const std::string& fileName) {
+    TFileRead file = ReadFileWithin(fileName, kMaxDescriptionBytes);
+    if (file.Result == TFileReadResult::Missing)
+        return std::string();
+    if (!file.Read()) {
+        std::string why = FileReadRefusal(file.Result, kMaxDescriptionBytes, file.Error);
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        throw EFOpenError(fileName, why + ".");
+    }
+    return std::move(file.Bytes);
+}
+
 std::string DescriptionToShow(const std::string& fileName) {
-    const std::string text = FileToString(fileName);
+    const std::string text = ReadDescription(fileName);
     return IsBlank(text) ? std::string(kNoProjectDescriptionText) : text;
 }
 

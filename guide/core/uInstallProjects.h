@@ -12,6 +12,7 @@
 //
 // TInstallChange is what the project views broadcast on the application's
 // dispatcher after a change (messages kInstallProjectCreated and on).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,9 +66,19 @@ std::string VehicleInstallsFolder(const std::string& installsFolder, const std::
 // or the result would not lie inside the vehicle folder.
 std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::string& projectName);
 
+// The largest description file read: the few lines typed in a project's
+// or picture's dialog, with room to spare.
+inline constexpr std::size_t kMaxDescriptionBytes = std::size_t(1) << 20;
+
+// The text of a description file; empty when it does not exist. Raises
+// EFOpenError, with why, for anything else than a regular file of at most
+// kMaxDescriptionBytes reached by no link: a pipe or device put in an
+// install folder is refused at once, never waited on or read.
+std::string ReadDescription(const std::string& fileName);
+
 // The description as shown: the file's content when the file exists and is
 // not blank (spaces and control characters), else kNoProjectDescriptionText.
-// Raises EFOpenError when the file exists but cannot be read.
+// Raises EFOpenError as ReadDescription.
 std::string DescriptionToShow(const std::string& fileName);
 
 // The folder's sub-folders and its files, in the order the file system

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "platform/Base64.h"
+#include "platform/FileRead.h"
 #include "platform/Paths.h"
 #include "platform/SysUtils.h"
 #include "utils/FileDescriptor.h"
@@ -89,49 +90,16 @@ TJournalLock::~TJournalLock() {
 
 namespace {
 
-// The file's whole text; empty when it is missing.
+// The file's whole text; empty when it is missing. No link is followed,
+// and a pipe or device never holds the open.
 std::string ReadJournalText(const std::string& file, const std::string& what) {
-    const auto unreadable = [&](const std::string& why) {
-        return EJournalUnreadable(what + " \"" + file + "\" cannot be read: " + why);
-    };
-    // No link is followed, and a pipe or device never holds the open.
-    const TFileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT)
-            return {};
-        throw unreadable(errno == ELOOP ? std::string("it is a link.") : std::string(std::strerror(errno)) + ".");
-    }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
-        throw unreadable(std::string(std::strerror(errno)) + ".");
-    if (!S_ISREG(info.st_mode))
-        throw unreadable("it is no regular file.");
-    const auto tooLarge = [&] {
-        return unreadable("it is larger than " + std::to_string(kMaxJournalBytes >> 20) + " MB.");
-    };
-    if (static_cast<std::uint64_t>(info.st_size) > kMaxJournalBytes)
-        throw tooLarge();
-    std::string text;
-    text.resize(static_cast<std::size_t>(info.st_size) + 1);
-    std::size_t read = 0;
-    for (;;) {
-        if (read == text.size()) {
-            // It grew while read: at most one byte past the bound is taken.
-            if (text.size() > kMaxJournalBytes)
-                throw tooLarge();
-            text.resize(std::min(text.size() * 2, kMaxJournalBytes + 1));
-        }
-        const ssize_t n = ::read(fd.Get(), text.data() + read, text.size() - read);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw unreadable(std::string(std::strerror(errno)) + ".");
-        if (n == 0)
-            break;
-        read += static_cast<std::size_t>(n);
-    }
-    text.resize(read);
-    return text;
+    TFileRead read = ReadFileWithin(file, kMaxJournalBytes);
+    if (read.Result == TFileReadResult::Missing)
+        return {};
+    if (!read.Read())
+        throw EJournalUnreadable(what + " \"" + file + "\" cannot be read: " +
+                                 FileReadRefusal(read.Result, kMaxJournalBytes, read.Error) + ".");
+    return std::move(read.Bytes);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,7 +30,9 @@
 #include "tests/community/ForumViewsFixture.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/WatchedPipe.h"
 #include "utils/hvDiskCache.h"
+#include "utils/kbxMiscFuncs.h"
 
 namespace torvane::test {
 namespace {
@@ -79,6 +83,44 @@ TEST_F(PostImages, APictureShownTwiceIsFetchedOnce) {
                                .value<QImage>();
     EXPECT_EQ(picture.width(), 320);
     EXPECT_FALSE(CommunityData().GetDiskCache()->Get(SiteAddress("/uploads/f150-bezel.jpg")).empty());
+}
+
+// A cached picture is taken only as a download left it: a regular file of at
+// most a picture's size. Anything else in its place (a pipe, which would
+// hold every load behind the loader's lock, a device, a file past the
+// size) is fetched again.
+TEST_F(PostImages, ACachedPictureThatIsNoRegularFileOfItsSizeIsFetchedAgain) {
+    ThvPostImageLoader loader(*CommunityData().GetDiskCache());
+    const std::string address = SiteAddress("/uploads/f150-bezel.jpg");
+    std::string picture;
+    ASSERT_TRUE(loader.Load(address, picture));
+    std::unique_ptr<test::TWatchedPipe> pipe;
+    const struct {
+        const char* Case;
+        std::function<void(const std::string& file)> Make;
+    } cases[] = {
+        {"a pipe", [&](const std::string& file) { pipe = std::make_unique<test::TWatchedPipe>(file); }},
+        {"a file past a picture's size",
+         [](const std::string& file) {
+             StringToFile(file, "");
+             std::filesystem::resize_file(file, ThvPostImageLoader::kMaxImageSize + 1);
+         }},
+        // Last: the cache itself gives out no link, and keeps it in its index.
+        {"a link to a device", [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+    };
+    int requests = SiteRequests("/forum/uploads/f150-bezel.jpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string cached = CommunityData().GetDiskCache()->Get(address);
+        ASSERT_FALSE(cached.empty());
+        std::filesystem::remove(cached);
+        c.Make(cached);
+        std::string stream;
+        EXPECT_TRUE(loader.Load(address, stream));
+        EXPECT_EQ(stream, picture);
+        EXPECT_EQ(SiteRequests("/forum/uploads/f150-bezel.jpg"), ++requests);
+        pipe.reset();
+    }
 }
 
 TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {

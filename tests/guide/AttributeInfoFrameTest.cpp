@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -40,6 +41,7 @@
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/guide/CommonInstallsWait.h"
 #include "tests/guide/NavigationTestVehicles.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
@@ -312,6 +314,33 @@ TEST_F(AttributeInfoFrameTest, ACompanyValueShowsBlueWithTheVehicleValueAsHint) 
     EXPECT_EQ(frame->ProductDetailsFrame()->Product(), frame->RowOf(kit)->Product);
     frame->VehicleGrid()->setCurrentItem(Row("Radio Opening"));
     EXPECT_TRUE(frame->ProductDetailsFrame()->isHidden());
+}
+
+// A description or caption is the content server's text: the help panel
+// shows it as written, and never reads a file it names.
+TEST_F(AttributeInfoFrameTest, AHelpTextNamingAPipeIsShownAsWrittenAndThePipeIsNeverOpened) {
+    Start();
+    ShowCategory("Factory Radio");
+    QTreeWidgetItem* steps = Row("Removal Steps");
+    ASSERT_NE(steps, nullptr);
+    ThvAttribute* attribute = frame->RowOf(steps)->Attribute;
+    ASSERT_NE(attribute, nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TWatchedPipe pipe(folder.filePath("pipe").toStdString());
+    const std::string description = "<link rel=\"stylesheet\" href=\"" + pipe.Path() + "\"><img src=\"" + pipe.Path() +
+                                    "\"> Order in which the trim comes off.";
+    const std::string caption = "<img src=\"file://" + pipe.Path() + "\">Removal Steps";
+    attribute->SetDescription(description);
+    attribute->SetCaption(caption);
+    frame->VehicleGrid()->setCurrentItem(Row("Radio Opening"));
+    frame->VehicleGrid()->setCurrentItem(steps);
+    frame->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->HelpPanel()->isHidden());
+    EXPECT_EQ(frame->HelpText()->text(), Q(description));
+    EXPECT_EQ(frame->HelpTitle()->text(), Q(caption));
+    EXPECT_FALSE(pipe.Opened());
 }
 
 TEST_F(AttributeInfoFrameTest, TheOpenEditorIsDroppedBeforeAnotherVehicleLoads) {

@@ -94,6 +94,7 @@ TEST_F(PreviewDocumentTest, APdfShowsInThePageWithItsTextAndPrintsAsText) {
     ASSERT_NE(page, nullptr);
     auto* pdf = qobject_cast<TPdfPreview*>(page->Browser());
     ASSERT_NE(pdf, nullptr) << "shown in the page, not sent to the desktop";
+    ASSERT_TRUE(WaitFor([pdf] { return !pdf->Loading(); }));
     EXPECT_EQ(pdf->PageCount(), 3);
     for (const QString& line : kPageTexts)
         EXPECT_TRUE(pdf->Text().simplified().contains(line)) << line.toStdString();

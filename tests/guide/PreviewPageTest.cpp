@@ -34,6 +34,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/DocumentPictures.h"
 #include "guide/DownloadDialog.h"
+#include "guide/PdfPreview.h"
 #include "guide/UnopenedFilePanel.h"
 #include "guide/fPreview.h"
 #include "server/SeedFolders.h"
@@ -75,6 +76,34 @@ TEST_F(PreviewPageTest, CommandsWaitForTheFirstAddress) {
     EXPECT_TRUE(page_.CanPrint());
     EXPECT_TRUE(page_.CanRefreshPage());
     EXPECT_FALSE(page_.CanSelectAll()) << "a picture has no text to select";
+}
+
+// A document is read and loaded on a worker: the page shows at once and its
+// pages follow; a file that is no document says so in the page.
+TEST_F(PreviewPageTest, ADocumentLoadsOnAWorkerAndOneThatIsNoneSaysSo) {
+    page_.Navigate(Sample("Documents/Vehicle/AIRBAG_SAFETY.PDF"));
+    auto* pdf = qobject_cast<TPdfPreview*>(page_.Browser());
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_TRUE(pdf->Loading()) << "the window's thread never waits for the document";
+    EXPECT_FALSE(page_.CanPrint()) << "nothing to print yet";
+    WaitForBackgroundWork();
+    EXPECT_FALSE(pdf->Loading());
+    EXPECT_GT(pdf->PageCount(), 0);
+    EXPECT_TRUE(page_.CanPrint());
+    EXPECT_TRUE(pdf->findChild<QLabel*>("PdfNote")->isHidden());
+
+    const std::string fake = home_.Path() + "fake.pdf";
+    StringToFile(fake, "%PDF-1.4\nno document follows\n");
+    page_.Navigate(fake);
+    pdf = qobject_cast<TPdfPreview*>(page_.Browser());
+    ASSERT_NE(pdf, nullptr);
+    WaitForBackgroundWork();
+    EXPECT_EQ(pdf->PageCount(), 0);
+    EXPECT_FALSE(page_.CanPrint());
+    const QLabel* note = pdf->findChild<QLabel*>("PdfNote");
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "The document \"fake.pdf\" cannot be shown.");
+    test::SaveWidgetShot(page_, "preview-page-pdf-refused");
 }
 
 TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDesktop) {

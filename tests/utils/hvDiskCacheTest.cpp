@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/SysUtils.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WatchedPipe.h"
 #include "utils/hvDiskCache.h"
 #include "utils/kbxMiscFuncs.h"
 
@@ -161,6 +163,48 @@ TEST_F(DiskCacheTest, IndexLinesNamingNoPlainFileInTheFolderAreSkipped) {
     empty.SetIndexFileName("cache.dat");
     empty.Load();
     EXPECT_EQ(empty.Count(), 0u);
+}
+
+// An index that is no regular file of the cache's size counts as none, is
+// never read or waited on, and the next save puts an index in its place.
+TEST_F(DiskCacheTest, AnIndexThatIsNoRegularFileOfItsSizeCountsAsNoneAndIsReplaced) {
+    fs::create_directories(folder_);
+    const std::string index = folder_ + "cache.dat";
+    StringToFile(folder_ + "real.dat", "K;kept.png\r\n");
+    const struct {
+        const char* Case;
+        std::function<void()> Make;
+    } cases[] = {
+        {"a link to an index", [&] { fs::create_symlink(folder_ + "real.dat", index); }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", index); }},
+        {"an index past its size",
+         [&] {
+             StringToFile(index, "K;kept.png\r\n");
+             fs::resize_file(index, std::uintmax_t(4) << 20 | 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        c.Make();
+        ThvDiskCache cache;
+        cache.SetFolder(folder_);
+        cache.SetIndexFileName("cache.dat");
+        cache.Load();
+        EXPECT_EQ(cache.Count(), 0u);
+        cache.Put("http://host/new.png", "n");
+        cache.Save();
+        EXPECT_FALSE(fs::is_symlink(index));
+        EXPECT_EQ(FileToString(index), "HTTP://HOST/NEW.PNG;" + cache.Files()[0] + "\r\n");
+        fs::remove(index);
+    }
+    {
+        const test::TWatchedPipe pipe(index);
+        ThvDiskCache cache;
+        cache.SetFolder(folder_);
+        cache.SetIndexFileName("cache.dat");
+        cache.Load();
+        EXPECT_EQ(cache.Count(), 0u);
+    }
 }
 
 TEST_F(DiskCacheTest, LinksInTheFolderAreNeitherWrittenThroughNorHandedOut) {

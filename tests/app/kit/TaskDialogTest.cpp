@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "app/kit/TaskDialog.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 
 using namespace torvane;
@@ -214,6 +217,48 @@ TEST(TaskDialog, BuildsTheWidgetsOfItsOptions) {
     EXPECT_TRUE(footer.contains("&lt;more&gt;")) << footer.toStdString();
     EXPECT_NE(dialog.findChild<QWidget*>("HeaderBand"), nullptr);
     test::SaveWidgetShot(dialog, "task-dialog-command-links");
+}
+
+// A message may carry a server's or a file's text (an error, a name): every
+// text is shown as written, and a file it names is never read.
+TEST(TaskDialog, TextsNamingAPipeAreShownAsWrittenAndThePipeIsNeverOpened) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const test::TWatchedPipe pipe(folder.filePath("pipe").toStdString());
+    const std::string sheet = "<link rel=\"stylesheet\" href=\"" + pipe.Path() + "\">";
+    const std::string picture = "<img src=\"" + pipe.Path() + "\">";
+    TTaskDialogOptions options;
+    options.Title = "Error";
+    options.HeaderText = sheet + "Header";
+    options.MainInstruction = picture + "The call failed";
+    options.Content = "<style>@import url(" + pipe.Path() + ");</style>The server said no.";
+    options.ExpandedText = sheet + picture + "Details";
+    options.Expanded = true;
+    options.CommonButtons = tcbNone;
+    options.Buttons = {{"Retry", picture + "Try again", mrRetry, true, false}};
+    TTaskDialog dialog(options);
+    dialog.Build();
+    dialog.show();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* Label;
+        const std::string& Text;
+    } labels[] = {{"HeaderLabel", options.HeaderText},
+                  {"MainInstructionLabel", options.MainInstruction},
+                  {"ContentLabel", options.Content},
+                  {"ExpandedLabel", options.ExpandedText}};
+    for (const auto& label : labels) {
+        auto* shown = dialog.findChild<QLabel*>(label.Label);
+        ASSERT_NE(shown, nullptr) << label.Label;
+        EXPECT_EQ(shown->text(), QString::fromStdString(label.Text)) << label.Label;
+    }
+    auto* retry = dialog.findChild<QPushButton*>("Button0");
+    ASSERT_NE(retry, nullptr);
+    QToolTip::showText(retry->mapToGlobal(QPoint(1, 1)), retry->toolTip(), retry);
+    QCoreApplication::processEvents();
+    QToolTip::hideText();
+    dialog.close();
+    EXPECT_FALSE(pipe.Opened());
 }
 
 TEST(TaskDialog, ModelessProgressDialog) {

@@ -173,5 +173,102 @@ TEST_F(StalledDownloadTest, AQuietServerFailsTheTransferInsteadOfHoldingIt) {
     EXPECT_TRUE(signature.empty());
 }
 
+// A setup larger than the limit is refused, announced so or not, and
+// nothing of it is kept; one at the limit arrives whole. The stand-in host
+// serves the files of its downloads folder (with their length) and a route
+// sends the same bytes without announcing their length.
+class LargeSetupTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t kLimit = std::size_t(1) << 20;
+
+    void SetUp() override {
+        std::filesystem::create_directories(downloads_.Path() + "Torvane");
+        StringToFile(downloads_.Path() + "Torvane/Over.run", std::string(kLimit + 1, 'x'));
+        StringToFile(downloads_.Path() + "Torvane/Large.run", std::string(2 * kLimit, 'x'));
+        StringToFile(downloads_.Path() + "Torvane/AtLimit.run", std::string(kLimit, 'y'));
+        server::RegisterUpdateDownloads(http_, downloads_.Path(), server::GenerateUpdateSigningKey().PrivateKeyPem);
+        http_.Get("/Unannounced/setup.run", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [sent = std::size_t(0)](std::size_t, httplib::DataSink& sink) mutable {
+                                                 const std::string piece(64 * 1024, 'z');
+                                                 if (sent >= 4 * kLimit) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 sent += piece.size();
+                                                 return sink.write(piece.data(), piece.size());
+                                             });
+        });
+        port_ = http_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        while (!http_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        downloader_.MaxSetupBytes = kLimit;
+    }
+    void TearDown() override {
+        http_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    TempFolder downloads_;
+    httplib::Server http_;
+    std::thread thread_;
+    int port_ = 0;
+    TUpdateDownloader downloader_;
+    TestHome home_;
+};
+
+TEST_F(LargeSetupTest, ASetupOverTheLimitIsRefusedWithItsReasonAndNothingOfItIsKept) {
+    const std::string file = home_.Path() + "setup.run";
+    for (const std::string path :
+         {"/Downloads/Torvane/Over.run", "/Downloads/Torvane/Large.run", "/Unannounced/setup.run"}) {
+        // A setup of an earlier download is replaced, not left in its place.
+        StringToFile(file, "an earlier setup");
+        try {
+            downloader_.Download(Url(path), file);
+            ADD_FAILURE() << path << " must be refused";
+        } catch (const EDownloadCancelled&) {
+            ADD_FAILURE() << path << " was not cancelled";
+        } catch (const Exception& error) {
+            EXPECT_NE(std::string(error.what()).find("larger than 1 MB"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("UpdateDownloadLimitMB"), std::string::npos) << error.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(file)) << path;
+        EXPECT_FALSE(downloader_.Connected());
+    }
+    downloader_.Download(Url("/Downloads/Torvane/AtLimit.run"), file);
+    EXPECT_EQ(ReadAll(file), std::string(kLimit, 'y'));
+}
+
+TEST(UpdateDownloadLimit, IsAGigabyteUnlessSetAndABadValueIsNamed) {
+    TestHome home;
+    const struct {
+        const char* Line;
+        std::int64_t Megabytes; // 0: refused
+    } cases[] = {{"", kDefaultUpdateDownloadLimitMB},
+                 {"UpdateDownloadLimitMB = 300", 300},
+                 {"UpdateDownloadLimitMB = 0", 0},
+                 {"UpdateDownloadLimitMB = 1048577", 0},
+                 {"UpdateDownloadLimitMB = 1.5", 0}};
+    int file = 0;
+    for (const auto& c : cases) {
+        // A file of its own each: the configuration is read again when its path changes.
+        const std::string config = home.Path() + "limit-" + std::to_string(++file) + ".conf";
+        StringToFile(config, DefaultTestConfig() + "\n" + c.Line + "\n");
+        setenv("TORVANE_CONFIG", config.c_str(), 1);
+        if (c.Megabytes) {
+            EXPECT_EQ(UpdateDownloadLimitBytes(), c.Megabytes << 20) << c.Line;
+            continue;
+        }
+        try {
+            UpdateDownloadLimitBytes();
+            ADD_FAILURE() << c.Line << " must be refused";
+        } catch (const EConfigError& error) {
+            EXPECT_NE(std::string(error.what()).find("UpdateDownloadLimitMB"), std::string::npos) << error.what();
+        }
+    }
+}
+
 } // namespace
 } // namespace torvane::test

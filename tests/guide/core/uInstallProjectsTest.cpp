@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 #include "guide/core/uInstallProjects.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WatchedPipe.h"
+#include "utils/SystemErrors.h"
 #include "utils/kbxMiscFuncs.h"
 
 namespace torvane::test {
@@ -73,6 +77,56 @@ TEST_F(InstallProjectsTest, ProjectsKeepTheirDescriptionFileAndAreNeverReplaced)
     StringToFile(folder + "notes.txt", "x");
     EXPECT_EQ(ListSubfolders(folder), std::vector<std::string>{"Dash Kit"});
     EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"notes.txt"});
+}
+
+// A description is shown only from a regular file of a description's size
+// reached by no link: anything else put in an install folder is refused at
+// once with why, never waited on (a pipe) or read without end (a device).
+TEST_F(InstallProjectsTest, ADescriptionThatIsNoRegularFileOfItsSizeIsRefusedAtOnceWithWhy) {
+    const std::string project = CreateProject(folder, "Dash Kit", "");
+    const std::string file = project + "dash.jpg.txt";
+    std::unique_ptr<TWatchedPipe> pipe;
+    const struct {
+        const char* Case;
+        std::function<void()> Make;
+        const char* Why; // empty: shown as none
+    } cases[] = {
+        {"missing", [] {}, ""},
+        {"a pipe", [&] { pipe = std::make_unique<TWatchedPipe>(file); }, "It is no regular file."},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "It is a link."},
+        {"a link to a description",
+         [&] {
+             StringToFile(project + "other.txt", "Amp under seat");
+             fs::create_symlink(project + "other.txt", file);
+         },
+         "It is a link."},
+        {"a folder", [&] { fs::create_directory(file); }, "It is no regular file."},
+        {"past its size",
+         [&] {
+             StringToFile(file, "");
+             fs::resize_file(file, kMaxDescriptionBytes + 1);
+         },
+         "It is larger than 1 MB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        c.Make();
+        if (*c.Why == '\0') {
+            EXPECT_EQ(DescriptionToShow(file), "No description available");
+        } else {
+            try {
+                DescriptionToShow(file);
+                ADD_FAILURE() << "shown";
+            } catch (const EFOpenError& error) {
+                EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+                EXPECT_NE(std::string(error.what()).find(c.Why), std::string::npos) << error.what();
+            }
+        }
+        pipe.reset();
+        fs::remove_all(file);
+    }
+    StringToFile(file, std::string(kMaxDescriptionBytes, 'd'));
+    EXPECT_EQ(DescriptionToShow(file).size(), kMaxDescriptionBytes);
 }
 
 TEST_F(InstallProjectsTest, RenamesChangeCaseThroughATemporaryNameAndRefuseOtherEntries) {
