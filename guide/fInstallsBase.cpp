@@ -207,7 +207,7 @@ void TInstallsBase::ListProjects(const std::string& vehicleFolder) {
         panel->SetImage(Images(48), 38);
         panel->SetTitle(Q(name));
         panel->SetCaption(Q("Date Modified: " + FileDate(base + name) + "\r\n" +
-                            DescriptionToShow(base + name + "/" + kProjectDescriptionFileName)));
+                            DescriptionOrWhy(base + name + "/" + kProjectDescriptionFileName)));
         panel->SetLink(true);
         panel->setFixedHeight(64);
         projectHolderPanel_->layout()->addWidget(panel);
@@ -346,7 +346,7 @@ void TInstallsBase::UpdateDetails() {
 void TInstallsBase::ShowProjectDetails() {
     VehicleNamePanel->SetCaption(Q(LastPathComponent(ContainingFolder(folder_))));
     ProjectNamePanel->SetTitle(Q(LastPathComponent(folder_)));
-    ProjectNamePanel->SetCaption(Q(DescriptionToShow(folder_ + kProjectDescriptionFileName)));
+    ProjectNamePanel->SetCaption(Q(DescriptionOrWhy(folder_ + kProjectDescriptionFileName)));
 }
 
 void TInstallsBase::ShowImageDetails() {
@@ -361,7 +361,7 @@ void TInstallsBase::ShowImageDetails() {
     }
     const std::string& file = files_[static_cast<size_t>(itemIndex_)];
     ImageNamePanel->SetTitle(Q(NameWithoutExtension(file)));
-    ImageNamePanel->SetCaption(Q(DescriptionToShow(file + ".txt")));
+    ImageNamePanel->SetCaption(Q(DescriptionOrWhy(file + ".txt")));
     ImageNamePanel->setEnabled(true);
     const QSize room = FullImage->size().expandedTo(QSize(kThumbnailWidth, kThumbnailWidth));
     if (file == imageFile_ && room == imageRoom_)

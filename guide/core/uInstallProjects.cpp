@@ -125,6 +125,14 @@ std::string DescriptionToShow(const std::string& fileName) {
     return IsBlank(text) ? std::string(kNoProjectDescriptionText) : text;
 }
 
+std::string DescriptionOrWhy(const std::string& fileName) {
+    try {
+        return DescriptionToShow(fileName);
+    } catch (const EFOpenError& error) {
+        return error.what();
+    }
+}
+
 std::vector<std::string> ListSubfolders(const std::string& folder) { return ListEntries(folder, true); }
 
 std::vector<std::string> ListFiles(const std::string& folder) { return ListEntries(folder, false); }

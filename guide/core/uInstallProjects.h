@@ -81,6 +81,10 @@ std::string ReadDescription(const std::string& fileName);
 // Raises EFOpenError as ReadDescription.
 std::string DescriptionToShow(const std::string& fileName);
 
+// DescriptionToShow, or why the file cannot be read in its place: one bad
+// description hides neither the other projects nor the picture beside it.
+std::string DescriptionOrWhy(const std::string& fileName);
+
 // The folder's sub-folders and its files, in the order the file system
 // lists them; names beginning with "." are hidden and not listed. Nothing
 // for a folder that does not exist.

@@ -265,6 +265,7 @@ TEST_F(InstallsPageTest, AProjectsPicturesFillTheStripOnWorkersWithoutTheHostile
     ASSERT_EQ(::symlink("/dev/zero", (project + "f zero.jpg").c_str()), 0);
     WriteFile(project + "g bomb.png", PngInflatingPastItsRows(1, 1, 1024));
     WriteFile(project + "h trunk.jpg", Photo({800, 600}));
+    ASSERT_EQ(::symlink("/dev/zero", (project + "h trunk.jpg.txt").c_str()), 0);
 
     TInstallsBase view;
     view.resize(800, 560);
@@ -302,6 +303,35 @@ TEST_F(InstallsPageTest, AProjectsPicturesFillTheStripOnWorkersWithoutTheHostile
     EXPECT_EQ(S(view.ImageNamePanel->Title()), "e door");
     EXPECT_EQ(S(view.ImageNamePanel->Caption()), "The door panel.");
     EXPECT_FALSE(view.FullImage->pixmap().isNull());
+
+    // A description that is no regular file says why in its place; its
+    // picture is shown all the same.
+    const auto trunk = std::find(view.Files().begin(), view.Files().end(), project + "h trunk.jpg");
+    ASSERT_NE(trunk, view.Files().end());
+    view.ThumbnailStripImageClick(static_cast<int>(trunk - view.Files().begin()));
+    WaitForPictures(view);
+    EXPECT_EQ(S(view.ImageNamePanel->Title()), "h trunk");
+    EXPECT_NE(S(view.ImageNamePanel->Caption()).find("It is a link."), std::string::npos)
+        << S(view.ImageNamePanel->Caption());
+    EXPECT_FALSE(view.FullImage->pixmap().isNull());
+}
+
+// One project's description that cannot be read hides none of the others.
+TEST_F(InstallsPageTest, AProjectsUnreadableDescriptionSaysWhyAndTheOthersAreListed) {
+    for (const char* project : {"Alarm", "Amp Rack", "Remote Start"})
+        Make("2004 Ford F150", project);
+    const std::string vehicle = installs + "2004 Ford F150/";
+    WriteFile(vehicle + "Alarm/" + kProjectDescriptionFileName, "Two-way alarm.");
+    ASSERT_EQ(::symlink("/dev/zero", (vehicle + "Amp Rack/" + kProjectDescriptionFileName).c_str()), 0);
+    WriteFile(vehicle + "Remote Start/" + kProjectDescriptionFileName, "Remote start kit.");
+
+    TInstallsBase view;
+    view.ShowProjects(vehicle);
+    ASSERT_EQ(view.ProjectPanels().size(), 3u);
+    const std::string amp = S(view.ProjectPanels()[1]->Caption());
+    EXPECT_NE(amp.find("It is a link."), std::string::npos) << amp;
+    EXPECT_NE(S(view.ProjectPanels()[0]->Caption()).find("Two-way alarm."), std::string::npos);
+    EXPECT_NE(S(view.ProjectPanels()[2]->Caption()).find("Remote start kit."), std::string::npos);
 }
 
 // Filled anew after a picture is added or removed, the strip keeps its order
