@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/BoundedPicture.h"
 
 namespace torvane {
@@ -11,20 +12,32 @@ namespace {
 constexpr qint64 kMaxPictureFileBytes = qint64(32) << 20;
 } // namespace
 
-TPictureView::TPictureView(QWidget* parent) : QWidget(parent) {}
+TPictureView::TPictureView(QWidget* parent) : QWidget(parent), work_(std::make_unique<TBackgroundWork>()) {}
 
-bool TPictureView::LoadFromFile(const QString& fileName) {
+TPictureView::~TPictureView() = default;
+
+void TPictureView::LoadFromFile(const QString& fileName) {
+    Clear();
     // Within the bounds of every picture from outside, turned as it says.
-    const QImage image = ReadBoundedPictureFile(fileName, kMaxPictureFileBytes, QSize(), TPictureLimits(), true);
-    picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-    update();
-    return HasPicture();
+    work_->Start(
+        [fileName](const std::stop_token& stop) {
+            return ReadBoundedPictureFile(fileName, kMaxPictureFileBytes, QSize(), TPictureLimits(), true, nullptr,
+                                          stop);
+        },
+        [this](const QImage& image) {
+            picture_ = image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+            update();
+            emit Loaded(HasPicture());
+        });
 }
 
 void TPictureView::Clear() {
+    work_->Cancel();
     picture_ = QPixmap();
     update();
 }
+
+bool TPictureView::Loading() const { return work_->Busy(); }
 
 void TPictureView::paintEvent(QPaintEvent*) {
     if (picture_.isNull())

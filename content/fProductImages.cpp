@@ -67,6 +67,10 @@ TProductImagesFrame::TProductImagesFrame(TProductDetailsContext* context, QWidge
     previewSplitter_->setStretchFactor(0, 1);
     previewSplitter_->setStretchFactor(1, 0);
     previewImage_->hide();
+    connect(previewImage_, &TPictureView::Loaded, this, [this](bool shown) {
+        if (!shown)
+            previewImage_->hide();
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +162,10 @@ void TProductImagesFrame::ShowFocusedImage() {
         if (ProductImageNeedsDownload(remote, local))
             DownloadImage();
         const QString path = Cell(row, LocalFilePathColumn).toString();
-        shown = !path.isEmpty() && QFile::exists(path) && previewImage_->LoadFromFile(path);
+        // Read on a worker; one that is no picture hides the preview again.
+        shown = !path.isEmpty() && QFile::exists(path);
+        if (shown)
+            previewImage_->LoadFromFile(path);
     }
     if (!shown)
         previewImage_->Clear();

@@ -60,6 +60,10 @@ TProductSummaryFrame::TProductSummaryFrame(TProductDetailsContext* context, QWid
     image_ = new TPictureView(borderPanel_);
     image_->setObjectName(QStringLiteral("Image"));
     image_->SetSmooth(true);
+    connect(image_, &TPictureView::Loaded, this, [this](bool shown) {
+        if (!shown)
+            SetPictureVisible(false);
+    });
     pictureLayout->addWidget(image_);
     borderPanel_->setGeometry(kSummaryCardLeft + kCardWidth + 8, kSummaryCardTop, kPictureWidth, 145);
 
@@ -143,10 +147,14 @@ void TProductSummaryFrame::ShowProduct() {
         } catch (const ENetError&) {
             // A picture that cannot be fetched is simply not shown.
         }
-        const bool shown = !path.empty() && QFile::exists(Q(path)) && image_->LoadFromFile(Q(path));
-        if (!shown)
+        // The panel waits for the picture, read on a worker; one that is
+        // none hides it again.
+        const bool exists = !path.empty() && QFile::exists(Q(path));
+        if (exists)
+            image_->LoadFromFile(Q(path));
+        else
             image_->Clear();
-        SetPictureVisible(shown);
+        SetPictureVisible(exists);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +17,8 @@
 #include "app/core/AppServices.h"
 #include "app/core/ApplicationListener.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/NavigatorFrames.h"
@@ -39,6 +40,8 @@ namespace {
 
 TImageList* Images(int size) { return size == 48 ? ShellImages(48) : ShellImages(32); }
 
+constexpr int kThumbnailWidth = 64;
+
 TFlowPanel* MakePanel(const char* name, const QString& title, const QString& caption, int image, QWidget* parent) {
     auto* panel = new TFlowPanel(name, parent);
     panel->SetTitle(title);
@@ -58,30 +61,31 @@ std::string FileDate(const std::string& path) {
 } // namespace
 
 TInstallsBase::TInstallsBase(QWidget* owner)
-    : TBasePage(owner), FInstallReceiver(std::make_unique<ThvMessageReceiver>()) {
+    : TBasePage(owner), installReceiver_(std::make_unique<ThvMessageReceiver>()),
+      thumbnailWork_(std::make_unique<TBackgroundWork>()), imageWork_(std::make_unique<TBackgroundWork>()) {
     setObjectName("InstallsBase");
-    ListenToApplication(*FInstallReceiver,
+    ListenToApplication(*installReceiver_,
                         [this](std::int32_t msg, void* data, ThvMessageReceiver*) { InstallChanged(msg, data); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FPages = new QStackedWidget(this);
-    FPages->setObjectName("PageControl");
-    layout->addWidget(FPages);
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName("PageControl");
+    layout->addWidget(pages_);
 
     // Manage: the projects of a vehicle folder.
-    FManageSheet = new QWidget;
-    FManageSheet->setObjectName("ManageSheet");
-    auto* manageLayout = new QVBoxLayout(FManageSheet);
+    manageSheet_ = new QWidget;
+    manageSheet_->setObjectName("ManageSheet");
+    auto* manageLayout = new QVBoxLayout(manageSheet_);
     manageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* manageScroll = new QScrollArea(FManageSheet);
+    auto* manageScroll = new QScrollArea(manageSheet_);
     manageScroll->setWidgetResizable(true);
     manageScroll->setFrameShape(QFrame::NoFrame);
-    FProjectHolderPanel = new QWidget;
-    FProjectHolderPanel->setObjectName("ProjectHolderPanel");
-    auto* holder = new QVBoxLayout(FProjectHolderPanel);
+    projectHolderPanel_ = new QWidget;
+    projectHolderPanel_->setObjectName("ProjectHolderPanel");
+    auto* holder = new QVBoxLayout(projectHolderPanel_);
     holder->setAlignment(Qt::AlignTop);
-    CreateProjectLink = new TFlowPanel("CreateProjectLink", FProjectHolderPanel);
+    CreateProjectLink = new TFlowPanel("CreateProjectLink", projectHolderPanel_);
     CreateProjectLink->SetTitle("Create New Custom Installation");
     CreateProjectLink->SetCaption("Click here to create a new custom installation folder.  Within this new folder you "
                                   "can add images of your custom installation.  You can also title your images and add "
@@ -89,17 +93,17 @@ TInstallsBase::TInstallsBase(QWidget* owner)
     CreateProjectLink->SetImage(Images(48), 65);
     CreateProjectLink->SetLink(true);
     holder->addWidget(CreateProjectLink);
-    manageScroll->setWidget(FProjectHolderPanel);
+    manageScroll->setWidget(projectHolderPanel_);
     manageLayout->addWidget(manageScroll);
-    FPages->addWidget(FManageSheet);
+    pages_->addWidget(manageSheet_);
 
     // View: one project's pictures.
-    FViewSheet = new QWidget;
-    FViewSheet->setObjectName("ViewSheet");
-    auto* viewLayout = new QVBoxLayout(FViewSheet);
+    viewSheet_ = new QWidget;
+    viewSheet_->setObjectName("ViewSheet");
+    auto* viewLayout = new QVBoxLayout(viewSheet_);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     auto* upper = new QHBoxLayout;
-    auto* fullHolder = new QWidget(FViewSheet);
+    auto* fullHolder = new QWidget(viewSheet_);
     fullHolder->setObjectName("FullImageHolder");
     auto* fullLayout = new QVBoxLayout(fullHolder);
     fullLayout->setContentsMargins(8, 8, 8, 8);
@@ -110,7 +114,7 @@ TInstallsBase::TInstallsBase(QWidget* owner)
     FullImage->setCursor(Qt::PointingHandCursor);
     fullLayout->addWidget(FullImage);
     upper->addWidget(fullHolder, 1);
-    auto* actionScroll = new QScrollArea(FViewSheet);
+    auto* actionScroll = new QScrollArea(viewSheet_);
     actionScroll->setFixedWidth(204);
     actionScroll->setWidgetResizable(true);
     actionScroll->setFrameShape(QFrame::NoFrame);
@@ -134,9 +138,9 @@ TInstallsBase::TInstallsBase(QWidget* owner)
     actionScroll->setWidget(actions);
     upper->addWidget(actionScroll);
     viewLayout->addLayout(upper, 1);
-    auto* thumbnailsHeader = new THeaderPanel("ThumbnailsHeader", "Thumbnails", FViewSheet);
+    auto* thumbnailsHeader = new THeaderPanel("ThumbnailsHeader", "Thumbnails", viewSheet_);
     viewLayout->addWidget(thumbnailsHeader);
-    ThumbnailStrip = new QListWidget(FViewSheet);
+    ThumbnailStrip = new QListWidget(viewSheet_);
     ThumbnailStrip->setObjectName("ThumbnailStrip");
     ThumbnailStrip->setViewMode(QListView::IconMode);
     ThumbnailStrip->setFlow(QListView::LeftToRight);
@@ -145,8 +149,8 @@ TInstallsBase::TInstallsBase(QWidget* owner)
     ThumbnailStrip->setFixedHeight(97);
     ThumbnailStrip->setMovement(QListView::Static);
     viewLayout->addWidget(ThumbnailStrip);
-    FPages->addWidget(FViewSheet);
-    FPages->setCurrentWidget(FManageSheet);
+    pages_->addWidget(viewSheet_);
+    pages_->setCurrentWidget(manageSheet_);
 
     connect(CreateProjectLink, &TFlowPanel::Clicked, this, [this] { CreateProjectLinkClick(); });
     connect(ProjectNamePanel, &TFlowPanel::Clicked, this, [this] { ProjectNamePanelClick(); });
@@ -160,7 +164,11 @@ TInstallsBase::TInstallsBase(QWidget* owner)
 
 TInstallsBase::~TInstallsBase() = default;
 
-bool TInstallsBase::ViewSheetActive() const { return FPages->currentWidget() == FViewSheet; }
+bool TInstallsBase::ViewSheetActive() const { return pages_->currentWidget() == viewSheet_; }
+
+bool TInstallsBase::PicturesLoading() const {
+    return !pending_.empty() || thumbnailWork_->Busy() || imageWork_->Busy();
+}
 
 void TInstallsBase::Broadcast(std::int32_t msg, const std::string& path, const std::string& name,
                               const std::string& description) {
@@ -171,23 +179,23 @@ void TInstallsBase::Broadcast(std::int32_t msg, const std::string& path, const s
     change.Description = description;
     change.Name = name;
     change.Path = path;
-    dispatcher->Broadcast(msg, &change, FInstallReceiver.get());
+    dispatcher->Broadcast(msg, &change, installReceiver_.get());
 }
 
 // ---------------------------------------------------------------------------
 // Manage sheet
 
 void TInstallsBase::ShowProjects(const std::string& vehicleFolder) {
-    FFolder = paths::IncludeTrailingSlash(vehicleFolder);
-    FPages->setCurrentWidget(FManageSheet);
-    ListProjects(FFolder);
+    folder_ = paths::IncludeTrailingSlash(vehicleFolder);
+    pages_->setCurrentWidget(manageSheet_);
+    ListProjects(folder_);
 }
 
 void TInstallsBase::ListProjects(const std::string& vehicleFolder) {
     const TLockUpdateScope lock;
-    for (TFlowPanel* panel : FProjectPanels)
+    for (TFlowPanel* panel : projectPanels_)
         delete panel;
-    FProjectPanels.clear();
+    projectPanels_.clear();
     if (!FolderExists(vehicleFolder))
         return;
     std::vector<std::string> names = ListSubfolders(vehicleFolder);
@@ -195,24 +203,24 @@ void TInstallsBase::ListProjects(const std::string& vehicleFolder) {
               [](const std::string& a, const std::string& b) { return UpperCaseAscii(a) < UpperCaseAscii(b); });
     const std::string base = paths::IncludeTrailingSlash(vehicleFolder);
     for (const std::string& name : names) {
-        auto* panel = new TFlowPanel("ProjectPanel", FProjectHolderPanel);
+        auto* panel = new TFlowPanel("ProjectPanel", projectHolderPanel_);
         panel->SetImage(Images(48), 38);
         panel->SetTitle(Q(name));
         panel->SetCaption(Q("Date Modified: " + FileDate(base + name) + "\r\n" +
                             DescriptionToShow(base + name + "/" + kProjectDescriptionFileName)));
         panel->SetLink(true);
         panel->setFixedHeight(64);
-        FProjectHolderPanel->layout()->addWidget(panel);
+        projectHolderPanel_->layout()->addWidget(panel);
         connect(panel, &TFlowPanel::Clicked, this, [this, panel] { OpenProjectPanel(panel); });
-        FProjectPanels.push_back(panel);
+        projectPanels_.push_back(panel);
     }
 }
 
-void TInstallsBase::OpenProjectPanel(TFlowPanel* panel) { ShowProject(FFolder + S(panel->Title())); }
+void TInstallsBase::OpenProjectPanel(TFlowPanel* panel) { ShowProject(folder_ + S(panel->Title())); }
 
 void TInstallsBase::CreateProjectLinkClick() {
     TInstallDescriptionForm dialog(this);
-    dialog.SetBaseFolder(FFolder);
+    dialog.SetBaseFolder(folder_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::string folder;
@@ -229,26 +237,87 @@ void TInstallsBase::CreateProjectLinkClick() {
 // ---------------------------------------------------------------------------
 // View sheet
 
-void TInstallsBase::FillStrip(std::vector<std::string> files, int itemIndex) {
+void TInstallsBase::FillStrip(std::vector<std::string> files, std::optional<std::string> chosen, bool reuse) {
+    thumbnailWork_->Cancel();
+    known_.clear();
+    if (reuse)
+        known_.swap(thumbnails_);
+    thumbnails_.clear();
     ThumbnailStrip->clear();
-    FFiles.clear();
-    // Only what loads as a picture stays in the strip.
-    for (std::string& file : files) {
-        QImageReader reader(Q(file));
-        if (!reader.canRead())
-            continue;
-        reader.setScaledSize(QSize(64, 64 * reader.size().height() / std::max(1, reader.size().width())));
-        const QImage thumbnail = reader.read();
-        if (thumbnail.isNull())
-            continue;
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), Q(NameWithoutExtension(file)));
-        item->setData(Qt::UserRole, static_cast<int>(FFiles.size()));
-        ThumbnailStrip->addItem(item);
-        FFiles.push_back(std::move(file));
+    files_.clear();
+    itemIndex_ = -1;
+    listed_ = files;
+    pending_.assign(files.begin(), files.end());
+    choosing_ = std::move(chosen);
+    LoadNextThumbnail();
+}
+
+void TInstallsBase::LoadNextThumbnail() {
+    // Thumbnails shown before go in at once, in the strip's order.
+    while (!pending_.empty()) {
+        const auto known = known_.find(pending_.front());
+        if (known == known_.end())
+            break;
+        AddThumbnail(known->first, known->second);
+        pending_.pop_front();
     }
-    FItemIndex = FFiles.empty() ? -1 : std::clamp(itemIndex, -1, static_cast<int>(FFiles.size()) - 1);
-    if (FItemIndex >= 0)
-        ThumbnailStrip->setCurrentRow(FItemIndex);
+    if (pending_.empty()) {
+        known_.clear();
+        // The file to choose was no picture: the last one is chosen.
+        if (itemIndex_ < 0 && choosing_ && !files_.empty())
+            ChoosePicture(static_cast<int>(files_.size()) - 1);
+        return;
+    }
+    const std::string file = pending_.front();
+    pending_.pop_front();
+    thumbnailWork_->Start(
+        [file](const std::stop_token& stop) { return ReadShopPictureFile(Q(file), QSize(kThumbnailWidth, 0), stop); },
+        [this, file](const QImage& thumbnail) {
+            AddThumbnail(file, thumbnail);
+            LoadNextThumbnail();
+        });
+}
+
+void TInstallsBase::AddThumbnail(const std::string& file, const QImage& thumbnail) {
+    // Only what reads as a picture stays in the strip.
+    if (thumbnail.isNull())
+        return;
+    thumbnails_[file] = thumbnail;
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), Q(NameWithoutExtension(file)));
+    item->setData(Qt::UserRole, static_cast<int>(files_.size()));
+    ThumbnailStrip->addItem(item);
+    files_.push_back(file);
+    if (itemIndex_ < 0 && choosing_ && (choosing_->empty() || SamePath(file, *choosing_)))
+        ChoosePicture(static_cast<int>(files_.size()) - 1);
+}
+
+void TInstallsBase::ChoosePicture(int index) {
+    itemIndex_ = index;
+    ThumbnailStrip->setCurrentRow(index);
+    UpdateDetails();
+}
+
+std::optional<std::string> TInstallsBase::ChosenFile() const {
+    if (itemIndex_ < 0 || itemIndex_ >= static_cast<int>(files_.size()))
+        return std::nullopt;
+    return files_[static_cast<size_t>(itemIndex_)];
+}
+
+void TInstallsBase::MoveStripTo(const std::string& newFolder) {
+    const auto moved = [&](const std::string& file) { return newFolder + LastPathComponent(file); };
+    std::vector<std::string> files;
+    for (const std::string& file : listed_)
+        files.push_back(moved(file));
+    std::map<std::string, QImage> thumbnails;
+    for (const auto& [file, thumbnail] : thumbnails_)
+        thumbnails[moved(file)] = thumbnail;
+    thumbnails_.swap(thumbnails);
+    std::optional<std::string> chosen = ChosenFile();
+    if (chosen)
+        chosen = moved(*chosen);
+    if (!imageFile_.empty())
+        imageFile_ = moved(imageFile_);
+    FillStrip(std::move(files), chosen ? chosen : choosing_, true);
 }
 
 void TInstallsBase::ShowProject(const std::string& projectFolder) {
@@ -258,60 +327,74 @@ void TInstallsBase::ShowProject(const std::string& projectFolder) {
     if (FolderExists(projectFolder))
         for (const std::string& name : ListFiles(projectFolder))
             files.push_back(paths::IncludeTrailingSlash(projectFolder) + name);
-    FillStrip(std::move(files), 0);
-    FFolder = paths::IncludeTrailingSlash(projectFolder);
+    imageFile_.clear();
+    FillStrip(std::move(files), std::string(), false);
+    folder_ = paths::IncludeTrailingSlash(projectFolder);
     UpdateDetails();
-    FPages->setCurrentWidget(FViewSheet);
-    if (InstallCategories)
-        SelectFolderNode(InstallCategories->GetProjectFolderNodes(), FFolder);
+    pages_->setCurrentWidget(viewSheet_);
+    if (installCategories_)
+        SelectFolderNode(installCategories_->GetProjectFolderNodes(), folder_);
 }
 
 void TInstallsBase::UpdateDetails() {
     const TLockUpdateScope lock;
     ShowProjectDetails();
     ShowImageDetails();
-    FullImage->setEnabled(FItemIndex >= 0);
+    FullImage->setEnabled(itemIndex_ >= 0);
 }
 
 void TInstallsBase::ShowProjectDetails() {
-    VehicleNamePanel->SetCaption(Q(LastPathComponent(ContainingFolder(FFolder))));
-    ProjectNamePanel->SetTitle(Q(LastPathComponent(FFolder)));
-    ProjectNamePanel->SetCaption(Q(DescriptionToShow(FFolder + kProjectDescriptionFileName)));
+    VehicleNamePanel->SetCaption(Q(LastPathComponent(ContainingFolder(folder_))));
+    ProjectNamePanel->SetTitle(Q(LastPathComponent(folder_)));
+    ProjectNamePanel->SetCaption(Q(DescriptionToShow(folder_ + kProjectDescriptionFileName)));
 }
 
 void TInstallsBase::ShowImageDetails() {
-    if (FItemIndex < 0 || FFiles.empty()) {
+    if (itemIndex_ < 0 || files_.empty()) {
         ImageNamePanel->SetTitle("No Image Selected");
         ImageNamePanel->SetCaption(QString());
         ImageNamePanel->setEnabled(false);
+        imageWork_->Cancel();
+        imageFile_.clear();
         FullImage->clear();
         return;
     }
-    const std::string& file = FFiles[static_cast<size_t>(FItemIndex)];
+    const std::string& file = files_[static_cast<size_t>(itemIndex_)];
     ImageNamePanel->SetTitle(Q(NameWithoutExtension(file)));
     ImageNamePanel->SetCaption(Q(DescriptionToShow(file + ".txt")));
     ImageNamePanel->setEnabled(true);
-    const QPixmap picture(Q(file));
-    const QSize room = FullImage->size().expandedTo(QSize(64, 64));
-    FullImage->setPixmap(picture.isNull() ? QPixmap()
-                                          : picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QSize room = FullImage->size().expandedTo(QSize(kThumbnailWidth, kThumbnailWidth));
+    if (file == imageFile_ && room == imageRoom_)
+        return;
+    imageFile_ = file;
+    imageRoom_ = room;
+    // Empty until the picture arrives, decoded at the size it is shown.
+    FullImage->clear();
+    imageWork_->Start(
+        [file, room](const std::stop_token& stop) {
+            const QImage picture = ReadShopPictureFile(Q(file), room, stop);
+            return picture.isNull() ? picture : picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        },
+        [this](const QImage& picture) {
+            FullImage->setPixmap(picture.isNull() ? QPixmap() : QPixmap::fromImage(picture));
+        });
 }
 
 void TInstallsBase::ThumbnailStripImageClick(int index) {
-    if (index < 0 || index >= static_cast<int>(FFiles.size()))
+    if (index < 0 || index >= static_cast<int>(files_.size()))
         return;
-    FItemIndex = index;
+    itemIndex_ = index;
     UpdateDetails();
 }
 
 void TInstallsBase::FullImageClick() {
-    if (FItemIndex >= 0)
-        ShowInAppPreview(FFiles[static_cast<size_t>(FItemIndex)]);
+    if (itemIndex_ >= 0)
+        ShowInAppPreview(files_[static_cast<size_t>(itemIndex_)]);
 }
 
 void TInstallsBase::ProjectNamePanelClick() {
     const std::string oldName = S(ProjectNamePanel->Title());
-    const std::string vehicleFolder = ContainingFolder(FFolder);
+    const std::string vehicleFolder = ContainingFolder(folder_);
     const std::string oldPath = vehicleFolder + oldName + "/";
     TInstallDescriptionForm dialog(this);
     dialog.SetBaseFolder(vehicleFolder);
@@ -336,20 +419,19 @@ void TInstallsBase::ProjectNamePanelClick() {
         // The folder has its new name; the description stayed as it was.
         description = FileToString(newFolder + kProjectDescriptionFileName);
     }
-    for (std::string& file : FFiles)
-        file = newFolder + LastPathComponent(file);
-    FFolder = newFolder;
+    folder_ = newFolder;
+    MoveStripTo(newFolder);
     UpdateDetails();
     Broadcast(kInstallProjectEdited, oldPath, newName, description);
 }
 
 void TInstallsBase::ImageNamePanelClick() {
-    if (FItemIndex < 0)
+    if (itemIndex_ < 0)
         return;
-    std::string fileName = LastPathComponent(FFiles[static_cast<size_t>(FItemIndex)]);
+    std::string fileName = LastPathComponent(files_[static_cast<size_t>(itemIndex_)]);
     const std::string oldName = S(ImageNamePanel->Title());
     TImageDescriptionForm dialog(this);
-    dialog.SetBaseFolder(FFolder);
+    dialog.SetBaseFolder(folder_);
     dialog.SetCurrentName(oldName);
     dialog.SetDescription(S(ImageNamePanel->Caption()));
     if (dialog.exec() != QDialog::Accepted)
@@ -357,18 +439,27 @@ void TInstallsBase::ImageNamePanelClick() {
     const std::string newName = dialog.Name();
     try {
         if (newName != oldName) {
-            fileName = RenameImage(FFolder, fileName, newName);
-            FFiles[static_cast<size_t>(FItemIndex)] = FFolder + fileName;
+            const std::string oldPath = files_[static_cast<size_t>(itemIndex_)];
+            fileName = RenameImage(folder_, fileName, newName);
+            const std::string newPath = folder_ + fileName;
+            files_[static_cast<size_t>(itemIndex_)] = newPath;
+            std::replace(listed_.begin(), listed_.end(), oldPath, newPath);
+            if (auto thumbnail = thumbnails_.extract(oldPath)) {
+                thumbnail.key() = newPath;
+                thumbnails_.insert(std::move(thumbnail));
+            }
+            if (imageFile_ == oldPath)
+                imageFile_ = newPath;
         }
-        WriteDescription(FFolder + fileName + ".txt", dialog.Description());
+        WriteDescription(folder_ + fileName + ".txt", dialog.Description());
     } catch (const std::exception& error) {
         ShowFailure(error, this);
         return;
     }
-    if (QListWidgetItem* item = ThumbnailStrip->item(FItemIndex))
+    if (QListWidgetItem* item = ThumbnailStrip->item(itemIndex_))
         item->setText(Q(newName));
     UpdateDetails();
-    Broadcast(kInstallImageEdited, FFolder + fileName, newName, dialog.Description());
+    Broadcast(kInstallImageEdited, folder_ + fileName, newName, dialog.Description());
 }
 
 void TInstallsBase::AddImagePanelClick() {
@@ -386,31 +477,31 @@ void TInstallsBase::AddImagePanelClick() {
 
 void TInstallsBase::AddImage(const std::string& source) {
     TImageDescriptionForm dialog(this);
-    dialog.SetBaseFolder(FFolder);
+    dialog.SetBaseFolder(folder_);
     dialog.NameEdit->setText(Q(NameWithoutExtension(source)));
     if (dialog.exec() != QDialog::Accepted)
         return;
     std::string target;
     try {
-        target = torvane::AddImage(FFolder, source, dialog.Name(), dialog.Description());
+        target = torvane::AddImage(folder_, source, dialog.Name(), dialog.Description());
     } catch (const std::exception& error) {
         ShowFailure(error, this);
         return;
     }
-    std::vector<std::string> files = FFiles;
+    std::vector<std::string> files = listed_;
     files.push_back(target);
-    FillStrip(std::move(files), static_cast<int>(FFiles.size()));
+    FillStrip(std::move(files), target, true);
     UpdateDetails();
     Broadcast(kInstallImageAdded, target, dialog.Name(), dialog.Description());
 }
 
 void TInstallsBase::RemoveImagePanelClick() {
-    if (FItemIndex < 0)
+    if (itemIndex_ < 0)
         return;
     if (MessageDlg("Are you sure you want to remove the currently selected image?", TMsgDlgType::mtConfirmation,
                    tcbYes | tcbNo, this) != mrYes)
         return;
-    const std::string path = FFiles[static_cast<size_t>(FItemIndex)];
+    const std::string path = files_[static_cast<size_t>(itemIndex_)];
     try {
         RemoveImage(path);
     } catch (const std::exception& error) {
@@ -422,13 +513,23 @@ void TInstallsBase::RemoveImagePanelClick() {
 }
 
 void TInstallsBase::RemoveImagePath(const std::string& path) {
-    const auto found =
-        std::find_if(FFiles.begin(), FFiles.end(), [&](const std::string& f) { return SamePath(f, path); });
-    if (found == FFiles.end())
+    const auto same = [&path](const std::string& file) { return SamePath(file, path); };
+    if (std::none_of(listed_.begin(), listed_.end(), same))
         return;
-    std::vector<std::string> files = FFiles;
-    files.erase(files.begin() + (found - FFiles.begin()));
-    FillStrip(std::move(files), std::min(FItemIndex, static_cast<int>(FFiles.size()) - 2));
+    std::vector<std::string> files = listed_;
+    files.erase(std::remove_if(files.begin(), files.end(), same), files.end());
+    // Another chosen picture stays so; in place of the one removed, the
+    // picture after it is chosen, or the one before at the end.
+    std::optional<std::string> chosen = ChosenFile();
+    if (!chosen) {
+        chosen = choosing_;
+    } else if (same(*chosen)) {
+        std::vector<std::string> shown = files_;
+        shown.erase(std::remove_if(shown.begin(), shown.end(), same), shown.end());
+        chosen = shown.empty() ? std::optional<std::string>()
+                               : shown[static_cast<size_t>(std::min(itemIndex_, static_cast<int>(shown.size()) - 1))];
+    }
+    FillStrip(std::move(files), chosen, true);
     UpdateDetails();
 }
 
@@ -456,9 +557,9 @@ void TInstallsBase::DeleteInstallPanelClick() {
     if (MessageDlg("Are you sure you want to delete the currently selected custom installation project?",
                    TMsgDlgType::mtConfirmation, tcbYes | tcbNo, this) != mrYes)
         return;
-    if (!DeleteProjectFolder(FFolder))
+    if (!DeleteProjectFolder(folder_))
         return;
-    Broadcast(kInstallProjectDeleted, FFolder, std::string(), std::string());
+    Broadcast(kInstallProjectDeleted, folder_, std::string(), std::string());
 }
 
 void TInstallsBase::InstallChanged(std::int32_t msg, void* data) {
@@ -466,20 +567,21 @@ void TInstallsBase::InstallChanged(std::int32_t msg, void* data) {
         return;
     const auto& change = *static_cast<const TInstallChange*>(data);
     if (msg >= kInstallImageAdded) {
-        if (!SamePath(ContainingFolder(change.Path), FFolder))
+        if (!SamePath(ContainingFolder(change.Path), folder_))
             return;
         if (msg == kInstallImageAdded) {
-            std::vector<std::string> files = FFiles;
+            std::vector<std::string> files = listed_;
             files.push_back(change.Path);
-            FillStrip(std::move(files), FItemIndex);
+            const std::optional<std::string> chosen = ChosenFile();
+            FillStrip(std::move(files), chosen ? chosen : choosing_, true);
         } else if (msg == kInstallImageRemoved) {
             RemoveImagePath(change.Path);
-        } else if (FItemIndex >= 0 && SamePath(FFiles[static_cast<size_t>(FItemIndex)], change.Path)) {
+        } else if (itemIndex_ >= 0 && SamePath(files_[static_cast<size_t>(itemIndex_)], change.Path)) {
             UpdateDetails();
         }
         return;
     }
-    if (SamePath(change.Path, FFolder))
+    if (SamePath(change.Path, folder_))
         ListProjects(change.Path);
 }
 

@@ -5,12 +5,25 @@
 // with panels to edit the project's and the picture's name and
 // description, to add or remove a picture and to delete the project.
 //
+// The folder may hold anything (a FIFO, a huge or hostile picture): its
+// pictures are read and decoded on workers through the bounded reader
+// (app/kit/BoundedPicture.h), regular files only. The strip fills in as
+// each thumbnail arrives, in the folder's order (the thumbnails it already
+// shows go in again at once when it is filled anew); the chosen picture
+// shows once decoded at the size it is shown.
+//
 // Every change is made on disk first; only when it worked does the view
 // change and the matching message (120 to 170) go to the application's
 // dispatcher. A failure is shown to the user and changes nothing else.
 // Deleted projects go to the desktop's trash; where there is none the user
 // is asked before the folder is deleted for good.
+#include <QImage>
+#include <QSize>
+
+#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +37,7 @@ class QStackedWidget;
 namespace torvane {
 
 class IInstallCategories;
+class TBackgroundWork;
 class TFlowPanel;
 class ThvMessageReceiver;
 
@@ -33,8 +47,8 @@ public:
     Q_INVOKABLE explicit TInstallsBase(QWidget* owner = nullptr);
     ~TInstallsBase() override;
 
-    void SetInstallCategories(IInstallCategories* categories) { InstallCategories = categories; }
-    IInstallCategories* GetInstallCategories() const { return InstallCategories; }
+    void SetInstallCategories(IInstallCategories* categories) { installCategories_ = categories; }
+    IInstallCategories* GetInstallCategories() const { return installCategories_; }
     void ShowProjects(const std::string& vehicleFolder);
     void ShowProject(const std::string& projectFolder);
     void UpdateDetails();
@@ -54,12 +68,14 @@ public:
     void InstallChanged(std::int32_t msg, void* data);
 
     // The folder shown: a vehicle folder (Manage) or a project folder (View).
-    const std::string& Folder() const { return FFolder; }
+    const std::string& Folder() const { return folder_; }
     bool ViewSheetActive() const;
     // The strip's files and the chosen one (-1: none).
-    const std::vector<std::string>& Files() const { return FFiles; }
-    int ItemIndex() const { return FItemIndex; }
-    const std::vector<TFlowPanel*>& ProjectPanels() const { return FProjectPanels; }
+    const std::vector<std::string>& Files() const { return files_; }
+    int ItemIndex() const { return itemIndex_; }
+    // Thumbnails or the chosen picture still on their way.
+    bool PicturesLoading() const;
+    const std::vector<TFlowPanel*>& ProjectPanels() const { return projectPanels_; }
 
     TFlowPanel* CreateProjectLink = nullptr;
     TFlowPanel* VehicleNamePanel = nullptr;
@@ -76,23 +92,46 @@ private:
     void OpenProjectPanel(TFlowPanel* panel);
     void ShowProjectDetails();
     void ShowImageDetails();
-    void FillStrip(std::vector<std::string> files, int itemIndex);
+    // Empties the strip and fills it with the pictures among Files, in
+    // their order, choosing Chosen once it arrives (empty: the first to
+    // arrive; none: no picture). With Reuse the thumbnails the strip shows
+    // go in again unread.
+    void FillStrip(std::vector<std::string> files, std::optional<std::string> chosen, bool reuse);
+    void LoadNextThumbnail();
+    void AddThumbnail(const std::string& file, const QImage& thumbnail);
+    void ChoosePicture(int index);
+    // The chosen picture's file, or none.
+    std::optional<std::string> ChosenFile() const;
+    // The strip's files, and every path kept, in the folder's new place.
+    void MoveStripTo(const std::string& newFolder);
     void RemoveImagePath(const std::string& path);
     void Broadcast(std::int32_t msg, const std::string& path, const std::string& name, const std::string& description);
     // Moves the folder to the trash, or deletes it when the user agrees
     // where there is no trash; false when it is still there.
     bool DeleteProjectFolder(const std::string& folder);
 
-    QStackedWidget* FPages = nullptr;
-    QWidget* FManageSheet = nullptr;
-    QWidget* FViewSheet = nullptr;
-    QWidget* FProjectHolderPanel = nullptr;
-    std::vector<TFlowPanel*> FProjectPanels;
-    std::unique_ptr<ThvMessageReceiver> FInstallReceiver;
-    IInstallCategories* InstallCategories = nullptr;
-    std::string FFolder;
-    std::vector<std::string> FFiles;
-    int FItemIndex = -1;
+    QStackedWidget* pages_ = nullptr;
+    QWidget* manageSheet_ = nullptr;
+    QWidget* viewSheet_ = nullptr;
+    QWidget* projectHolderPanel_ = nullptr;
+    std::vector<TFlowPanel*> projectPanels_;
+    std::unique_ptr<ThvMessageReceiver> installReceiver_;
+    IInstallCategories* installCategories_ = nullptr;
+    std::string folder_;
+    std::vector<std::string> files_;
+    int itemIndex_ = -1;
+    // The files the strip was last asked to show, those still to be read,
+    // the thumbnails shown and those to show again, the file to choose.
+    std::vector<std::string> listed_;
+    std::deque<std::string> pending_;
+    std::map<std::string, QImage> thumbnails_;
+    std::map<std::string, QImage> known_;
+    std::optional<std::string> choosing_;
+    std::unique_ptr<TBackgroundWork> thumbnailWork_;
+    // The chosen picture shown (or on its way) and at what size.
+    std::string imageFile_;
+    QSize imageRoom_;
+    std::unique_ptr<TBackgroundWork> imageWork_;
 };
 
 } // namespace torvane

@@ -32,7 +32,10 @@ void TTransactionPrintForm::SetOutputHook(TOutputHook hook) { OutputHook() = std
 TPrintedDocument TTransactionPrintForm::ReadDocument(TPrintPageKind kind, const std::string& txnId, int linesPerPage,
                                                      const TInvoicePrinting& invoice) {
     TPrintAccountingOf<TAccountingSession> accounting(Door());
-    return ReadPrintedDocument(accounting, kind, txnId, linesPerPage, UsableLogoFile(), invoice);
+    // Read once, before the print job, within the bounds of any picture.
+    TPrintLogo logo = ReadSettingsPrintLogo();
+    logo_ = std::move(logo.Picture);
+    return ReadPrintedDocument(accounting, kind, txnId, linesPerPage, logo.File, invoice);
 }
 
 std::vector<const TBasePrintPage*> TTransactionPrintForm::Pages() const {

@@ -30,10 +30,11 @@ public:
     static void SetOutputHook(TOutputHook hook);
 
 protected:
-    // Reads the document by its id with its customer and the company;
-    // kit errors reach the caller.
-    static TPrintedDocument ReadDocument(TPrintPageKind kind, const std::string& txnId, int linesPerPage,
-                                         const TInvoicePrinting& invoice = {});
+    // Reads the document by its id with its customer and the company, and
+    // the company's logo (ReadSettingsPrintLogo) the pages then draw; kit
+    // errors reach the caller.
+    TPrintedDocument ReadDocument(TPrintPageKind kind, const std::string& txnId, int linesPerPage,
+                                  const TInvoicePrinting& invoice = {});
 
     // The report named LinkName: one page per page of the document, with
     // the appointment's blocks for a scheduled one (the event may be null).
@@ -45,6 +46,7 @@ protected:
         for (const TPrintedPage& content : document.Pages) {
             auto page = std::make_unique<Page>();
             page->Fill(content, event, document.SalesRepName);
+            page->SetLogo(logo_);
             report->Add(std::move(page));
         }
         report_ = std::move(report);
@@ -56,6 +58,7 @@ protected:
 
 private:
     std::unique_ptr<TCompositionReportLink> report_;
+    QImage logo_;
 };
 
 } // namespace torvane

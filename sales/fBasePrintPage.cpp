@@ -1,8 +1,6 @@
 #include "fBasePrintPage.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
@@ -11,6 +9,7 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/GridTableModel.h"
 #include "sales/SalesWindowSupport.h"
 #include "scheduling/core/PrintedAppointment.h"
@@ -103,10 +102,9 @@ std::string LongTime(TDateTime value) {
     return S(locale.toString(TGridTableModel::DateTimeOf(value).time(), format.trimmed()));
 }
 
-void DrawCompanyBlock(QPainter& painter, const TPrintedPage& page) {
+void DrawCompanyBlock(QPainter& painter, const TPrintedPage& page, const QImage& logo) {
     const QRectF block = RectOf(kCompanyBlock);
     if (!page.LogoFileName.empty()) {
-        const QImage logo(Q(page.LogoFileName));
         const QSize size = logo.size().scaled(block.size().toSize(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(block.topLeft(), size), logo);
         return;
@@ -292,14 +290,23 @@ void DrawCheckIn(QPainter& painter, const TPrintedPage& page) {
 
 } // namespace
 
-std::string UsableLogoFile() {
+QImage ReadPrintLogo(const std::string& file) {
+    if (file.empty())
+        return QImage();
+    // The logo block printed at 600 dots an inch.
+    constexpr int kPrintedDpi = 600;
+    const QSize printed(kCompanyBlock.Width * kPrintedDpi / 96, kCompanyBlock.Height * kPrintedDpi / 96);
+    return ReadShopPictureFile(Q(file), printed);
+}
+
+TPrintLogo ReadSettingsPrintLogo() {
     TkbxSettings* settings = ApplicationSettings();
-    const std::string file = settings ? settings->ReadString("LogoFileName", "") : std::string();
-    if (file.empty() || !QFileInfo(Q(file)).isFile())
-        return {};
+    TPrintLogo logo;
+    logo.Picture = ReadPrintLogo(settings ? settings->ReadString("LogoFileName", "") : std::string());
     // A file that is no picture prints the company's name as a missing one does.
-    QImageReader reader(Q(file));
-    return reader.canRead() && !reader.size().isEmpty() ? file : std::string();
+    if (!logo.Picture.isNull())
+        logo.File = settings->ReadString("LogoFileName", "");
+    return logo;
 }
 
 TBasePrintPage::TBasePrintPage(std::string name, TPrintPageKind kind) : TPaintedReportLink(std::move(name)) {
@@ -321,7 +328,7 @@ void TBasePrintPage::Draw(QPainter& painter) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::black);
-    DrawCompanyBlock(painter, page_);
+    DrawCompanyBlock(painter, page_, logo_);
     DrawHeader(painter, page_);
     DrawCustomerBox(painter, page_);
     DrawAppointmentBoxes(painter, page_);

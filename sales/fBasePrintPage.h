@@ -3,6 +3,8 @@
 // document's printed contents and the scheduled appointment, then painted
 // as one letter page (the layout of sales/core/PrintedPageLayout.h) through
 // the print system, so a PDF holds real text.
+#include <QImage>
+
 #include <string>
 
 #include "app/kit/ReportLink.h"
@@ -14,9 +16,20 @@ namespace torvane {
 
 class TSchedulerEvent;
 
-// The picture file the "LogoFileName" setting names when it exists and reads
-// as a picture; else empty (the company's name and address print instead).
-std::string UsableLogoFile();
+// The company logo of File as the printed forms draw it: read before the
+// print job through the bounded reader (app/kit/BoundedPicture.h), at most
+// as large as the forms' logo block at 600 dots an inch. A null picture
+// when File is empty or no picture (the company's name and address print
+// instead).
+QImage ReadPrintLogo(const std::string& file);
+
+// The logo the "LogoFileName" setting names, read by ReadPrintLogo; File is
+// empty unless there is a picture.
+struct TPrintLogo {
+    std::string File;
+    QImage Picture;
+};
+TPrintLogo ReadSettingsPrintLogo();
 
 class TBasePrintPage : public TPaintedReportLink {
 public:
@@ -33,9 +46,12 @@ public:
     // The page's contents and, for a scheduled appointment (the event may
     // be null), its blocks naming the document's sales rep.
     void Fill(const TPrintedPage& content, const TSchedulerEvent* event, const std::string& salesRepName);
+    // The logo drawn where the content names one (ReadPrintLogo).
+    void SetLogo(QImage logo) { logo_ = std::move(logo); }
 
 private:
     TPrintedPage page_;
+    QImage logo_;
 };
 
 } // namespace torvane

@@ -1,6 +1,5 @@
 #include "fPaymentPrintPage.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -11,6 +10,7 @@
 #include "app/kit/GridTableModel.h"
 #include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
+#include "sales/fBasePrintPage.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -63,8 +63,7 @@ std::shared_ptr<const TReceiptContent> TReceiptContent::Make(const TQBReceivedPa
                                                              const TReceiptParties& parties,
                                                              const std::string& logoFile, bool showOriginalAmounts) {
     auto content = std::make_shared<TReceiptContent>();
-    if (!logoFile.empty() && QFileInfo(Q(logoFile)).isFile())
-        content->Logo.load(Q(logoFile));
+    content->Logo = ReadPrintLogo(logoFile);
     if (content->Logo.isNull()) {
         content->CompanyName = parties.CompanyName;
         content->CompanyAddress = parties.CompanyAddress;

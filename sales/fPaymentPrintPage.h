@@ -29,8 +29,9 @@ struct TReceiptContent {
     std::string Details;
     bool ShowOriginalAmounts = false;
 
-    // A logo file that is not configured or cannot be read gives the
-    // company's name and address.
+    // The logo is read before the print job (ReadPrintLogo); a logo file
+    // that is not configured or is no picture gives the company's name and
+    // address.
     static std::shared_ptr<const TReceiptContent> Make(const TQBReceivedPayment& payment,
                                                        const TReceiptParties& parties, const std::string& logoFile,
                                                        bool showOriginalAmounts);

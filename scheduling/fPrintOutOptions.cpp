@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -11,6 +10,8 @@
 #include <filesystem>
 
 #include "app/kit/AppHelp.h"
+#include "app/kit/BackgroundWork.h"
+#include "app/kit/BoundedPicture.h"
 #include "app/kit/TaskDialog.h"
 #include "platform/SysUtils.h"
 #include "scheduling/SchedulingOptionsPage.h"
@@ -30,7 +31,8 @@ bool IsLogoFile(const std::string& name) {
 
 } // namespace
 
-TPrintOutOptions::TPrintOutOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
+TPrintOutOptions::TPrintOutOptions(QWidget* owner)
+    : TOptionsBaseFrame(owner), logoWork_(std::make_unique<TBackgroundWork>()) {
     setObjectName(QStringLiteral("PrintOutOptions"));
     QVBoxLayout* body = LayOutOptionsPage(
         this, QStringLiteral("Print Out Options"),
@@ -74,18 +76,29 @@ TPrintOutOptions::TPrintOutOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     ShowLogo(logo);
 }
 
-bool TPrintOutOptions::ShowLogo(const std::string& fileName) {
+TPrintOutOptions::~TPrintOutOptions() = default;
+
+void TPrintOutOptions::ShowLogo(const std::string& fileName, bool report) {
     preview_->clear();
+    logoWork_->Cancel();
     if (!IsLogoFile(fileName))
-        return true;
-    QImageReader reader(Q(fileName));
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return false;
-    preview_->setPixmap(
-        QPixmap::fromImage(picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    return true;
+        return;
+    logoWork_->Start(
+        [file = Q(fileName)](const std::stop_token& stop) {
+            const QImage picture = ReadShopPictureFile(file, QSize(kLogoWidth, kLogoHeight), stop);
+            return picture.isNull()
+                       ? picture
+                       : picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        },
+        [this, fileName, report](const QImage& picture) {
+            if (!picture.isNull())
+                preview_->setPixmap(QPixmap::fromImage(picture));
+            else if (report)
+                ShowError(Format("The picture '%s' could not be read.", fileName.c_str()), this);
+        });
 }
+
+bool TPrintOutOptions::LogoLoading() const { return logoWork_->Busy(); }
 
 void TPrintOutOptions::Browse1ButtonClick() {
     const std::string current = S(logoEdit_->text());
@@ -103,8 +116,7 @@ void TPrintOutOptions::Browse1ButtonClick() {
     if (chosen.empty())
         return;
     logoEdit_->setText(Q(chosen));
-    if (!ShowLogo(chosen))
-        ShowError(Format("The picture '%s' could not be read.", chosen.c_str()), this);
+    ShowLogo(chosen, true);
 }
 
 bool TPrintOutOptions::SaveOptions() {

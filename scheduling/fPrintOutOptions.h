@@ -1,7 +1,10 @@
 #pragma once
 // TPrintOutOptions: the company logo of the printed forms ("LogoFileName"),
 // with a preview at the size the forms print it (348 x 98, scaled to fit).
+// The picture is read and decoded on a worker through the bounded reader
+// (app/kit/BoundedPicture.h); the preview fills in when it arrives.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/options/fOptionsBase.h"
@@ -11,17 +14,23 @@ class QLineEdit;
 
 namespace torvane {
 
+class TBackgroundWork;
+
 class TPrintOutOptions : public TOptionsBaseFrame {
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TPrintOutOptions(QWidget* owner = nullptr);
+    ~TPrintOutOptions() override;
 
     bool SaveOptions() override;
 
     void Browse1ButtonClick();
-    // Shows the picture in the preview (empty when the file is missing);
-    // false when a file that exists cannot be read as a picture.
-    bool ShowLogo(const std::string& fileName);
+    // Empties the preview and reads the picture on a worker; it shows when
+    // it arrives (nothing for a missing file). With Report, a file that
+    // exists but is no picture the forms print is reported then.
+    void ShowLogo(const std::string& fileName, bool report = false);
+    // A logo on its way.
+    bool LogoLoading() const;
 
     // The picture dialog: start folder and the file to preselect; answers
     // the chosen path or empty. Tests replace it.
@@ -33,6 +42,7 @@ public:
 private:
     QLineEdit* logoEdit_ = nullptr;
     QLabel* preview_ = nullptr;
+    std::unique_ptr<TBackgroundWork> logoWork_;
 };
 
 inline constexpr int kLogoWidth = 348;

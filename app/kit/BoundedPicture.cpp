@@ -1,11 +1,12 @@
 #include "app/kit/BoundedPicture.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QImageReader>
+#include <QScopeGuard>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "app/kit/PictureHeaders.h"
+#include "utils/RegularFile.h"
 
 namespace torvane {
 
@@ -22,6 +24,12 @@ constexpr qint64 kBytesPerPixel = 4;
 // The rows a decoder keeps while it streams a picture (a JPEG decoder's row
 // groups, the rows a scaled PNG is summed in), per column of the picture.
 constexpr qint64 kRowBytesPerColumn = 64;
+// What a PNG's data may inflate to past its rows: the trailing bits an
+// encoder leaves; nothing a picture needs.
+constexpr qint64 kPngInflatedSlack = 64 << 10;
+// What a GIF's codes may stand for past its frame: an encoder's last string
+// runs past the frame's end; twice the frame keeps any sloppy encoder's.
+constexpr qint64 kGifCodedSlack = 4096;
 
 qint64 PixelsOf(QSize size) { return qint64(size.width()) * size.height(); }
 
@@ -63,43 +71,108 @@ QSize JpegEighthsSize(QSize natural, QSize decoded) {
                  static_cast<int>((natural.height() * eighths + 7) / 8));
 }
 
-// What is handed to a decoder of Bytes: the picture without the parts a
-// decoder would keep however large (see PictureHeaders.h).
-QByteArray DecodedBytes(const QByteArray& bytes) {
+// What is handed to a decoder of a picture: its bytes without the parts a
+// decoder would keep however large (see PictureHeaders.h), read from a copy
+// of their own; the picture's own bytes for the formats not rewritten.
+struct TDecodedBytes {
+    std::string Kept;
+    std::string_view View;
+};
+
+TDecodedBytes DecodedBytes(const QByteArray& bytes) {
+    TDecodedBytes decoded;
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    std::string kept;
     if (bytes.startsWith("\x89PNG"))
-        kept = PngPixelChunks(view);
+        decoded.Kept = PngPixelChunks(view);
     else if (bytes.startsWith("\xFF\xD8"))
-        kept = JpegPixelSegments(view);
-    // Nothing left out: the bytes themselves, not a copy.
-    return kept.empty() || kept.size() == view.size() ? bytes : QByteArray::fromStdString(kept);
+        decoded.Kept = JpegPixelSegments(view);
+    else if (bytes.startsWith("GIF8"))
+        decoded.Kept = GifFirstFrame(view);
+    decoded.View = decoded.Kept.empty() ? view : std::string_view(decoded.Kept);
+    return decoded;
 }
 
-// Large blocks (a decoder's coefficients, pictures) in memory of their own,
-// given back to the system when freed: by default the allocator raises the
-// size it maps alone to the largest block freed, and then keeps for each
-// worker thread the most that worker's last decode held.
+// The blocks of an ordinary picture (up to 2 million pixels, what a post or
+// page shows) and of its decoder's work come from each worker's own heap and
+// are used again by its next decode; larger blocks (large pictures, the
+// coefficients of large progressive ones) are mapped alone and given back
+// when freed, and a heap keeps at most as much free at its end. By default
+// the allocator raises both sizes with the largest block freed (up to 32
+// and 64 MB), and then keeps for each worker the most its last decode held.
+// A fresh block costs a page fault for every page written to: with blocks
+// mapped alone from 1 MB on, six ordinary pictures took twice as long.
+constexpr qint64 kLargeBlockBytes = qint64(8) << 20;
+
 void GiveLargeBlocksBack() {
-    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    static const bool done = [] {
+        return mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBlockBytes)) == 1 &&
+               mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLargeBlockBytes)) == 1;
+    }();
     (void)done;
 }
 
-std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes, QSize wanted,
-                                   const TPictureLimits& limits) {
+// After a decode that held a large block's worth on its way in smaller
+// blocks (a progressive picture's coefficients, a component at a time),
+// what the heaps hold free between blocks in use is given back too.
+void GiveBackWhatADecodeHeld(const TPictureCost& cost) {
+    if (cost.Decoding >= kLargeBlockBytes)
+        malloc_trim(0);
+}
+
+// Sets Refusal (when given) to Why; answers none.
+std::nullopt_t Refused(TPictureRefusal* refusal, TPictureRefusal why) {
+    if (refusal)
+        *refusal = why;
+    return std::nullopt;
+}
+
+// Refuses the pictures whose few bytes would make their decoder work far
+// past their pixels (PictureHeaders.h); none when the work is the
+// picture's.
+std::optional<TPictureRefusal> WorkRefusal(const QByteArray& format, std::string_view bytes,
+                                           const TPictureLimits& limits) {
+    if (format == "jpeg" && JpegScanCount(bytes) > limits.MaxJpegScans)
+        return TPictureRefusal::TooManyScans;
+    if (format == "gif") {
+        // Read here as the decoder reads it: only its first frame is left.
+        const std::optional<TGifFrame> frame = ReadGifFrame(bytes);
+        if (!frame)
+            return TPictureRefusal::NoPicture;
+        const qint64 framePixels = qint64(frame->Width) * frame->Height;
+        if (framePixels > limits.MaxPixels)
+            return TPictureRefusal::TooLarge;
+        if (frame->CodedPixels > 2 * framePixels + kGifCodedSlack)
+            return TPictureRefusal::DataPastPixels;
+    }
+    if (format == "png") {
+        // Last: the data is inflated (not kept) as far as the rows need.
+        const std::optional<TPngHeader> header = ReadPngHeader(bytes);
+        if (header && !PngDataInflatesWithin(bytes, PngRowBytes(*header) + kPngInflatedSlack))
+            return TPictureRefusal::DataPastPixels;
+    }
+    return std::nullopt;
+}
+
+std::optional<TPictureCost> CostOf(QImageReader& reader, const TDecodedBytes& bytes, QSize wanted,
+                                   const TPictureLimits& limits, TPictureRefusal* refusal) {
     // Only the header is read here.
     const QByteArray format = reader.format();
+    if (format.isEmpty())
+        return Refused(refusal, TPictureRefusal::NoPicture);
     if (!ReadFormats().contains(format))
-        return std::nullopt;
+        return Refused(refusal, TPictureRefusal::Format);
     const QSize natural = reader.size();
-    if (!natural.isValid() || natural.isEmpty() || PixelsOf(natural) > limits.MaxNaturalPixels)
-        return std::nullopt;
+    if (!natural.isValid() || natural.isEmpty())
+        return Refused(refusal, TPictureRefusal::NoPicture);
+    if (PixelsOf(natural) > limits.MaxNaturalPixels)
+        return Refused(refusal, TPictureRefusal::TooLarge);
     TPictureCost cost;
     cost.Natural = natural;
     cost.Decoded = DecodedSize(natural, wanted, limits.MaxPixels);
     cost.Picture = PixelsOf(cost.Decoded) * kBytesPerPixel;
-    cost.Decoding = natural.width() * kRowBytesPerColumn;
-    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // The rows the decoder streams, and the copy of the bytes it reads.
+    cost.Decoding = natural.width() * kRowBytesPerColumn + static_cast<qint64>(bytes.Kept.size());
+    const std::string_view view = bytes.View;
     if (format == "jpeg") {
         // Decoded at an eighth of its size first, then scaled to the size
         // asked for.
@@ -135,35 +208,61 @@ std::optional<TPictureCost> CostOf(QImageReader& reader, const QByteArray& bytes
     // Turned, the picture is copied.
     if (reader.autoTransform())
         cost.Decoding += cost.Picture;
-    if ((cost.HeldWhole && PixelsOf(natural) > limits.MaxPixels) || cost.Decoding > limits.MaxDecodingBytes)
-        return std::nullopt;
+    if (cost.HeldWhole && PixelsOf(natural) > limits.MaxPixels)
+        return Refused(refusal, TPictureRefusal::TooLarge);
+    if (cost.Decoding > limits.MaxDecodingBytes)
+        return Refused(refusal, TPictureRefusal::DecoderMemory);
+    if (const std::optional<TPictureRefusal> work = WorkRefusal(format, view, limits))
+        return Refused(refusal, *work);
     return cost;
 }
 
+// The calling thread's processor time.
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // A picture's bytes as the decoder reads them: in pieces, so that a stop
-// requested meanwhile ends the decode at its next read (Qt hands a decoder a
-// QBuffer's bytes all at once).
+// requested meanwhile, or the decoding thread's processor time past what it
+// was allowed since its first read (Qt loads its decoders before that, once
+// a process), ends the decode at its next read (Qt hands a decoder a
+// QBuffer's bytes all at once). Read on the decoding thread.
 class TStoppableBytes final : public QIODevice {
 public:
-    TStoppableBytes(const QByteArray& bytes, std::stop_token stop) : bytes_(bytes), stop_(std::move(stop)) {}
-    qint64 size() const override { return bytes_.size(); }
+    TStoppableBytes(std::string_view bytes, std::stop_token stop, std::chrono::nanoseconds allowed)
+        : bytes_(bytes), stop_(std::move(stop)), allowed_(allowed) {}
+    qint64 size() const override { return static_cast<qint64>(bytes_.size()); }
+    // Whether a read was refused for the time the decode ran.
+    bool RanTooLong() const { return ranTooLong_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
         if (stop_.stop_requested())
             return -1;
+        const std::chrono::nanoseconds now = ThreadCpuTime();
+        if (!until_)
+            until_ = now + allowed_;
+        if (now > *until_) {
+            ranTooLong_ = true;
+            return -1;
+        }
         constexpr qint64 kPiece = 64 << 10;
-        const qint64 count = std::min({maxSize, bytes_.size() - pos(), kPiece});
+        const qint64 count = std::min({maxSize, size() - pos(), kPiece});
         if (count <= 0)
             return 0;
-        std::memcpy(data, bytes_.constData() + pos(), static_cast<std::size_t>(count));
+        std::memcpy(data, bytes_.data() + pos(), static_cast<std::size_t>(count));
         return count;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    const QByteArray& bytes_;
+    const std::string_view bytes_;
     std::stop_token stop_;
+    const std::chrono::nanoseconds allowed_;
+    std::optional<std::chrono::nanoseconds> until_;
+    bool ranTooLong_ = false;
 };
 
 } // namespace
@@ -173,13 +272,16 @@ bool IsReadPictureSuffix(const QString& suffix) {
     return ReadFormats().contains(format == "jpg" || format == "jpe" ? QByteArray("jpeg") : format);
 }
 
-std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted, const TPictureLimits& limits) {
-    const QByteArray bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes, {});
+std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted, const TPictureLimits& limits,
+                                        TPictureRefusal* refusal) {
+    if (refusal)
+        *refusal = TPictureRefusal::None;
+    const TDecodedBytes bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes.View, {}, limits.MaxDecodeCpu);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+        return Refused(refusal, TPictureRefusal::NoPicture);
     QImageReader reader(&device);
-    return CostOf(reader, bytes, wanted, limits);
+    return CostOf(reader, bytes, wanted, limits, refusal);
 }
 
 TPictureBudget::TPictureBudget(const TPictureLimits& limits)
@@ -227,51 +329,79 @@ qint64 TPictureBudget::PeakBytes() const {
 }
 
 QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPictureLimits& limits,
-                            TPictureBudget& budget, const std::stop_token& stop, bool orient) {
+                            TPictureBudget& budget, const std::stop_token& stop, bool orient,
+                            TPictureRefusal* refusal) {
+    const auto refused = [refusal](TPictureRefusal why) {
+        Refused(refusal, why);
+        return QImage();
+    };
+    if (refusal)
+        *refusal = TPictureRefusal::None;
     GiveLargeBlocksBack();
-    const QByteArray bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes, stop);
-    if (stop.stop_requested() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
+    // The room taken is given back once the decoder (made after this) is
+    // gone with all it held, also when it throws.
+    std::optional<TPictureCost> taken;
+    qint64 kept = 0;
+    const auto settle = qScopeGuard([&] {
+        if (!taken)
+            return;
+        GiveBackWhatADecodeHeld(*taken);
+        budget.Settle(*taken, kept);
+    });
+    const TDecodedBytes bytes = DecodedBytes(picture);
+    TStoppableBytes device(bytes.View, stop, limits.MaxDecodeCpu);
+    if (stop.stop_requested())
+        return refused(TPictureRefusal::Stopped);
+    if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return refused(TPictureRefusal::NoPicture);
     QImageReader reader(&device);
     reader.setAutoTransform(orient);
-    const std::optional<TPictureCost> cost = CostOf(reader, bytes, wanted, limits);
-    if (!cost || !budget.Take(*cost, stop))
+    const std::optional<TPictureCost> cost = CostOf(reader, bytes, wanted, limits, refusal);
+    if (!cost)
         return {};
+    if (!budget.Take(*cost, stop))
+        return refused(stop.stop_requested() ? TPictureRefusal::Stopped : TPictureRefusal::NoRoom);
+    taken = cost;
     if (cost->Decoded != cost->Natural)
         reader.setScaledSize(cost->Decoded);
     // A backstop for what the decoder allocates: no picture larger than all
     // it was allowed to hold.
     reader.setAllocationLimit(static_cast<int>((cost->Decoding + cost->Picture + (1 << 20) - 1) >> 20));
-    QImage image;
-    try {
-        image = reader.read();
-        if (!image.isNull() && image.depth() > 32)
-            image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    } catch (...) {
-        budget.Settle(*cost, 0);
-        throw;
-    }
-    if (stop.stop_requested() || image.sizeInBytes() > cost->Picture)
-        image = QImage();
-    budget.Settle(*cost, image.sizeInBytes());
+    QImage image = reader.read();
+    if (!image.isNull() && image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // A decoder whose reads failed may still give what it had: a stopped
+    // decode gives nothing.
+    TPictureRefusal why = TPictureRefusal::None;
+    if (stop.stop_requested())
+        why = TPictureRefusal::Stopped;
+    else if (device.RanTooLong())
+        why = TPictureRefusal::TooLong;
+    else if (image.isNull() || image.sizeInBytes() > cost->Picture)
+        why = TPictureRefusal::NoPicture;
+    if (why != TPictureRefusal::None)
+        image = refused(why);
+    kept = image.sizeInBytes();
     return image;
 }
 
 QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
-                              bool orient) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxFileBytes)
+                              bool orient, TPictureRefusal* refusal, const std::stop_token& stop) {
+    std::string read;
+    if (ReadRegularFile(QFile::encodeName(path).toStdString(),
+                        static_cast<std::uint64_t>(std::max<qint64>(maxFileBytes, 0)),
+                        read) != TRegularFileRead::Read) {
+        Refused(refusal, TPictureRefusal::File);
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // The file may have grown since.
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    if (bytes.size() > maxFileBytes)
-        return {};
+    }
+    const QByteArray bytes = QByteArray::fromStdString(read);
+    read = std::string();
     TPictureBudget budget(limits);
-    return DecodeBoundedPicture(bytes, wanted, limits, budget, {}, orient);
+    return DecodeBoundedPicture(bytes, wanted, limits, budget, stop, orient, refusal);
+}
+
+QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop, TPictureRefusal* refusal) {
+    return ReadBoundedPictureFile(path, kMaxShopPictureFileBytes, wanted, TPictureLimits(), true, refusal, stop);
 }
 
 } // namespace torvane

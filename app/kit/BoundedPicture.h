@@ -1,8 +1,9 @@
 #pragma once
 // The one reader of pictures that come from outside (a forum post's, a
-// page's, a catalogue's): what a picture costs is known from its header
-// before any decoder sees it, and a picture is decoded only within bounds
-// on everything the decoder holds, not only on the picture it makes.
+// page's, a catalogue's, the shop's own files): what a picture costs is
+// known from its bytes before any decoder sees them, and a picture is
+// decoded only within bounds on everything the decoder holds, not only on
+// the picture it makes, and on the work it does.
 //
 // - Only formats whose costs are known are read: JPEG, PNG, GIF, BMP, the
 //   portable bitmaps and XBM. Not SVG (its cost grows with the drawing, not
@@ -18,13 +19,21 @@
 //   while decoding; the larger picture a scaled decode passes through counts.
 // - A JPEG or PNG is decoded without the parts that do not make its pixels
 //   (comments, texts, profiles), which a decoder would keep however large,
-//   already while it reads the header (PictureHeaders.h).
-// - A stop requested meanwhile ends the decode at the decoder's next read.
+//   already while it reads the header, a GIF without what its first frame
+//   does not need (PictureHeaders.h).
+// - What a few bytes can make a decoder work for is counted from the bytes
+//   (PictureHeaders.h): a JPEG of more than MaxJpegScans scans is refused,
+//   as is a PNG whose data inflates past what its rows need, or a GIF whose
+//   codes stand for more pixels than its frame holds.
+// - A decode that runs past MaxDecodeCpu of its thread's processor time
+//   (a busy machine stops none) is stopped at the decoder's next read, as
+//   is one whose stop is requested meanwhile.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -47,6 +56,32 @@ struct TPictureLimits {
     // The side of the square a picture without a given size holds in a page
     // while it is on its way.
     int PlaceholderSide = 16;
+    // The scans of a JPEG: a progressive decoder passes over every block of
+    // a scan's components once for each. A usual progressive picture has 10
+    // (6 in grey), the longest scripts of encoders a few dozen; 256 leaves
+    // room for any of them and keeps the scans of a picture within MaxPixels
+    // to a few hundred milliseconds.
+    int MaxJpegScans = 256;
+    // The processor time of one decode. The slowest pictures within the
+    // other limits take under half a second (the largest JPEG read, shown
+    // small), but the largest PNGs, which are inflated whole: one past about
+    // 130 million pixels is stopped.
+    std::chrono::milliseconds MaxDecodeCpu{2000};
+};
+
+// Why a picture was not made.
+enum class TPictureRefusal {
+    None,
+    NoPicture,      // no picture at all, or one whose decoder failed
+    Format,         // a format not read here
+    TooLarge,       // past MaxNaturalPixels, or held whole past MaxPixels
+    DecoderMemory,  // its decode alone would hold more than MaxDecodingBytes
+    TooManyScans,   // a JPEG of more than MaxJpegScans scans
+    DataPastPixels, // a PNG's data inflating past its rows, a GIF's codes past its frame
+    NoRoom,         // no room beside the page's other pictures
+    TooLong,        // its decode ran past MaxDecodeCpu
+    Stopped,        // a stop was requested
+    File,           // a file that is no regular file of bounded size (a link, FIFO, device, folder)
 };
 
 // Whether a file named with Suffix (no dot, any case) is of a format read
@@ -65,8 +100,10 @@ struct TPictureCost {
 // The cost of decoding Bytes at most as large as Wanted (a side of 0: not
 // given; never enlarged) and MaxPixels; none when the picture is refused
 // unread (no picture, a format not read here, past the limits, its decode
-// alone holding more than MaxDecodingBytes).
-std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits);
+// alone holding more than MaxDecodingBytes, more work than its pixels), with
+// why in Refusal when given.
+std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits,
+                                        TPictureRefusal* refusal = nullptr);
 
 // The room of one page's pictures: what the decoded ones keep (at most
 // MaxPageBytes) and what the decodes on their way hold beside them (at most
@@ -101,13 +138,25 @@ private:
 
 // Reads Bytes as a picture within Limits and Budget (see above), turned as
 // its own orientation says when Orient is set. A null picture when there is
-// none, when it is refused, and when Stop was requested.
+// none, when it is refused, and when Stop was requested, with why in
+// Refusal when given. Runs on a worker: a decode may take MaxDecodeCpu.
 QImage DecodeBoundedPicture(const QByteArray& bytes, QSize wanted, const TPictureLimits& limits, TPictureBudget& budget,
-                            const std::stop_token& stop = {}, bool orient = false);
+                            const std::stop_token& stop = {}, bool orient = false, TPictureRefusal* refusal = nullptr);
 
-// The same for the picture in the regular file at Path (links followed) of
-// at most MaxFileBytes, decoded alone; a null picture for anything else.
+// The same for the picture in the regular file at Path of at most
+// MaxFileBytes, decoded alone; a null picture for anything else: a link, a
+// FIFO or a device is refused unread and never waited for
+// (utils/RegularFile.h).
 QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
-                              bool orient = false);
+                              bool orient = false, TPictureRefusal* refusal = nullptr,
+                              const std::stop_token& stop = {});
+
+// A picture file the shop keeps (a photo of an install, the company's
+// logo): its folder may hold anything, so it is read as every picture from
+// outside, turned as it says, from a regular file of at most
+// kMaxShopPictureFileBytes (a camera's photos are well within it).
+inline constexpr qint64 kMaxShopPictureFileBytes = qint64(32) << 20;
+QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop = {},
+                           TPictureRefusal* refusal = nullptr);
 
 } // namespace torvane

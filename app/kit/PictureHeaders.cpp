@@ -1,6 +1,10 @@
 #include "app/kit/PictureHeaders.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <vector>
 
 namespace torvane {
@@ -58,6 +62,224 @@ bool ReadFrameSegment(std::string_view segment, unsigned marker, TJpegFrame& fra
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
+// One marker of a JPEG as WalkJpegMarkers meets it.
+struct TJpegMarker {
+    unsigned Type = 0;
+    std::size_t At = 0;         // its 0xFF (fill bytes before it are not part of it)
+    std::size_t SegmentEnd = 0; // where its segment ends (just past the marker when it has none)
+    std::size_t DataEnd = 0;    // a scan's: where the coded data after it ends; else SegmentEnd
+};
+
+// Calls Visit for each marker of the JPEG in Bytes after its start, in
+// order, up to its end marker. Answers where the walk stopped: past the end
+// marker, at the first byte not read as a marker, at a segment that does not
+// end within the bytes, or past a scan whose data runs to their end (Visit
+// saw it with its data up to the end). Bytes that are no JPEG give 0.
+template <class Visit> std::size_t WalkJpegMarkers(std::string_view bytes, Visit visit) {
+    if (bytes.size() < 2 || ByteAt(bytes, 0) != 0xFF || ByteAt(bytes, 1) != 0xD8)
+        return 0;
+    std::size_t at = 2;
+    while (at < bytes.size()) {
+        if (ByteAt(bytes, at) != 0xFF)
+            return at;
+        TJpegMarker marker;
+        marker.At = at;
+        // Fill bytes before a marker.
+        while (marker.At + 1 < bytes.size() && ByteAt(bytes, marker.At + 1) == 0xFF)
+            ++marker.At;
+        if (marker.At + 1 >= bytes.size())
+            return at;
+        marker.Type = ByteAt(bytes, marker.At + 1);
+        // The end, and markers without a segment.
+        if (marker.Type == 0xD9 || marker.Type == 0x01 || (marker.Type >= 0xD0 && marker.Type <= 0xD7)) {
+            marker.SegmentEnd = marker.DataEnd = marker.At + 2;
+            visit(marker);
+            at = marker.SegmentEnd;
+            if (marker.Type == 0xD9)
+                return at;
+            continue;
+        }
+        if (marker.At + 4 > bytes.size())
+            return at;
+        marker.SegmentEnd = marker.At + 2 + BigEndian16(bytes, marker.At + 2);
+        if (marker.SegmentEnd > bytes.size() || marker.SegmentEnd < marker.At + 4)
+            return at;
+        marker.DataEnd = marker.SegmentEnd;
+        if (marker.Type != 0xDA) {
+            visit(marker);
+            at = marker.SegmentEnd;
+            continue;
+        }
+        // A scan's data runs to the next marker: 0xFF before anything but
+        // a stuffed 0 or a restart marker.
+        std::size_t next = marker.SegmentEnd;
+        while ((next = bytes.find('\xFF', next)) != std::string_view::npos && next + 1 < bytes.size()) {
+            const unsigned following = ByteAt(bytes, next + 1);
+            if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7) && following != 0xFF)
+                break;
+            next += following == 0xFF ? 1 : 2;
+        }
+        const bool ends = next != std::string_view::npos && next + 1 < bytes.size();
+        marker.DataEnd = ends ? next : bytes.size();
+        visit(marker);
+        if (!ends)
+            return marker.SegmentEnd;
+        at = marker.DataEnd;
+    }
+    return at;
+}
+
+// Multiplies without wrapping: the largest value instead.
+std::int64_t SaturatedProduct(std::int64_t a, std::int64_t b) {
+    if (a != 0 && b > std::numeric_limits<std::int64_t>::max() / a)
+        return std::numeric_limits<std::int64_t>::max();
+    return a * b;
+}
+
+std::int64_t SaturatedSum(std::int64_t a, std::int64_t b) {
+    return a > std::numeric_limits<std::int64_t>::max() - b ? std::numeric_limits<std::int64_t>::max() : a + b;
+}
+
+unsigned LittleEndian16(std::string_view bytes, std::size_t at) {
+    return ByteAt(bytes, at) | ByteAt(bytes, at + 1) << 8;
+}
+
+// The bytes of a GIF colour table its flags announce.
+std::size_t GifColourTableBytes(unsigned flags) { return (flags & 0x80) ? 3u * (2u << (flags & 7)) : 0; }
+
+// Where the sub-blocks starting at At end (past their empty block), or
+// npos when they do not end within the bytes.
+std::size_t SkipGifSubBlocks(std::string_view bytes, std::size_t at) {
+    while (at < bytes.size()) {
+        const std::size_t length = ByteAt(bytes, at);
+        if (length == 0)
+            return at + 1;
+        at += 1 + length;
+    }
+    return std::string_view::npos;
+}
+
+// The bytes of a GIF's sub-blocks starting at At, one after the other,
+// read where they are.
+class TGifBlockBytes {
+public:
+    TGifBlockBytes(std::string_view bytes, std::size_t at) : bytes_(bytes), at_(at) {}
+    // The next byte; false past the last block or the bytes' end.
+    bool Next(unsigned& byte) {
+        while (left_ == 0) {
+            if (at_ >= bytes_.size() || ByteAt(bytes_, at_) == 0)
+                return false;
+            left_ = ByteAt(bytes_, at_++);
+        }
+        if (at_ >= bytes_.size())
+            return false;
+        byte = ByteAt(bytes_, at_++);
+        --left_;
+        return true;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_;
+    std::size_t left_ = 0;
+};
+
+// The pixels the LZW codes of a frame stand for, counted as a decoder
+// expands them (its code widths, its table and its handling of codes past
+// the table's end, without the strings themselves).
+std::int64_t CountCodedPixels(TGifBlockBytes codes, int minimumCodeSize) {
+    constexpr int kMaxCodeBits = 12;
+    const unsigned clear = 1u << minimumCodeSize;
+    const unsigned end = clear + 1;
+    std::array<std::int64_t, std::size_t(1) << kMaxCodeBits> lengths{};
+    const auto lengthOf = [&](unsigned code) { return code < clear ? 1 : std::max<std::int64_t>(lengths[code], 1); };
+    int width = minimumCodeSize + 1;
+    unsigned next = clear + 2;
+    bool first = true;
+    unsigned previous = 0;
+    std::int64_t pixels = 0;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (;;) {
+        unsigned byte = 0;
+        while (held < width && codes.Next(byte)) {
+            bits |= std::uint32_t(byte) << held;
+            held += 8;
+        }
+        if (held < width)
+            return pixels;
+        const unsigned code = bits & ((1u << width) - 1);
+        bits >>= width;
+        held -= width;
+        if (code == clear) {
+            width = minimumCodeSize + 1;
+            next = clear + 2;
+            first = true;
+            continue;
+        }
+        if (code == end)
+            return pixels;
+        if (first) {
+            pixels += 1;
+            previous = code;
+            first = false;
+            continue;
+        }
+        // A code past the table's end stands for the previous string and
+        // its first pixel again.
+        pixels += code >= next ? lengthOf(previous) + 1 : lengthOf(code);
+        if (next < (1u << kMaxCodeBits)) {
+            lengths[next] = lengthOf(previous) + 1;
+            ++next;
+            if (next >= (1u << width) && width < kMaxCodeBits)
+                ++width;
+        }
+        previous = code;
+    }
+}
+
+// The parts of the first frame of a GIF: where its screen and colour
+// table end, the control block before the frame (if any) and the frame.
+struct TGifParts {
+    std::size_t ScreenEnd = 0;
+    std::string_view Control;
+    std::size_t FrameAt = 0;
+    std::size_t CodesAt = 0;  // the code size byte
+    std::size_t FrameEnd = 0; // npos: its data does not end within the bytes
+};
+
+std::optional<TGifParts> FindGifFrame(std::string_view bytes) {
+    if (bytes.size() < 13 || (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a"))
+        return std::nullopt;
+    TGifParts parts;
+    parts.ScreenEnd = 13 + GifColourTableBytes(ByteAt(bytes, 10));
+    std::size_t at = parts.ScreenEnd;
+    while (at < bytes.size()) {
+        const unsigned introducer = ByteAt(bytes, at);
+        if (introducer == 0x21) {
+            if (at + 2 > bytes.size())
+                return std::nullopt;
+            const std::size_t end = SkipGifSubBlocks(bytes, at + 2);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            // The last control block before the frame is the frame's.
+            if (ByteAt(bytes, at + 1) == 0xF9)
+                parts.Control = bytes.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        if (introducer != 0x2C || at + 10 > bytes.size())
+            return std::nullopt;
+        parts.FrameAt = at;
+        parts.CodesAt = at + 10 + GifColourTableBytes(ByteAt(bytes, at + 9));
+        if (parts.CodesAt >= bytes.size())
+            return std::nullopt;
+        parts.FrameEnd = SkipGifSubBlocks(bytes, parts.CodesAt + 1);
+        return parts;
+    }
+    return std::nullopt;
+}
+
 bool IsFrameMarker(unsigned marker) {
     // 0xC4 (Huffman tables), 0xC8 (reserved) and 0xCC (arithmetic
     // conditioning) share the range.
@@ -108,6 +330,12 @@ std::optional<TJpegFrame> ReadJpegFrame(std::string_view bytes) {
     return std::nullopt;
 }
 
+int JpegScanCount(std::string_view bytes) {
+    int scans = 0;
+    WalkJpegMarkers(bytes, [&scans](const TJpegMarker& marker) { scans += marker.Type == 0xDA; });
+    return scans;
+}
+
 std::string JpegPixelSegments(std::string_view bytes) {
     if (bytes.size() < 2 || ByteAt(bytes, 0) != 0xFF || ByteAt(bytes, 1) != 0xD8)
         return std::string(bytes);
@@ -115,62 +343,29 @@ std::string JpegPixelSegments(std::string_view bytes) {
     bool jfif = false;
     bool exif = false;
     bool adobe = false;
-    std::size_t at = 2;
-    while (at < bytes.size()) {
-        if (ByteAt(bytes, at) != 0xFF)
-            break;
-        std::size_t marker = at;
-        // Fill bytes before a marker.
-        while (marker + 1 < bytes.size() && ByteAt(bytes, marker + 1) == 0xFF)
-            ++marker;
-        if (marker + 1 >= bytes.size())
-            break;
-        const unsigned type = ByteAt(bytes, marker + 1);
-        if (type == 0xD9) {
-            kept.append(bytes.substr(marker, 2));
-            return kept;
-        }
-        // Markers without a segment.
-        if (type == 0x01 || (type >= 0xD0 && type <= 0xD7)) {
-            kept.append(bytes.substr(marker, 2));
-            at = marker + 2;
-            continue;
-        }
-        if (marker + 4 > bytes.size())
-            break;
-        const std::size_t end = marker + 2 + BigEndian16(bytes, marker + 2);
-        if (end > bytes.size() || end < marker + 4)
-            break;
-        const std::string_view segment = bytes.substr(marker, end - marker);
-        const std::string_view body = segment.substr(4);
+    bool ended = false;
+    const std::size_t stopped = WalkJpegMarkers(bytes, [&](const TJpegMarker& marker) {
+        const std::string_view segment = bytes.substr(marker.At, marker.SegmentEnd - marker.At);
+        const std::string_view body = segment.size() > 4 ? segment.substr(4) : std::string_view();
         const auto firstOf = [&body](bool& seen, std::string_view prefix) {
             const bool first = !seen && body.substr(0, prefix.size()) == prefix;
             seen = seen || first;
             return first;
         };
+        const unsigned type = marker.Type;
+        ended = type == 0xD9;
         const bool application = (type >= 0xE0 && type <= 0xEF) || type == 0xFE;
         if (!application || (type == 0xE0 && firstOf(jfif, std::string_view("JFIF\0", 5))) ||
             (type == 0xE1 && firstOf(exif, std::string_view("Exif\0\0", 6))) ||
             (type == 0xEE && firstOf(adobe, "Adobe")))
             kept.append(segment);
-        at = end;
-        if (type != 0xDA)
-            continue;
-        // A scan's data runs to the next marker: 0xFF before anything but
-        // a stuffed 0 or a restart marker.
-        std::size_t next = at;
-        while ((next = bytes.find('\xFF', next)) != std::string_view::npos && next + 1 < bytes.size()) {
-            const unsigned following = ByteAt(bytes, next + 1);
-            if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7) && following != 0xFF)
-                break;
-            next += following == 0xFF ? 1 : 2;
-        }
-        if (next == std::string_view::npos || next + 1 >= bytes.size())
-            break;
-        kept.append(bytes.substr(at, next - at));
-        at = next;
-    }
-    kept.append(bytes.substr(at));
+        // A scan's data; one that runs to the end is kept below.
+        if (marker.DataEnd < bytes.size() || type != 0xDA)
+            kept.append(bytes.substr(marker.SegmentEnd, marker.DataEnd - marker.SegmentEnd));
+    });
+    // Nothing after the end marker.
+    if (!ended)
+        kept.append(bytes.substr(stopped));
     return kept;
 }
 
@@ -192,6 +387,74 @@ std::optional<TPngHeader> ReadPngHeader(std::string_view bytes) {
     return header;
 }
 
+std::int64_t PngRowBytes(const TPngHeader& header) {
+    // Samples a pixel by colour type: grey, -, RGB, palette, grey and
+    // alpha, -, RGB and alpha; the most for a type PNG does not have.
+    constexpr int kSamples[7] = {1, 4, 3, 1, 2, 4, 4};
+    const int samples = header.ColourType >= 0 && header.ColourType < 7 ? kSamples[header.ColourType] : 4;
+    const std::int64_t bitsPerPixel = std::int64_t(samples) * std::clamp(header.BitDepth, 1, 16);
+    const auto rows = [&](std::int64_t across, std::int64_t down) -> std::int64_t {
+        if (across <= 0 || down <= 0)
+            return 0;
+        return SaturatedProduct(down, 1 + (SaturatedProduct(across, bitsPerPixel) + 7) / 8);
+    };
+    if (!header.Interlaced)
+        return rows(header.Width, header.Height);
+    // The seven passes of Adam7: first column and row, steps.
+    constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::int64_t total = 0;
+    for (const auto& pass : kPasses)
+        total = SaturatedSum(total, rows((std::int64_t(header.Width) - pass[0] + pass[2] - 1) / pass[2],
+                                         (std::int64_t(header.Height) - pass[1] + pass[3] - 1) / pass[3]));
+    return total;
+}
+
+bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
+    if (bytes.substr(0, 8) != kPngSignature)
+        return true;
+    // Inflated raw, past the stream's two bytes of header: its check sum is
+    // the decoder's to verify, and costs a tenth of the time.
+    z_stream stream{};
+    if (inflateInit2(&stream, -15) != Z_OK)
+        return true;
+    std::size_t header = 2;
+    std::vector<unsigned char> scratch(64 << 10);
+    std::int64_t inflated = 0;
+    bool within = true;
+    bool ended = false;
+    std::size_t at = 8;
+    while (within && !ended && at + 12 <= bytes.size()) {
+        const std::uint64_t length = BigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12)
+            break;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IEND")
+            break;
+        if (type == "IDAT") {
+            const std::size_t skipped = std::min<std::size_t>(header, length);
+            header -= skipped;
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8 + skipped));
+            stream.avail_in = static_cast<uInt>(length - skipped);
+            for (;;) {
+                stream.next_out = scratch.data();
+                stream.avail_out = static_cast<uInt>(scratch.size());
+                const int result = inflate(&stream, Z_NO_FLUSH);
+                inflated += static_cast<std::int64_t>(scratch.size() - stream.avail_out);
+                within = inflated <= bound;
+                // The stream's end, or data that is none: the decoder stops
+                // there too. Wanting more input: the next chunk's.
+                ended = result != Z_OK && result != Z_BUF_ERROR;
+                if (!within || ended || result == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out > 0))
+                    break;
+            }
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&stream);
+    return within;
+}
+
 std::string PngPixelChunks(std::string_view bytes) {
     if (bytes.substr(0, 8) != kPngSignature)
         return std::string(bytes);
@@ -211,6 +474,31 @@ std::string PngPixelChunks(std::string_view bytes) {
     }
     kept.append(bytes.substr(at));
     return kept;
+}
+
+std::optional<TGifFrame> ReadGifFrame(std::string_view bytes) {
+    const std::optional<TGifParts> parts = FindGifFrame(bytes);
+    if (!parts)
+        return std::nullopt;
+    const int minimumCodeSize = static_cast<int>(ByteAt(bytes, parts->CodesAt));
+    if (minimumCodeSize < 1 || minimumCodeSize > 11)
+        return std::nullopt;
+    TGifFrame frame;
+    frame.Width = static_cast<int>(LittleEndian16(bytes, parts->FrameAt + 5));
+    frame.Height = static_cast<int>(LittleEndian16(bytes, parts->FrameAt + 7));
+    frame.CodedPixels = CountCodedPixels(TGifBlockBytes(bytes, parts->CodesAt + 1), minimumCodeSize);
+    return frame;
+}
+
+std::string GifFirstFrame(std::string_view bytes) {
+    const std::optional<TGifParts> parts = FindGifFrame(bytes);
+    if (!parts)
+        return std::string(bytes);
+    std::string kept(bytes.substr(0, parts->ScreenEnd));
+    kept.append(parts->Control);
+    if (parts->FrameEnd == std::string_view::npos)
+        return kept.append(bytes.substr(parts->FrameAt));
+    return kept.append(bytes.substr(parts->FrameAt, parts->FrameEnd - parts->FrameAt)).append(";");
 }
 
 } // namespace torvane

@@ -1,6 +1,7 @@
 #pragma once
-// What the first bytes of a JPEG or PNG file tell about the memory its
-// decoder will hold, read before any decoder sees the file.
+// What the bytes of a JPEG, PNG or GIF file tell about the memory its
+// decoder will hold and the work it will do, read before any decoder sees
+// the file.
 //
 // A JPEG decoder streams a sequential picture of one scan row by row, at an
 // eighth of its size if asked; a progressive picture, or one whose
@@ -15,6 +16,20 @@
 // 60 MB), a PNG decoder inflates compressed texts and profiles (50 texts of
 // 7.7 KB each inflate to 1.9 GB). They are left out before a decoder sees
 // the picture.
+//
+// The work a decoder does grows with the picture's pixels and bytes, but for
+// three things that a few bytes make cost far more: a progressive JPEG
+// decoder passes over every block of a scan's components once for each scan,
+// however little the scan holds (a 2,000 x 2,000 grey picture of 10,000
+// scans of 15 bytes each costs 3 s); a PNG decoder inflates all the data it
+// is given, also past what its rows need (a 1 x 1 picture with 1 GB of
+// zeros deflated into 1 MB costs 3 s); a GIF decoder expands every code of a
+// frame, also past the frame's last pixel, and a code can stand for 4,095
+// pixels (1.5 MB of codes of a 100 x 100 frame cost 14 s). They are counted
+// here from the bytes, without decoding. Everything else a decoder meets
+// costs it a few tens of nanoseconds a byte at most (a restart marker after
+// every block, a million JPEG tables, a PNG data chunk for each byte, a
+// BMP's run-length codes, the text of the portable bitmaps).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +59,11 @@ struct TJpegFrame {
 // something of them: count such a picture as held whole).
 std::optional<TJpegFrame> ReadJpegFrame(std::string_view bytes);
 
+// The scans of the JPEG in Bytes, counted from its markers to its end (the
+// coded data after each scan skipped), or to where the bytes stop being
+// read as markers in order.
+int JpegScanCount(std::string_view bytes);
+
 // The JPEG in Bytes without its comments and application segments (a
 // decoder keeps every one whole, and copies them again as texts), but for
 // the first of each that tell how to show its pixels: JFIF, EXIF (the
@@ -69,10 +89,43 @@ struct TPngHeader {
 // The header of the PNG in Bytes; none when the bytes do not start as one.
 std::optional<TPngHeader> ReadPngHeader(std::string_view bytes);
 
+// The bytes the rows of a PNG of Header take once inflated: a filter byte
+// and the row's samples, for each pass of an interlaced one (saturated at
+// the largest value, never wrapped).
+std::int64_t PngRowBytes(const TPngHeader& header);
+
+// Whether the data chunks of the PNG in Bytes inflate to at most Bound
+// bytes: false as soon as they inflate to more (nothing past that is
+// inflated); true also for data that ends, breaks off or is no deflated
+// stream before (its decoder then stops there too).
+bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound);
+
 // The PNG in Bytes with only the chunks that make its pixels (header,
 // palette, transparency, data, end): no texts, profiles or other chunks a
 // decoder would keep. Bytes past a chunk that does not end within them are
 // kept as they are. Bytes that are no PNG are given back unchanged.
 std::string PngPixelChunks(std::string_view bytes);
+
+struct TGifFrame {
+    // The frame's own size.
+    int Width = 0;
+    int Height = 0;
+    // The pixels its codes stand for, each code the length of its string,
+    // up to its end code or the end of its data.
+    std::int64_t CodedPixels = 0;
+};
+
+// The first frame of the GIF in Bytes; none when the bytes are no GIF, hold
+// no frame before their end or break its rules (a block of a kind GIF does
+// not have, a code size past 11 bits).
+std::optional<TGifFrame> ReadGifFrame(std::string_view bytes);
+
+// The GIF in Bytes with only what its first frame needs (the screen, the
+// colour table, the frame's control block and the frame): a decoder asked
+// for one picture reads the first frame only, and the rest (other frames,
+// comments, application blocks) is no part of it. Bytes past a block that
+// does not end within them are kept as they are; bytes that are no GIF, or
+// hold no frame, are given back unchanged.
+std::string GifFirstFrame(std::string_view bytes);
 
 } // namespace torvane

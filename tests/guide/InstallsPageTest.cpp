@@ -4,11 +4,19 @@
 // a double click managing a folder and selecting its node through the
 // navigator interface (a test double), and the current vehicle's folder
 // opened from the Vehicles navigator's nodes, never outside the installs
-// folder.
+// folder; a project's pictures read on workers through the bounded reader,
+// the hostile ones left out.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +24,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/shell/fMain.h"
@@ -27,6 +36,8 @@
 #include "guide/uIntf.h"
 #include "tests/app/support/AppWindowFixture.h"
 #include "tests/guide/NavigationTestVehicles.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -208,6 +219,148 @@ TEST_F(InstallsPageTest, AHostileVehicleTitleStaysOneFolderInsideTheInstallsFold
     const std::string folder = frame.Folder();
     EXPECT_TRUE(IsPathInsideFolder(folder, installs)) << folder;
     EXPECT_EQ(folder.find('/', installs.size()), folder.size() - 1) << folder;
+}
+
+// A photo of Size as a camera writes it.
+std::string Photo(QSize size, const char* format = "JPEG") {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Runs the window's thread until the view's pictures are in.
+void WaitForPictures(const TInstallsBase& view) {
+    while (view.PicturesLoading())
+        WaitForBackgroundWork();
+}
+
+std::vector<std::string> Names(const TInstallsBase& view) {
+    std::vector<std::string> names;
+    for (const std::string& file : view.Files())
+        names.push_back(LastPathComponent(file));
+    return names;
+}
+
+// Nothing in a project's folder holds the window's thread: its pictures are
+// read on workers, regular files only, through the bounded reader. A FIFO
+// named as a photo (which held the view for good), a link to a device, a
+// progressive 20,000 x 20,000 JPEG of 2.3 MB (43 s and 2.3 GB when it was
+// decoded), a JPEG of 10,000 scans and a PNG of 1 GB of data stay out of the
+// strip, refused from their bytes.
+TEST_F(InstallsPageTest, AProjectsPicturesFillTheStripOnWorkersWithoutTheHostileOnes) {
+    Make("2004 Ford F150", "Amp Rack");
+    const std::string project = installs + "2004 Ford F150/Amp Rack/";
+    WriteFile(project + "a dash.jpg", Photo({640, 480}));
+    ASSERT_EQ(::mkfifo((project + "b photo.jpg").c_str(), 0600), 0);
+    WriteFile(project + "c huge.jpg", CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive));
+    WriteFile(project + "d scans.jpg", ManyScanJpeg(2000, 2000, 10000));
+    WriteFile(project + "e door.png", Photo({300, 400}, "PNG"));
+    WriteFile(project + "e door.png.txt", "The door panel.");
+    ASSERT_EQ(::symlink("/dev/zero", (project + "f zero.jpg").c_str()), 0);
+    WriteFile(project + "g bomb.png", PngInflatingPastItsRows(1, 1, 1024));
+    WriteFile(project + "h trunk.jpg", Photo({800, 600}));
+
+    TInstallsBase view;
+    view.resize(800, 560);
+    view.show();
+    [[maybe_unused]] const std::optional<long long> rise = PeakResidentRise([&] {
+        view.ShowProject(project);
+        // The window's thread is back before any picture is read.
+        EXPECT_TRUE(view.ViewSheetActive());
+        EXPECT_TRUE(view.PicturesLoading());
+        EXPECT_EQ(view.ItemIndex(), -1);
+        EXPECT_EQ(S(view.ImageNamePanel->Title()), "No Image Selected");
+        WaitForPictures(view);
+    });
+    // In the folder's order.
+    std::vector<std::string> names = Names(view);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a dash.jpg", "e door.png", "h trunk.jpg"}));
+    EXPECT_EQ(view.ThumbnailStrip->count(), 3);
+    EXPECT_EQ(view.ItemIndex(), 0);
+    EXPECT_EQ(S(view.ImageNamePanel->Title()), NameWithoutExtension(Names(view)[0]));
+    ASSERT_FALSE(view.FullImage->pixmap().isNull());
+    EXPECT_LE(view.FullImage->pixmap().width(), view.FullImage->width());
+#ifndef __SANITIZE_ADDRESS__
+    // The thumbnails and the chosen picture; no decode of the hostile ones.
+    if (rise) {
+        EXPECT_LT(*rise, 64LL << 20);
+    }
+#endif
+    SaveWidgetShot(view, "installs-project-pictures");
+
+    const auto door = std::find(view.Files().begin(), view.Files().end(), project + "e door.png");
+    ASSERT_NE(door, view.Files().end());
+    view.ThumbnailStripImageClick(static_cast<int>(door - view.Files().begin()));
+    WaitForPictures(view);
+    EXPECT_EQ(S(view.ImageNamePanel->Title()), "e door");
+    EXPECT_EQ(S(view.ImageNamePanel->Caption()), "The door panel.");
+    EXPECT_FALSE(view.FullImage->pixmap().isNull());
+}
+
+// Filled anew after a picture is added or removed, the strip keeps its order
+// and shows the thumbnails it had at once; the chosen picture follows.
+TEST_F(InstallsPageTest, AddedAndRemovedPicturesKeepTheStripsOrderAndChoice) {
+    Make("2004 Ford F150", "Amp Rack");
+    const std::string project = installs + "2004 Ford F150/Amp Rack/";
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        WriteFile(project + name, Photo({320, 240}));
+    TInstallsBase view;
+    view.ShowProject(project);
+    WaitForPictures(view);
+    // The folder's order, whatever it is.
+    std::vector<std::string> order = Names(view);
+    ASSERT_EQ(order.size(), 3u);
+    view.ThumbnailStripImageClick(1);
+    const auto broadcast = [&view](std::int32_t msg, const std::string& path) {
+        TInstallChange change;
+        change.Path = path;
+        view.InstallChanged(msg, &change);
+    };
+    const auto without = [&order](const std::string& name) {
+        order.erase(std::find(order.begin(), order.end(), name));
+        return order;
+    };
+    const auto chosen = [&view] { return view.ItemIndex() < 0 ? std::string() : Names(view)[view.ItemIndex()]; };
+
+    // Added elsewhere: the chosen picture stays; those shown come back
+    // unread, the new one follows.
+    const std::string second = order[1];
+    WriteFile(project + "d.jpg", Photo({320, 240}));
+    broadcast(kInstallImageAdded, project + "d.jpg");
+    EXPECT_EQ(Names(view), order);
+    EXPECT_EQ(chosen(), second);
+    WaitForPictures(view);
+    order.push_back("d.jpg");
+    EXPECT_EQ(Names(view), order);
+    EXPECT_EQ(chosen(), second);
+
+    // The chosen one removed: the next is chosen; at the end, the one before.
+    const std::string third = order[2];
+    std::filesystem::remove(project + second);
+    broadcast(kInstallImageRemoved, project + second);
+    EXPECT_EQ(Names(view), without(second));
+    EXPECT_EQ(chosen(), third);
+    view.ThumbnailStripImageClick(2);
+    std::filesystem::remove(project + "d.jpg");
+    broadcast(kInstallImageRemoved, project + "d.jpg");
+    EXPECT_EQ(Names(view), without("d.jpg"));
+    EXPECT_EQ(chosen(), third);
+    // Another one removed: the chosen picture stays.
+    const std::string first = order[0];
+    std::filesystem::remove(project + first);
+    broadcast(kInstallImageRemoved, project + first);
+    EXPECT_EQ(Names(view), without(first));
+    EXPECT_EQ(chosen(), third);
+    EXPECT_EQ(S(view.ImageNamePanel->Title()), NameWithoutExtension(third));
+    WaitForPictures(view);
+    EXPECT_FALSE(view.FullImage->pixmap().isNull());
 }
 
 } // namespace

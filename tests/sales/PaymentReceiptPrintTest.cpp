@@ -16,6 +16,7 @@
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
 #include "tests/sales/SalesTestHelpers.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
@@ -141,6 +142,30 @@ TEST_F(PaymentReceiptPrintTest, AMissingLogoPrintsTheCompanyAndALogoReplacesIt) 
     ASSERT_TRUE(logo.save(QString::fromStdString(logoFile)));
     text = Print("logo.pdf", logoFile, pages);
     EXPECT_FALSE(Contains(text, "400 Main St")) << text;
+}
+
+// The logo is read within the bounds of any picture: a FIFO (which held the
+// print for good), a link, a progressive 20,000 x 20,000 JPEG of 2.3 MB or
+// one of 10,000 scans prints the company's name, as no logo does.
+TEST_F(PaymentReceiptPrintTest, ALogoThatIsNoBoundedPicturePrintsTheCompany) {
+    MakePayment(0, 50, 0, false);
+    const std::string fifo = home_.Path() + "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    QImage logo(348, 98, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    const std::string logoFile = home_.Path() + "logo.png";
+    ASSERT_TRUE(logo.save(QString::fromStdString(logoFile)));
+    const std::string link = home_.Path() + "link.png";
+    ASSERT_EQ(::symlink(logoFile.c_str(), link.c_str()), 0);
+    const std::string huge = home_.Path() + "huge.jpg";
+    std::ofstream(huge, std::ios::binary) << CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive);
+    const std::string scans = home_.Path() + "scans.jpg";
+    std::ofstream(scans, std::ios::binary) << ManyScanJpeg(2000, 2000, 10000);
+    for (const std::string& file : {fifo, link, huge, scans}) {
+        int pages = 0;
+        const std::string text = Print("hostile-logo.pdf", file, pages);
+        EXPECT_TRUE(Contains(text, "400 Main St")) << file << text;
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 // payment lines, the logo, the appointment blocks and the failures.
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "app/kit/CompositionReportLink.h"
@@ -23,6 +26,7 @@
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/SalesTestHelpers.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -253,10 +257,22 @@ TEST_F(PrintFormsTest, LogoReplacesTheCompanyNameOnlyWhenItIsAPicture) {
         std::fputs("not a picture", file);
         std::fclose(file);
     }
+    // Read within the bounds of any picture, before the print job: a FIFO
+    // (which held the print for good), a link, a progressive 20,000 x
+    // 20,000 JPEG of 2.3 MB print the company's name.
+    const std::string fifo = Home().Path() + "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = Home().Path() + "link.png";
+    ASSERT_EQ(::symlink(picture.c_str(), link.c_str()), 0);
+    const std::string huge = Home().Path() + "huge.jpg";
+    std::ofstream(huge, std::ios::binary) << CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive);
     const struct {
         std::string setting;
         bool logoPrinted;
-    } cases[] = {{"", false}, {Home().Path() + "missing.png", false}, {broken, false}, {picture, true}};
+    } cases[] = {{"", false},     {Home().Path() + "missing.png", false},
+                 {broken, false}, {fifo, false},
+                 {link, false},   {huge, false},
+                 {picture, true}};
     const std::string order = AddDocument<TibqSalesOrder>(1);
     for (const auto& c : cases) {
         Settings().WriteString("LogoFileName", c.setting);
@@ -265,10 +281,8 @@ TEST_F(PrintFormsTest, LogoReplacesTheCompanyNameOnlyWhenItIsAPicture) {
         const TPrintedPage& page = shown_.front()->Content();
         EXPECT_EQ(page.LogoFileName.empty(), !c.logoPrinted) << c.setting;
         EXPECT_EQ(page.CompanyName.empty(), c.logoPrinted) << c.setting;
-        if (c.logoPrinted) {
-            const std::string text = RenderPdf("work-order-logo");
-            EXPECT_FALSE(Contains(text, "Demo Mobile Electronics")) << text;
-        }
+        const std::string text = RenderPdf("work-order-logo");
+        EXPECT_EQ(Contains(text, "Demo Mobile Electronics"), !c.logoPrinted) << c.setting << text;
     }
 }
 

@@ -11,8 +11,12 @@
 #include <QStandardItemModel>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
@@ -25,6 +29,7 @@
 #include "scheduling/fSchedulingOptions.h"
 #include "scheduling/fWorkDayOptions.h"
 #include "tests/scheduling/SchedulingOptionsFixture.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 
@@ -333,6 +338,9 @@ TEST_F(SchedulingOptionsPagesTest, TheLogoIsPreviewedScaledAndItsPathStoredAsTyp
     Settings().WriteString("LogoFileName", logo);
     TPrintOutOptions page;
     EXPECT_EQ(page.LogoEdit()->text().toStdString(), logo);
+    // Read on a worker: the preview fills in when it arrives.
+    EXPECT_TRUE(page.LogoLoading());
+    WaitForBackgroundWork();
     ASSERT_FALSE(page.LogoPreview()->pixmap().isNull());
     EXPECT_EQ(page.LogoPreview()->pixmap().size(), QSize(348, 49));
     Shoot(page, "scheduling-options-print-out");
@@ -344,10 +352,39 @@ TEST_F(SchedulingOptionsPagesTest, TheLogoIsPreviewedScaledAndItsPathStoredAsTyp
     };
     page.Browse1ButtonClick();
     EXPECT_TRUE(page.LogoPreview()->pixmap().isNull());
+    WaitForBackgroundWork();
+    EXPECT_TRUE(page.LogoPreview()->pixmap().isNull());
     EXPECT_EQ(Shown().size(), 1u) << "an unreadable picture is reported";
     page.LogoEdit()->setText("/no/such/logo.png");
     ASSERT_TRUE(page.SaveOptions());
     EXPECT_EQ(Settings().ReadString("LogoFileName", ""), "/no/such/logo.png");
+}
+
+// A logo is read within the bounds of any picture, never on the window's
+// thread: a progressive 20,000 x 20,000 JPEG of 2.3 MB (2.3 GB when it was
+// decoded), one of 10,000 scans and a link are refused and reported; a FIFO
+// (which held the page for good) is no file and shows nothing.
+TEST_F(SchedulingOptionsPagesTest, AHostileLogoIsRefusedWithoutHoldingThePage) {
+    const std::string huge = Home().Path() + "huge.jpg";
+    std::ofstream(huge, std::ios::binary) << test::CraftedJpeg(20000, 20000, 3, test::TJpegLayout::Progressive);
+    const std::string scans = Home().Path() + "scans.jpg";
+    std::ofstream(scans, std::ios::binary) << test::ManyScanJpeg(2000, 2000, 10000);
+    const std::string link = Home().Path() + "link.jpg";
+    ASSERT_EQ(::symlink(huge.c_str(), link.c_str()), 0);
+    const std::string fifo = Home().Path() + "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Settings().WriteString("LogoFileName", fifo);
+    TPrintOutOptions page;
+    WaitForBackgroundWork();
+    EXPECT_TRUE(page.LogoPreview()->pixmap().isNull());
+    for (const std::string& file : {huge, scans, link}) {
+        const std::size_t shown = Shown().size();
+        page.ChoosePicture = [&file](const std::string&, const std::string&) { return file; };
+        page.Browse1ButtonClick();
+        WaitForBackgroundWork();
+        EXPECT_TRUE(page.LogoPreview()->pixmap().isNull()) << file;
+        EXPECT_EQ(Shown().size(), shown + 1) << file;
+    }
 }
 
 } // namespace

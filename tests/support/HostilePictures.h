@@ -7,9 +7,12 @@
 // progressive JPEG are 20,000 x 20,000 pixels of three components, 2.4 GB of
 // coefficients), a GIF whose frame is kept twice; an icon whose header hides
 // the size of the picture inside; a drawing of many shapes; an XPM of a huge
-// colour table. Made once per kind and size and kept for the process, from
-// any thread (a test's server answers on several). Used by the picture
-// tests and benchmarks (link ZLIB::ZLIB and Qt's Gui).
+// colour table; pictures whose few bytes make their decoder work far past
+// their pixels (a progressive JPEG of many scans, a PNG whose data inflates
+// far past its rows, a GIF whose codes run far past its frame). Made once
+// per kind and size and kept for the process, from any thread (a test's
+// server answers on several). Used by the picture tests and benchmarks
+// (link ZLIB::ZLIB and Qt's Gui).
 #include <QBuffer>
 #include <QImage>
 #include <QtEndian>
@@ -240,6 +243,151 @@ inline const std::string& RestoredFrameGif(int width, int height) {
         for (long long pixel = done; pixel < std::min(pixels, done + 254); ++pixel)
             code(1);
     }
+    code(257);
+    if (count > 0)
+        data += static_cast<char>(bits & 0xFF);
+    for (std::size_t at = 0; at < data.size(); at += 255) {
+        const std::size_t block = std::min<std::size_t>(255, data.size() - at);
+        gif += static_cast<char>(block);
+        gif.append(data, at, block);
+    }
+    gif += {0, ';'};
+    return gif;
+}
+
+// A grey progressive JPEG of Width x Height pixels and 1 + AcScans scans:
+// the first of every block's first coefficient, then AcScans of the others,
+// each one end-of-band run over every block (a few bytes a scan, a pass over
+// every block for its decoder).
+inline const std::string& ManyScanJpeg(int width, int height, int acScans) {
+    static std::map<std::tuple<int, int, int>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
+    std::string& jpeg = made[{width, height, acScans}];
+    if (!jpeg.empty())
+        return jpeg;
+    using hostile_detail::PutJpegSegment;
+    jpeg = "\xFF\xD8";
+    PutJpegSegment(jpeg, 0xDB, std::string(1, '\0') + std::string(64, '\1'));
+    PutJpegSegment(jpeg, 0xC2,
+                   {8, static_cast<char>(height >> 8), static_cast<char>(height & 0xFF), static_cast<char>(width >> 8),
+                    static_cast<char>(width & 0xFF), 1, 1, 0x11, 0});
+    // One code of one bit in each table: difference 0 for the first
+    // coefficient; for the others an end-of-band run of 2^14 and more, its
+    // length in the 14 bits after the code.
+    std::string oneCode(16, '\0');
+    oneCode[0] = 1;
+    PutJpegSegment(jpeg, 0xC4, '\x00' + oneCode + '\x00');
+    PutJpegSegment(jpeg, 0xC4, '\x10' + oneCode + '\xE0');
+    const long long blocks = ((width + 7LL) / 8) * ((height + 7LL) / 8);
+    std::string data;
+    unsigned held = 0;
+    int count = 0;
+    const auto put = [&](unsigned value, int bits) {
+        for (int bit = bits - 1; bit >= 0; --bit) {
+            held = held << 1 | ((value >> bit) & 1);
+            if (++count == 8) {
+                data += static_cast<char>(held);
+                if (held == 0xFF)
+                    data += '\0';
+                held = 0;
+                count = 0;
+            }
+        }
+    };
+    const auto flush = [&] {
+        if (count > 0)
+            put((1u << (8 - count)) - 1, 8 - count);
+        jpeg += data;
+        data.clear();
+    };
+    // The first coefficients, of every block.
+    PutJpegSegment(jpeg, 0xDA, std::string{1, 1, 0, 0, 0, 0});
+    for (long long block = 0; block < blocks; ++block)
+        put(0, 1);
+    flush();
+    for (int scan = 0; scan < acScans; ++scan) {
+        PutJpegSegment(jpeg, 0xDA, std::string{1, 1, 0, 1, 63, 0});
+        for (long long left = blocks; left > 0;) {
+            const long long run = std::clamp<long long>(left, 1 << 14, (1 << 15) - 1);
+            put(0, 1);
+            put(static_cast<unsigned>(run - (1 << 14)), 14);
+            left -= run;
+        }
+        flush();
+    }
+    jpeg += "\xFF\xD9";
+    return jpeg;
+}
+
+// A black RGB PNG of Width x Height pixels whose one deflated stream goes
+// on past its rows with Extra megabytes of zeros (1 GB in about 1 MB).
+inline const std::string& PngInflatingPastItsRows(int width, int height, int extraMegabytes) {
+    static std::map<std::tuple<int, int, int>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
+    std::string& png = made[{width, height, extraMegabytes}];
+    if (!png.empty())
+        return png;
+    png = "\x89PNG\r\n\x1a\n";
+    std::string header(13, '\0');
+    const quint32 w = qToBigEndian(static_cast<quint32>(width));
+    const quint32 h = qToBigEndian(static_cast<quint32>(height));
+    header.replace(0, 4, reinterpret_cast<const char*>(&w), 4);
+    header.replace(4, 4, reinterpret_cast<const char*>(&h), 4);
+    header[8] = 8; // bits per sample
+    header[9] = 2; // RGB
+    hostile_detail::PutChunk(png, "IHDR", header);
+    hostile_detail::PutChunk(png, "IDAT",
+                             hostile_detail::DeflatedBlackRows(
+                                 {{1 + std::size_t(width) * 3, height}, {std::size_t(1) << 20, extraMegabytes}}));
+    hostile_detail::PutChunk(png, "IEND", std::string());
+    return png;
+}
+
+// A GIF of one Width x Height frame whose codes first grow the decoder's
+// table to strings of up to 3,838 pixels, then repeat the longest Repeats
+// times: 1.5 bytes a code, each 3,838 pixels for its decoder to expand, far
+// past the frame's end.
+inline const std::string& GifCodingPastItsFrame(int width, int height, int repeats) {
+    static std::map<std::tuple<int, int, int>, std::string> made;
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
+    std::string& gif = made[{width, height, repeats}];
+    if (!gif.empty())
+        return gif;
+    const auto put16 = [&gif](int value) { gif += {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; };
+    gif = "GIF89a";
+    put16(width);
+    put16(height);
+    gif += {'\xF7', 0, 0}; // a colour table of 256
+    gif.append(256 * 3, '\0');
+    gif += '\x2C';
+    put16(0);
+    put16(0);
+    put16(width);
+    put16(height);
+    gif += {0, 8}; // no colour table of its own; codes start at 9 bits
+    std::string data;
+    unsigned long long bits = 0;
+    int count = 0;
+    int codeBits = 9;
+    const auto code = [&](unsigned value) {
+        bits |= static_cast<unsigned long long>(value) << count;
+        for (count += codeBits; count >= 8; count -= 8, bits >>= 8)
+            data += static_cast<char>(bits & 0xFF);
+    };
+    code(256);
+    code(0);
+    // Each code the one the table is about to hold: the string before it
+    // and its first pixel again, one pixel longer each time.
+    for (unsigned next = 258; next < 4095; ++next) {
+        code(next);
+        if (next + 1 == (1u << codeBits) && codeBits < 12)
+            ++codeBits;
+    }
+    for (int repeat = 0; repeat < repeats; ++repeat)
+        code(4094);
     code(257);
     if (count > 0)
         data += static_cast<char>(bits & 0xFF);

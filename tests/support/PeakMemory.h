@@ -35,6 +35,16 @@ inline long long ResidentBytes(int fd) {
 }
 } // namespace peak_memory_detail
 
+// The process's resident bytes now, none where they cannot be read.
+inline std::optional<long long> ResidentBytesNow() {
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const long long bytes = peak_memory_detail::ResidentBytes(fd);
+    close(fd);
+    return bytes < 0 ? std::nullopt : std::optional<long long>(bytes);
+}
+
 // The rise in bytes, none where the process's memory cannot be read.
 inline std::optional<long long> PeakResidentRise(const std::function<void()>& work) {
     const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);

@@ -2,11 +2,16 @@
 // the decoder really holds (measured, not taken from the reader's own
 // counts), refusals from the header of the pictures a decoder would hold
 // whole past the limits, a page's decodes waiting for room rather than
-// overrunning it, and a stop ending a decode on its way.
+// overrunning it, a stop ending a decode on its way; what a few bytes would
+// make a decoder work for refused from the bytes, a decode past its time
+// stopped, and picture files read only from regular files.
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +24,7 @@
 #include "app/kit/BoundedPicture.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/TestHome.h"
 
 namespace torvane {
 namespace {
@@ -239,6 +245,140 @@ TEST(BoundedPictures, AStopEndsADecodeOnItsWay) {
     EXPECT_TRUE(picture.isNull());
     EXPECT_EQ(budget.DecodingBytes(), 0);
     EXPECT_EQ(budget.PictureBytes(), 0);
+}
+
+// Each of these costs its decoder seconds to minutes (a grey progressive
+// JPEG of 10,000 scans 3 s, of 249,000 scans 107 s; the 1 GB PNG 3 s; the
+// GIF's codes 14 s): refused for its reason before any decoder sees it.
+TEST(BoundedPictures, WorkFarPastThePixelsIsRefusedFromTheBytes) {
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TPictureRefusal Why;
+    } cases[] = {
+        {"grey progressive JPEG of 2,000 scans", Bytes(test::ManyScanJpeg(2000, 2000, 2000)),
+         TPictureRefusal::TooManyScans},
+        {"grey progressive JPEG of 10,000 scans", Bytes(test::ManyScanJpeg(2000, 2000, 10000)),
+         TPictureRefusal::TooManyScans},
+        // 4 MB, as a post's picture may be.
+        {"grey progressive JPEG of 249,000 scans", Bytes(test::ManyScanJpeg(2000, 2000, 249000)),
+         TPictureRefusal::TooManyScans},
+        {"PNG of 1 x 1 with 1 GB of data", Bytes(test::PngInflatingPastItsRows(1, 1, 1024)),
+         TPictureRefusal::DataPastPixels},
+        {"PNG with 64 MB of data past its rows", Bytes(test::PngInflatingPastItsRows(300, 200, 64)),
+         TPictureRefusal::DataPastPixels},
+        {"GIF coding 1.5 MB past its frame", Bytes(test::GifCodingPastItsFrame(100, 100, 1'000'000)),
+         TPictureRefusal::DataPastPixels},
+    };
+    const TPictureLimits limits;
+    for (const auto& c : cases) {
+        TPictureRefusal why = TPictureRefusal::None;
+        EXPECT_FALSE(PictureCost(c.Bytes, {}, limits, &why)) << c.Name;
+        EXPECT_EQ(why, c.Why) << c.Name;
+        TPictureBudget budget(limits);
+        why = TPictureRefusal::None;
+        EXPECT_TRUE(DecodeBoundedPicture(c.Bytes, {}, limits, budget, {}, false, &why).isNull()) << c.Name;
+        EXPECT_EQ(why, c.Why) << c.Name;
+        // No decode was begun.
+        EXPECT_EQ(budget.PeakBytes(), 0) << c.Name;
+    }
+}
+
+TEST(BoundedPictures, WorkAsMuchAsThePixelsNeedIsDecoded) {
+    const QByteArray progressive = Written({300, 200}, "JPEG", true);
+    TPictureLimits exact;
+    // A written progressive picture's usual scans, counted.
+    exact.MaxJpegScans = 10;
+    TPictureLimits fewer = exact;
+    fewer.MaxJpegScans = 9;
+    const TPictureLimits limits;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TPictureLimits Limits;
+        TPictureRefusal Why;
+    } cases[] = {
+        {"progressive JPEG of as many scans as allowed", progressive, exact, TPictureRefusal::None},
+        {"progressive JPEG of one scan more", progressive, fewer, TPictureRefusal::TooManyScans},
+        {"grey progressive JPEG of 256 scans", Bytes(test::ManyScanJpeg(2000, 2000, 255)), limits,
+         TPictureRefusal::None},
+        {"grey progressive JPEG of 257 scans", Bytes(test::ManyScanJpeg(2000, 2000, 256)), limits,
+         TPictureRefusal::TooManyScans},
+        {"PNG whose data ends with its rows", Bytes(test::PngInflatingPastItsRows(300, 200, 0)), limits,
+         TPictureRefusal::None},
+        {"interlaced PNG", Bytes(HugePng(300, 200, TPngLayout{8, true})), limits, TPictureRefusal::None},
+        {"16-bit PNG", Bytes(HugePng(300, 200, TPngLayout{16, false})), limits, TPictureRefusal::None},
+        {"PNG with 1 MB past its rows", Bytes(test::PngInflatingPastItsRows(300, 200, 1)), limits,
+         TPictureRefusal::DataPastPixels},
+        // A clear code before every 254 pixels: more codes than pixels.
+        {"GIF", Bytes(test::RestoredFrameGif(300, 200)), limits, TPictureRefusal::None},
+    };
+    for (const auto& c : cases) {
+        TPictureBudget budget(c.Limits);
+        TPictureRefusal why = TPictureRefusal::Stopped;
+        const QImage picture = DecodeBoundedPicture(c.Bytes, {}, c.Limits, budget, {}, false, &why);
+        EXPECT_EQ(why, c.Why) << c.Name;
+        EXPECT_EQ(picture.isNull(), c.Why != TPictureRefusal::None) << c.Name;
+    }
+}
+
+TEST(BoundedPictures, ADecodePastItsProcessorTimeIsStopped) {
+    // About a quarter of a second of decoding, at an eighth of its size.
+    const QByteArray bytes = Bytes(CraftedJpeg(15000, 15000, 3, TJpegLayout::Baseline));
+    // Qt loads its decoders once a process, at a first read: not the
+    // picture's time.
+    TPictureBudget warming{TPictureLimits()};
+    ASSERT_FALSE(DecodeBoundedPicture(Written({16, 16}, "JPEG"), {}, TPictureLimits(), warming).isNull());
+    TPictureLimits limits;
+    limits.MaxDecodeCpu = std::chrono::milliseconds(1);
+    TPictureBudget budget(limits);
+    TPictureRefusal why = TPictureRefusal::None;
+    EXPECT_TRUE(DecodeBoundedPicture(bytes, {}, limits, budget, {}, false, &why).isNull());
+    EXPECT_EQ(why, TPictureRefusal::TooLong);
+    EXPECT_GT(budget.PeakBytes(), 0);
+    EXPECT_EQ(budget.DecodingBytes(), 0);
+    EXPECT_EQ(budget.PictureBytes(), 0);
+    // Within its time it is decoded.
+    TPictureBudget enough{TPictureLimits()};
+    EXPECT_FALSE(DecodeBoundedPicture(bytes, {}, TPictureLimits(), enough, {}, false, &why).isNull());
+    EXPECT_EQ(why, TPictureRefusal::None);
+}
+
+// A picture file is read only when it is a regular file of bounded size:
+// a FIFO would hold the reader for good, a device never ends, a link may
+// lead to either.
+TEST(BoundedPictures, APictureFileIsReadOnlyFromARegularFileOfBoundedSize) {
+    test::TestHome home;
+    const std::string photo = home.Path() + "photo.jpg";
+    const QByteArray written = Written({300, 200}, "JPEG");
+    {
+        QFile file(QString::fromStdString(photo));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+    }
+    const std::string fifo = home.Path() + "fifo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = home.Path() + "link.jpg";
+    ASSERT_EQ(::symlink(photo.c_str(), link.c_str()), 0);
+    const std::string zero = home.Path() + "zero.jpg";
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const struct {
+        std::string Path;
+        qint64 MaxBytes;
+        bool Read;
+    } cases[] = {
+        {photo, written.size(), true}, {photo, written.size() - 1, false},
+        {fifo, 1 << 20, false},        {link, 1 << 20, false},
+        {zero, 1 << 20, false},        {"/dev/zero", 1 << 20, false},
+        {home.Path(), 1 << 20, false}, {home.Path() + "missing.jpg", 1 << 20, false},
+    };
+    for (const auto& c : cases) {
+        TPictureRefusal why = TPictureRefusal::Stopped;
+        const QImage picture =
+            ReadBoundedPictureFile(QString::fromStdString(c.Path), c.MaxBytes, {}, TPictureLimits(), false, &why);
+        EXPECT_EQ(picture.size(), c.Read ? QSize(300, 200) : QSize(0, 0)) << c.Path;
+        EXPECT_EQ(why, c.Read ? TPictureRefusal::None : TPictureRefusal::File) << c.Path;
+    }
 }
 
 } // namespace

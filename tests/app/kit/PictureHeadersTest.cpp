@@ -2,13 +2,17 @@
 // layouts a decoder holds whole are told apart from those it streams, and
 // bytes that are cut or not read in order give no header (the picture then
 // counts as held whole) without reading past them. The parts a decoder
-// would keep however large are left out without changing a pixel.
+// would keep however large are left out without changing a pixel. What a
+// decoder would work for is counted from the bytes as the decoder counts
+// it: a JPEG's scans, the bytes a PNG's rows inflate to, the pixels a GIF's
+// codes stand for.
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "app/kit/PictureHeaders.h"
@@ -161,6 +165,104 @@ TEST(PictureHeaders, WhatADecoderWouldKeepIsLeftOutAndThePixelsStay) {
         EXPECT_LE(PngPixelChunks(png.substr(0, length)).size(), length);
     EXPECT_EQ(JpegPixelSegments("GIF89a"), "GIF89a");
     EXPECT_EQ(PngPixelChunks("\xFF\xD8\xFF"), "\xFF\xD8\xFF");
+}
+
+TEST(PictureHeaders, AJpegsScansAreCountedToItsEnd) {
+    const std::string progressive = WrittenJpeg(true);
+    const std::string manyScans = test::ManyScanJpeg(300, 200, 40);
+    // Where the 21st scan begins.
+    std::size_t scan21 = 0;
+    for (int scan = 0; scan < 21; ++scan)
+        scan21 = manyScans.find("\xFF\xDA", scan21 + 1);
+    ASSERT_NE(scan21, std::string::npos);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int Scans;
+    } cases[] = {
+        {"baseline", WrittenJpeg(false), 1},
+        {"progressive", progressive, 10},
+        {"a scan per component", CraftedJpeg(300, 200, 3, TJpegLayout::ScanPerComponent), 3},
+        {"many scans", manyScans, 41},
+        // Comments between the scans are walked over.
+        {"many scans with comments", manyScans.substr(0, scan21) + Segments(30) + manyScans.substr(scan21), 41},
+        // Cut: the scans up to there.
+        {"cut before a scan", manyScans.substr(0, scan21), 20},
+        {"cut in a scan's header", manyScans.substr(0, scan21 + 5), 20},
+        {"cut in a scan's data", manyScans.substr(0, scan21 + 13), 21},
+        {"no JPEG", "GIF89a", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JpegScanCount(c.Bytes), c.Scans) << c.Name;
+}
+
+TEST(PictureHeaders, APngsRowsAreWhatItsDataMayInflateTo) {
+    const struct {
+        const char* Name;
+        TPngHeader Header;
+        std::int64_t Bytes;
+    } cases[] = {
+        {"1 x 1 RGB", {1, 1, 8, 2, false}, 4},
+        {"300 x 200 RGB", {300, 200, 8, 2, false}, 200 * 901},
+        {"16-bit RGB and alpha", {10, 3, 16, 6, false}, 3 * 81},
+        {"1-bit grey", {9, 2, 1, 0, false}, 2 * 3},
+        {"4-bit palette", {3, 1, 4, 3, false}, 3},
+        // Adam7's seven passes of 8 x 8: 1, 1, 2, 2x2, 4x2, 4x4, 8x4 pixels.
+        {"interlaced 8 x 8 grey", {8, 8, 8, 0, true}, 2 + 2 + 3 + 2 * 3 + 2 * 5 + 4 * 5 + 4 * 9},
+        {"interlaced 1 x 1 grey", {1, 1, 8, 0, true}, 2},
+        {"largest", {0x7FFFFFFF, 0x7FFFFFFF, 16, 6, true}, std::numeric_limits<std::int64_t>::max()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PngRowBytes(c.Header), c.Bytes) << c.Name;
+
+    const std::string png = test::PngInflatingPastItsRows(300, 200, 0);
+    const std::int64_t rows = PngRowBytes(*ReadPngHeader(png));
+    EXPECT_TRUE(PngDataInflatesWithin(png, rows));
+    EXPECT_FALSE(PngDataInflatesWithin(png, rows - 1));
+    // Split into many chunks, the same.
+    const std::string interlaced = test::HugePng(300, 200, test::TPngLayout{8, true});
+    const std::int64_t interlacedRows = PngRowBytes(*ReadPngHeader(interlaced));
+    EXPECT_TRUE(PngDataInflatesWithin(interlaced, interlacedRows));
+    EXPECT_FALSE(PngDataInflatesWithin(interlaced, interlacedRows - 1));
+    EXPECT_FALSE(PngDataInflatesWithin(test::PngInflatingPastItsRows(1, 1, 64), 1 << 20));
+    // Cut anywhere, nothing is read past the bytes.
+    for (std::size_t length = 0; length <= png.size(); length += 5)
+        PngDataInflatesWithin(png.substr(0, length), rows);
+}
+
+TEST(PictureHeaders, AGifsFirstFrameIsKeptWithThePixelsItsCodesStandFor) {
+    const std::string gif = test::RestoredFrameGif(300, 200);
+    const std::optional<TGifFrame> frame = ReadGifFrame(gif);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Width, 300);
+    EXPECT_EQ(frame->Height, 200);
+    EXPECT_EQ(frame->CodedPixels, 300 * 200);
+    // The codes of the hostile GIF: the chain of strings of 1 to 3,838
+    // pixels, then the longest again and again.
+    const std::int64_t chain = 1 + (3838LL * 3839 / 2 - 1);
+    EXPECT_EQ(ReadGifFrame(test::GifCodingPastItsFrame(100, 100, 0))->CodedPixels, chain);
+    EXPECT_EQ(ReadGifFrame(test::GifCodingPastItsFrame(100, 100, 1000))->CodedPixels, chain + 1000 * 3838);
+
+    // A second frame and blocks of text are left out, the first frame's
+    // pixels stay.
+    std::string animated = gif.substr(0, gif.size() - 1);
+    const std::string comment = {'\x21', '\xFE', 5, 'h', 'e', 'l', 'l', 'o', 0};
+    const std::size_t frameAt = gif.find('\x2C', 13 + 256 * 3);
+    ASSERT_NE(frameAt, std::string::npos);
+    animated.insert(frameAt, comment);
+    animated += gif.substr(13 + 256 * 3, gif.size() - 1 - (13 + 256 * 3)) + ";";
+    const std::string first = GifFirstFrame(animated);
+    EXPECT_EQ(first.size(), gif.size());
+    EXPECT_EQ(Decoded(first), Decoded(gif));
+    EXPECT_EQ(GifFirstFrame(first), first);
+    EXPECT_EQ(ReadGifFrame(first)->CodedPixels, 300 * 200);
+    // Cut anywhere, nothing is read past the bytes.
+    for (std::size_t length = 0; length <= animated.size(); length += 97) {
+        EXPECT_LE(GifFirstFrame(animated.substr(0, length)).size(), length + 1);
+        ReadGifFrame(animated.substr(0, length));
+    }
+    EXPECT_EQ(GifFirstFrame("\x89PNG"), "\x89PNG");
+    EXPECT_FALSE(ReadGifFrame("GIF89a"));
 }
 
 } // namespace

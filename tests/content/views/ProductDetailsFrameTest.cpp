@@ -14,11 +14,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/BoundedPicture.h"
 #include "app/kit/GridView.h"
 #include "content/ContentModule.h"
@@ -184,6 +187,10 @@ TEST_F(ProductDetailsFrameTest, TheCardFollowsTheManufacturerAndAMissingOneMoves
     EXPECT_EQ(card->height(), 145);
     EXPECT_EQ(frame_->findChild<QLabel*>("FaxLabel")->text(), "f: 775-555-0134");
     EXPECT_FALSE(picture->isHidden()); // CW-2105.JPG from the documents host
+    // Read on a worker, it arrives and the panel stays.
+    WaitForBackgroundWork();
+    EXPECT_TRUE(frame_->findChild<TPictureView*>("Image")->HasPicture());
+    EXPECT_FALSE(picture->isHidden());
     // 272 pixels unless a text needs more; the picture follows the card.
     EXPECT_GE(card->width(), 272);
     EXPECT_EQ(picture->x(), 8 + card->width() + 8);
@@ -239,23 +246,52 @@ TEST_F(ProductDetailsFrameTest, LinksOpenOnlySafeAddressesAndTheNotesDialog) {
     EXPECT_EQ(shownNotes, "Keeps the chimes.");
 }
 
-// A product's picture comes from the content server: read within the bounds
-// of every picture from outside.
-TEST(ProductPicture, IsReadWithinTheBoundsOfPicturesFromOutside) {
+// A product's picture comes from the content server: read on a worker (the
+// window's thread never decodes it) within the bounds of every picture from
+// outside; what is refused, a FIFO too, leaves the view empty.
+TEST(ProductPicture, IsReadOnAWorkerWithinTheBoundsOfPicturesFromOutside) {
     TestHome home;
     const std::string large = home.Path() + "large.jpg";
-    const std::string progressive = home.Path() + "progressive.jpg";
     StringToFile(large, HugeJpeg(3000, 2000));
-    // 216 MB of coefficients in 400 KB.
-    StringToFile(progressive, CraftedJpeg(6000, 6000, 3, TJpegLayout::Progressive));
+    const std::string fifo = home.Path() + "fifo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     TPictureView view;
-    ASSERT_TRUE(view.LoadFromFile(QString::fromStdString(large)));
+    std::optional<bool> loaded;
+    QObject::connect(&view, &TPictureView::Loaded, [&loaded](bool shown) { loaded = shown; });
+    const auto load = [&](const std::string& path) {
+        loaded.reset();
+        view.LoadFromFile(QString::fromStdString(path));
+        EXPECT_TRUE(view.Loading()) << path;
+        EXPECT_FALSE(view.HasPicture()) << path;
+        WaitForBackgroundWork();
+        EXPECT_FALSE(view.Loading()) << path;
+        EXPECT_EQ(loaded, view.HasPicture()) << path;
+        return view.HasPicture();
+    };
+    ASSERT_TRUE(load(large));
     const TPictureLimits limits;
     EXPECT_LE(qint64(view.Picture().width()) * view.Picture().height(), limits.MaxPixels);
     EXPECT_GT(view.Picture().width(), 2000);
-    EXPECT_FALSE(view.LoadFromFile(QString::fromStdString(progressive)));
-    EXPECT_FALSE(view.HasPicture());
-    EXPECT_FALSE(view.LoadFromFile(QString::fromStdString(home.Path())));
+    const struct {
+        const char* Name;
+        std::string Bytes;
+    } refused[] = {
+        // 216 MB of coefficients in 400 KB.
+        {"progressive.jpg", CraftedJpeg(6000, 6000, 3, TJpegLayout::Progressive)},
+        // 3 s of decoding in 150 KB.
+        {"scans.jpg", ManyScanJpeg(2000, 2000, 10000)},
+    };
+    for (const auto& c : refused) {
+        StringToFile(home.Path() + c.Name, c.Bytes);
+        EXPECT_FALSE(load(home.Path() + c.Name)) << c.Name;
+    }
+    EXPECT_FALSE(load(home.Path()));
+    EXPECT_FALSE(load(fifo));
+    // A newer load drops the one on its way.
+    view.LoadFromFile(QString::fromStdString(fifo));
+    view.LoadFromFile(QString::fromStdString(large));
+    WaitForBackgroundWork();
+    EXPECT_TRUE(view.HasPicture());
 }
 
 TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
@@ -442,9 +478,12 @@ TEST_F(ProductDetailsFrameTest, Screenshots) {
     host_->resize(900, 600);
     frame_->setGeometry(0, 0, 900, 600);
     frame_->SetProduct(Product(kFullProduct));
+    // The pictures read on workers are in.
+    WaitForBackgroundWork();
     const char* names[] = {"summary", "details", "specifications", "features", "accessories", "images", "notes"};
     for (int tab = 0; tab < Tabs()->count(); ++tab) {
         Tabs()->setCurrentIndex(tab);
+        WaitForBackgroundWork();
         QApplication::processEvents();
         EXPECT_FALSE(SaveWidgetShot(*frame_, std::string("product-") + names[tab]).empty());
     }
