@@ -26,8 +26,7 @@ void DrawIcons(QWidget& widget) {
 
 TShownIcons::TShownIcons(QWidget& window) {
     for (QWidget* widget : window.findChildren<QWidget*>())
-        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QTabBar*>(widget)) &&
-            widget->isVisibleTo(&window))
+        if ((qobject_cast<QAbstractButton*>(widget) || qobject_cast<QTabBar*>(widget)) && widget->isVisibleTo(&window))
             widgets_.emplace_back(widget);
 }
 
