@@ -8,11 +8,18 @@ waits with the kernel's syscall tracepoints (perf, system-wide, timestamps on
 CLOCK_MONOTONIC, the clock of Python's time.monotonic()), so it stops the
 traced program never; it then cuts a thread's timeline into blocks.
 
-A wait counts as the event loop's only when it polls two or more descriptors
-(the loop's wake-up descriptor beside the display's socket and the others): a
-poll of one descriptor inside a block (the X client library waiting for the
-display's reply, a network read) is part of the block, as the user waits
-through it.
+A poll counts as the event loop's when its array of descriptors is not on
+the caller's stack: the loop (glib's, Qt's default on Linux) polls the array
+its context keeps on the heap, with one descriptor (its wake-up) or more,
+while the waits inside a block (the X client library waiting for the
+display's reply, a socket's read, the HTTP client's transfer) poll an array
+on their caller's stack, whatever its size; the user waits through those, so
+they are part of the block. The recording holds each wait's stack pointer for
+that; a recording without it falls back to counting a poll as the loop's
+when it has two or more descriptors (which misses the loop's waits before the
+program opens its second descriptor, and counts a transfer's two-descriptor
+waits as the loop's). A ppoll (Qt's own dispatcher, without glib) counts
+when it has two or more.
 
 `strace -f -ttt -T -e trace=poll,ppoll -p PID` gives the same cut
 (Strace below), at a cost: a tracer attached by pid stops the thread at every
@@ -88,8 +95,9 @@ class Recorder:
         # The switches of the program's threads tell a block's time on a processor from its time waiting
         # for one (the machine's load) and asleep (a lock, the disk, a reply).
         switches = f'prev_comm == "{comm}" || next_comm == "{comm}"'
+        # The user stack pointer at each event tells a wait on the caller's stack from the loop's.
         self.process = subprocess.Popen(
-            ["perf", "record", "-q", "-a", "-k", "CLOCK_MONOTONIC", "--mmap-pages", "2048",
+            ["perf", "record", "-q", "-a", "-k", "CLOCK_MONOTONIC", "--mmap-pages", "2048", "--user-regs=sp",
              "-e", ",".join(events), "-e", "sched:sched_switch", "--filter", switches, "-o", output],
             stdout=subprocess.DEVNULL, stderr=open(output + ".log", "w"))
         # perf opens its buffers before it records: give it that time.
@@ -109,14 +117,38 @@ class Recorder:
 
 _PERF_LINE = re.compile(r"^\s*(\S.*?)\s+(\d+)\s+(\d+\.\d+):\s+(\S+):\s*(.*)$")
 _NFDS = re.compile(r"nfds: 0x([0-9a-f]+)")
+_UFDS = re.compile(r"ufds: 0x([0-9a-f]+)")
+_STACK_POINTER = re.compile(r"\bSP:0x([0-9a-f]+)")
+# How far above the stack pointer at the system call a caller's array can lie (the default stack limit).
+STACK_REACH = 8 << 20
+
+
+def loop_wait(event: str, fields: str) -> bool:
+    """Whether a wait's enter (its tracepoint fields, with the user stack pointer where recorded) is the
+    event loop's."""
+    if not event.endswith(("_poll", "_ppoll")):
+        return True
+    nfds = _NFDS.search(fields)
+    if nfds is None:
+        return True
+    if event.endswith("_poll"):
+        array, stack_pointer = _UFDS.search(fields), _STACK_POINTER.search(fields)
+        if array and stack_pointer:
+            return not 0 <= int(array.group(1), 16) - int(stack_pointer.group(1), 16) < STACK_REACH
+    return int(nfds.group(1), 16) >= 2
 _SWITCH = re.compile(r"prev_pid=(\d+) .*prev_state=(\S+) ==> .*next_pid=(\d+)")
 
 
 def read_perf(data: str, pids: set[int] | None = None) -> dict[int, Timeline]:
     """The timelines of the threads whose id is in pids (every thread when None)."""
-    script = subprocess.run(["perf", "script", "-i", data, "-F", "comm,tid,time,event,trace", "--ns"],
-                            capture_output=True, text=True, check=True).stdout
-    return parse_perf_script(script, pids)
+    fields = "comm,tid,time,event,trace"
+    # A recording made without the stack pointers has no uregs to print.
+    script = subprocess.run(["perf", "script", "-i", data, "-F", fields + ",uregs", "--ns"], capture_output=True,
+                            text=True)
+    if script.returncode != 0:
+        script = subprocess.run(["perf", "script", "-i", data, "-F", fields, "--ns"], capture_output=True,
+                                text=True, check=True)
+    return parse_perf_script(script.stdout, pids)
 
 
 def parse_perf_script(script: str, pids: set[int] | None = None) -> dict[int, Timeline]:
@@ -147,8 +179,7 @@ def parse_perf_script(script: str, pids: set[int] | None = None) -> dict[int, Ti
             timeline.waits.clear()
             entered.pop(tid, None)
         elif event.startswith("syscalls:sys_enter_"):
-            nfds = _NFDS.search(fields)
-            if event.endswith(("_poll", "_ppoll")) and nfds and int(nfds.group(1), 16) < 2:
+            if not loop_wait(event, fields):
                 continue
             entered[tid] = stamp
         elif event.startswith("syscalls:sys_exit_") and tid in entered:
@@ -306,21 +337,34 @@ def profile_summary(data: str, since: float, until: float, tid: int | None = Non
 # ---- selftest ------------------------------------------------------------------------
 
 _SELFTEST_CHILD = r"""
-import os, select, sys, time
+import os, select, socket, sys, time
 blocks = [float(x) for x in sys.argv[1:]]
 r, w = os.pipe(); r2, w2 = os.pipe()
-p = select.poll(); p.register(r, select.POLLIN); p.register(r2, select.POLLIN)
-one = select.poll(); one.register(r, select.POLLIN)
-p.poll(300)
+# The loop's waits: arrays on the heap, of two descriptors and (as a loop before it opens its second) of one.
+loops = [select.poll(), select.poll()]
+loops[0].register(r, select.POLLIN); loops[0].register(r2, select.POLLIN)
+loops[1].register(r, select.POLLIN)
+# A wait inside a block: a socket's read with a time-out polls one descriptor on the caller's stack.
+inside, _ = socket.socketpair()
+inside.settimeout(0.002)
+loops[0].poll(300)
+# A short untimed block first, so the timed ones find the interpreter's paths warm.
+try:
+    inside.recv(1)
+except socket.timeout:
+    pass
+loops[0].poll(20)
 seen = []
-for ms in blocks:
+for number, ms in enumerate(blocks):
     start = time.monotonic()
-    # A one-descriptor wait inside the block belongs to it.
-    one.poll(2)
+    try:
+        inside.recv(1)
+    except socket.timeout:
+        pass
     while time.monotonic() < start + ms / 1000.0:
         pass
     seen.append((time.monotonic() - start) * 1000.0)
-    p.poll(50)
+    loops[number % 2].poll(50)
 print(" ".join("%.3f" % ms for ms in seen))
 """
 

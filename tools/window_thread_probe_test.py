@@ -72,6 +72,52 @@ class CutTest(unittest.TestCase):
         self.assertIn("[10 waiting for a processor, 15 asleep]", probe.stretch(timeline, 10.6, 11.0).list_over(50))
 
 
+# The same with the user stack pointer (SP) of each wait: the loop's polls an
+# array on the heap, of one descriptor before the program opens its second;
+# the X library's reply and an HTTP transfer's two-descriptor wait poll arrays
+# on their caller's stack.
+STACK_SCRIPT = """\
+         torvane   100  10.000000000: sched:sched_process_exec: filename=/bin/torvane pid=100 old_pid=100
+         torvane   100  10.500000000:  syscalls:sys_enter_poll: ufds: 0x5640d7481930, nfds: 0x00000001, timeout_msecs: 0x00000000 ABI:2    SP:0x7ffec3526000
+         torvane   100  10.510000000:   syscalls:sys_exit_poll: 0x0 ABI:2    SP:0x7ffec3526000
+         torvane   100  10.530000000:  syscalls:sys_enter_poll: ufds: 0x7ffec35264b8, nfds: 0x00000001, timeout_msecs: 0xffffffff ABI:2    SP:0x7ffec3526400
+         torvane   100  10.540000000:   syscalls:sys_exit_poll: 0x1 ABI:2    SP:0x7ffec3526400
+         torvane   100  10.560000000:  syscalls:sys_enter_poll: ufds: 0x7ffec3526030, nfds: 0x00000002, timeout_msecs: 0x000000c7 ABI:2    SP:0x7ffec3525f00
+         torvane   100  10.600000000:   syscalls:sys_exit_poll: 0x1 ABI:2    SP:0x7ffec3525f00
+         torvane   100  10.620000000:  syscalls:sys_enter_poll: ufds: 0x5640d742aa90, nfds: 0x00000002, timeout_msecs: 0xffffffff ABI:2    SP:0x7ffec3526000
+         torvane   100  10.700000000:   syscalls:sys_exit_poll: 0x1 ABI:2    SP:0x7ffec3526000
+         torvane   100  10.712000000:  syscalls:sys_enter_poll: ufds: 0x5640d742aa90, nfds: 0x00000002, timeout_msecs: 0x00000014 ABI:2    SP:0x7ffec3526000
+         torvane   100  10.800000000:   syscalls:sys_exit_poll: 0x0 ABI:2    SP:0x7ffec3526000
+"""
+
+
+class StackTest(unittest.TestCase):
+    def test_a_poll_is_the_loops_when_its_array_is_off_the_callers_stack_whatever_its_size(self):
+        timeline = probe.parse_perf_script(STACK_SCRIPT, {100})[100]
+        blocks = [(round(b.start, 3), round(b.ms, 1)) for b in timeline.blocks()]
+        # The start, then from the one-descriptor loop wait to the next loop wait with the display's reply
+        # and the transfer inside, then 12 ms.
+        self.assertEqual(blocks, [(10.0, 500.0), (10.51, 110.0), (10.7, 12.0)])
+
+    def test_which_waits_are_the_loops(self):
+        cases = [
+            # (event, fields, the loop's)
+            ("syscalls:sys_enter_poll", "ufds: 0x5640d7481930, nfds: 0x00000001, timeout_msecs: 0x0 SP:0x7ffe0000",
+             True),
+            ("syscalls:sys_enter_poll", "ufds: 0x7ffe0040, nfds: 0x00000003, timeout_msecs: 0x0 SP:0x7ffe0000", False),
+            # A recording without stack pointers: by the number of descriptors.
+            ("syscalls:sys_enter_poll", "ufds: 0x7ffe0040, nfds: 0x00000002, timeout_msecs: 0x0", True),
+            ("syscalls:sys_enter_poll", "ufds: 0x5640d7481930, nfds: 0x00000001, timeout_msecs: 0x0", False),
+            # Qt's own dispatcher polls its array on the stack: by the number of descriptors.
+            ("syscalls:sys_enter_ppoll", "ufds: 0x7ffe0040, nfds: 0x00000002, tsp: 0x0 SP:0x7ffe0000", True),
+            ("syscalls:sys_enter_ppoll", "ufds: 0x7ffe0040, nfds: 0x00000001, tsp: 0x0 SP:0x7ffe0000", False),
+            ("syscalls:sys_enter_epoll_wait", "epfd: 0x3, events: 0x7ffe0040, maxevents: 0x100 SP:0x7ffe0000", True),
+        ]
+        for event, fields, expected in cases:
+            with self.subTest(event=event, fields=fields):
+                self.assertEqual(probe.loop_wait(event, fields), expected)
+
+
 class StraceTest(unittest.TestCase):
     def test_the_same_cut_from_strace_lines(self):
         text = (

@@ -487,7 +487,7 @@ void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& co
                                                                       : TOffice11Colouring::Office2003);
         controller.SetNativeStyle(controller.Kind() == lfStandard);
     }
-    controller.ApplyStyleAndPalette();
+    controller.Apply();
 }
 
 void ColourLinkButton(QAbstractButton& button) {

@@ -132,15 +132,16 @@ std::vector<std::string> DefaultSkinFolders();
 // none has it or the name could leave the folders.
 std::string FindSkinFile(const std::string& name, const std::vector<std::string>& folders);
 
-// Applies the style and palette of the look the stored choice gives (the
-// settings "InterfaceSkin" and "InterfaceStyle" under the current user's
-// settingsPath, only read) to the application before any window is built:
-// set later, each would re-polish or repaint every widget. The main window's
-// restore of the look (TLookAndFeel::RestoreLookAndFeel, on the same day
-// and skin folders) then finds them in place, and sets the style sheet
-// once: built under a style sheet, every widget costs more than all of them
-// re-polished once. The look is the one the restore chooses: the seasonal
-// skin due today (which the restore stores), a skin of a file.
+// Applies the look the stored choice gives (the settings "InterfaceSkin"
+// and "InterfaceStyle" under the current user's settingsPath, only read):
+// its style, palette and style sheet, to the application before the main
+// window is built. Set later, each would re-polish or repaint every widget
+// of the built window in one go, the start's longest block; set first, each
+// widget is polished once as its step of the build makes it. The main
+// window's restore of the look (TLookAndFeel::RestoreLookAndFeel, on the
+// same day and skin folders) then finds it all in place. The look is the
+// one the restore chooses: the seasonal skin due today (which the restore
+// stores), a skin of a file.
 void ApplyStoredLook(const std::string& settingsPath, TLookAndFeelController& controller = RootLookAndFeel(),
                      const QDate& today = QDate::currentDate(),
                      const std::vector<std::string>& skinFolders = DefaultSkinFolders());

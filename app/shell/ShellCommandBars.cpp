@@ -287,6 +287,9 @@ void TShellBuilder::BuildRibbon(TMainForm& form) {
         for (const TRibbonGroupContribution& group : ContributedRibbonGroups(contributed.Name))
             BuildRibbonGroup(form, *tab, group);
         layout->addStretch(1);
+        // A step of the start-up each: built under the look's style sheet,
+        // the whole ribbon at once held the window's thread too long.
+        TMainForm::BetweenStartupSteps();
     }
     form.FRibbon->setCurrentIndex(0);
 }

@@ -54,10 +54,10 @@ std::unique_ptr<TMainForm> StartApplication() {
     SplashForm->show();
     Splash() = SplashForm;
     QApplication::processEvents();
-    // The stored look's style and palette go on once the splash is up and
-    // before the main window is made (set under the built window, each
-    // re-polished or repainted every widget of it); its style sheet goes on
-    // once the window is built (built under it, each widget costs more).
+    // The stored look goes on once the splash is up and before the main
+    // window is made: set under the built window, its style, palette and
+    // style sheet each re-polished or repainted every widget of it in one
+    // block, where built under them each step of the build polishes its own.
     ApplyStoredLook(kApplicationKey);
     // The envelope key's derivation runs while the windows are built; even
     // its set-up waits until the splash is up, inside the splash's pause.

@@ -40,6 +40,8 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/RibbonGroup.h"
+#include "app/kit/ShownIcons.h"
+#include "app/kit/SlicedWork.h"
 #include "app/kit/ToolBars.h"
 #include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
@@ -473,6 +475,11 @@ bool TMainForm::FormCreate() {
     // splash's pause would only wait.
     ShowPage(PageClassOf<THomePage>());
     if (SplashForm) {
+        // The icons the first paint shows are drawn now, a slice at a time:
+        // drawn in that paint, they made it the start's longest block.
+        TShownIcons icons(*this);
+        while (icons.DrawSome(TSliceBudget(std::chrono::milliseconds(10))))
+            BetweenStartupSteps();
         // The pause runs beside the start-up's work since the splash came up:
         // only what is left of it is waited for here, in an event loop, so
         // events are handled as they come and the processor stays idle.

@@ -230,9 +230,9 @@ private:
     QWidget& widget_;
 };
 
-// The program applies the stored look's style and palette before its first
-// window is built; the main window's restore then finds them in place and
-// sets only the style sheet, once (a style, palette or style sheet set
+// The program applies the stored look (style, palette and style sheet)
+// before its main window is built; the main window's restore then finds it
+// in place and sets nothing again (a style, palette or style sheet set
 // re-polishes or repaints every widget there is): a stored skin or style, a
 // skin of a file, an unknown skin, and the seasonal skin of the first run on
 // an occasion. The early look only reads the settings; the restore stores
@@ -278,16 +278,16 @@ TEST_F(LookFixture, TheLookAppliedBeforeTheWindowsIsTheOneTheRestoreFindsInPlace
 
         ApplyStoredLook(kAppKey, *controller, c.Today, look->SkinFolders());
         EXPECT_EQ(StoredValues(), stored) << name;
-        EXPECT_EQ(qApp->styleSheet(), "") << name;
+        const QString sheet = qApp->styleSheet();
         const QPalette palette = QApplication::palette();
         const TLookChanges changes(*window);
         look->SetToday([&c] { return c.Today; });
         look->RestoreLookAndFeel();
         EXPECT_EQ(look->SkinName(), c.Expected) << name;
         EXPECT_TRUE(QApplication::palette() == palette) << name;
+        EXPECT_EQ(qApp->styleSheet(), sheet) << name;
         EXPECT_EQ(changes.Palette, 0) << name;
-        // The style sheet's own style, once, when the look has a sheet.
-        EXPECT_EQ(changes.Style, qApp->styleSheet().isEmpty() ? 0 : 1) << name;
+        EXPECT_EQ(changes.Style, 0) << name;
         // And it is the look the restore asks for (a skin file's palette
         // leaves the colours it does not name to the style's).
         EXPECT_TRUE(QApplication::palette() == controller->CurrentPalette().resolve(QApplication::palette())) << name;
