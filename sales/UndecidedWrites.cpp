@@ -38,17 +38,24 @@ std::atomic<bool>& RoundAhead() {
 
 bool OnWindowThread() { return qApp && QThread::currentThread() == qApp->thread(); }
 
-TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
+// The frame both questions share: a warning whose answers are command links.
+TTaskDialogOptions QuestionFrame(const std::string& name, const std::string& instruction, const std::string& content) {
     TTaskDialogOptions options;
-    options.Name = "UndecidedWriteDialog";
+    options.Name = name;
     options.Title = "QuickBooks";
     options.MainIcon = TTaskDialogIcon::Warning;
-    options.MainInstruction = "Is it in the books?";
-    options.Content = QBUndecidedWriteText(write);
+    options.MainInstruction = instruction;
+    options.Content = content;
     options.CommandLinks = true;
     options.CommonButtons = tcbNone;
     options.TopMost = true;
     options.Width = 480;
+    return options;
+}
+
+TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
+    TTaskDialogOptions options =
+        QuestionFrame("UndecidedWriteDialog", "Is it in the books?", QBUndecidedWriteText(write));
     for (std::size_t i = 0; i < write.Candidates.size(); ++i)
         options.Buttons.push_back(
             {kQBSettleInTheBooks, QBCandidateText(write.Candidates[i]), kFirstCandidate + static_cast<int>(i)});
@@ -72,16 +79,7 @@ TTaskDialogOptions QuestionOptions(const TQBUndecidedWrite& write) {
 }
 
 TTaskDialogOptions SameSaleOptions(const TQBSameSale& sale) {
-    TTaskDialogOptions options;
-    options.Name = "SameSaleDialog";
-    options.Title = "QuickBooks";
-    options.MainIcon = TTaskDialogIcon::Warning;
-    options.MainInstruction = "Is this another sale?";
-    options.Content = QBSameSaleText(sale);
-    options.CommandLinks = true;
-    options.CommonButtons = tcbNone;
-    options.TopMost = true;
-    options.Width = 480;
+    TTaskDialogOptions options = QuestionFrame("SameSaleDialog", "Is this another sale?", QBSameSaleText(sale));
     for (std::size_t i = 0; i < sale.Earlier.size(); ++i)
         options.Buttons.push_back(
             {kQBKeepEarlierSale,
