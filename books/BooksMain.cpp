@@ -20,6 +20,7 @@
 #include "books/BooksHttpServer.h"
 #include "platform/CoreDumps.h"
 #include "platform/Registry.h"
+#include "server/GuardedHttpServer.h"
 #include "utils/LogText.h"
 #include "utils/ProgramOptions.h"
 #include "utils/StandInProgram.h"
@@ -49,6 +50,7 @@ constexpr const char* kUsage = "usage: torvane-books --company FILE [--port N] [
 
 int main(int argc, char** argv) {
     DisableCoreDumps();
+    server::GiveLargeBodiesBack();
     TStandInCommandLine line;
     line.Port = kDefaultPort;
     std::string companyFile;

@@ -76,6 +76,13 @@ static_assert(TGuardedHttpServer::Limits{}.KeepAliveIdle == std::chrono::seconds
 
 } // namespace
 
+void GiveLargeBodiesBack() {
+    // Large bodies in memory of their own, given back when freed: a burst of
+    // them must not leave the heap at its peak. The heap is the process's,
+    // so only a serving program sets this, never one that hosts a server.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
 TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) : limits_(limits) {
     ApplyRequestLimits(*this, maxBodySize, &listenSocket_);
     set_read_timeout(limits_.ReadTimeout.count(), 0);
@@ -84,9 +91,6 @@ TGuardedHttpServer::TGuardedHttpServer(std::size_t maxBodySize, Limits limits) :
         return new TConnectionWorkers(limits_.MaxConnectionWorkers,
                                       [this](std::function<void()> task) { return Watched(std::move(task)); });
     };
-    // Large bodies in memory of their own, given back when freed: a burst of
-    // them must not leave the heap at its peak.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     set_pre_routing_handler(
         [this](const httplib::Request& req, httplib::Response& res) { return HeadersRead(req, res); });
     set_logger([this](const httplib::Request&, const httplib::Response&) { Answered(); });

@@ -13,7 +13,8 @@
 //   take the bodies being read and handled past BytesInFlight is answered
 //   503 without its body being read (a body within the size limit is always
 //   admitted when nothing else is in flight);
-// - memory handed back to the system once a burst of large bodies is over.
+// - memory handed back to the system once a burst of large bodies is over,
+//   in a serving program that called GiveLargeBodiesBack() at its start.
 //
 // A handler whose work may take long calls RequestRead() first, so the
 // deadline stops while it works and answers; a request without a body has
@@ -31,6 +32,11 @@
 namespace torvane::server {
 
 struct TConnectionWatch;
+
+// Sets the process's heap to give a request body's memory back when it is
+// freed. For a program whose work is serving; a program that only hosts a
+// server (a test, a benchmark) keeps its own heap settings.
+void GiveLargeBodiesBack();
 
 class TGuardedHttpServer : public httplib::Server {
 public:

@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/TorvaneConfig.h"
 #include "server/DocumentsHost.h"
+#include "server/GuardedHttpServer.h"
 #include "server/HomePages.h"
 #include "server/LogThrottle.h"
 #include "server/SeedFolders.h"
@@ -54,6 +55,7 @@ std::chrono::minutes SessionIdleTimeout(const TorvaneConfig& config) {
 int main(int argc, char** argv) {
     // A core of this process would hold the envelope key and the sessions.
     DisableCoreDumps();
+    GiveLargeBodiesBack();
     // -1: the content host's port in torvane.conf.
     TStandInCommandLine line;
     line.Port = -1;
