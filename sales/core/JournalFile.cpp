@@ -167,7 +167,7 @@ std::size_t RemoveStrayJournalCopies(const std::string& file) {
         if (name.size() != prefix.size() + kCopyRandomLength || name.compare(0, prefix.size(), prefix) != 0 ||
             !entry.is_regular_file(error))
             continue;
-        const TFileDescriptor copy(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        const TFileDescriptor copy(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
         if (copy.Get() < 0 || ::flock(copy.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         if (fs::remove(entry.path(), error))
