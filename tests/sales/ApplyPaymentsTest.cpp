@@ -452,7 +452,8 @@ TEST_F(ApplyPaymentsTest, AnotherCustomerTakenWritesNothingAndStartsWithNothingE
         ASSERT_TRUE(frame.ApplyButton()->isDefault());
         TypeCustomerAndTab(frame, kA);
         ASSERT_NE(frame.LoadedCustomer(), nullptr);
-        ASSERT_FALSE(frame.CreditCardEdit()->KeptCardNumber().empty());
+        const std::string cardOfA = frame.CreditCardEdit()->KeptCardNumber();
+        ASSERT_FALSE(cardOfA.empty());
         // 10.00 typed and left, as the user does before turning to the name.
         QLineEdit* amount = frame.AmountEdit();
         amount->setFocus();
@@ -490,7 +491,8 @@ TEST_F(ApplyPaymentsTest, AnotherCustomerTakenWritesNothingAndStartsWithNothingE
         EXPECT_EQ(frame.Application().Amount(), 0);
         EXPECT_FALSE(frame.Application().AmountGiven());
         EXPECT_EQ(S(frame.AmountEdit()->text()), "0.00");
-        EXPECT_TRUE(frame.CreditCardEdit()->KeptCardNumber().empty()) << "A's card is not B's";
+        EXPECT_EQ(frame.CreditCardEdit()->KeptCardNumber(), frame.LoadedCustomer()->CreditCardNumber);
+        EXPECT_NE(frame.CreditCardEdit()->KeptCardNumber(), cardOfA);
         // A's amount cannot go out for B: Apply is off, and neither Apply
         // nor closing the window sends anything.
         EXPECT_FALSE(frame.ApplyAction()->isEnabled());
