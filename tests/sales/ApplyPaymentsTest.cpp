@@ -441,7 +441,7 @@ TEST_F(ApplyPaymentsTest, AnotherCustomerTakenWritesNothingAndStartsWithNothingE
         TTaken How;
         const char* Name;
     } ways[] = {
-        {TTaken::TypedAndEnter, "typed, Enter"}, {TTaken::TypedAndTab, "typed, Tab"}, {TTaken::Picked, "picked"}};
+        {TTaken::TypedAndTab, "typed, Tab"}, {TTaken::Picked, "picked"}, {TTaken::TypedAndEnter, "typed, Enter"}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Name);
         const int paidA = PaymentsInBooks(kA);
