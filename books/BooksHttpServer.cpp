@@ -209,9 +209,11 @@ void TBooksHttpServer::AddMerchantRoutes() {
             if (!CheckUser(req, res))
                 return;
             res.set_header("Cache-Control", "no-store");
-            res.set_content(std::string("Your ") + what + " ticket for the demo merchant account:\n\n" +
-                                (merchant_.*issue)() + "\n\nCopy it into the window that asked for it and save it.\n",
-                            "text/plain; charset=utf-8");
+            res.set_content(
+                std::string("Your ") + what + " ticket for the demo merchant account:\n\n" + (merchant_.*issue)() +
+                    "\n\nCopy the ticket line above alone, without these words, into the window that asked for it "
+                    "and save it.\n",
+                "text/plain; charset=utf-8");
         };
     };
     http_.Get(kMerchantConnectionPagePath, ticketPage("connection", &TBooksMerchantService::IssueConnectionTicket));

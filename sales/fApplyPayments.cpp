@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +150,10 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
                 if (isVisible() && !customerPopupEdit_->IsPoppedUp() && !ShowsLoadedCustomer())
                     CustomerPopupEditPropertiesEditValueChanged();
             }));
+    // Enter there takes the name and nothing else: the edit lets the key go
+    // on to the window, whose default button (Apply) would record a payment
+    // the user never asked for.
+    customerPopupEdit_->installEventFilter(this);
     customerNoticeLabel_ = NewPaymentLabel("", this, "CustomerNoticeLabel");
     customerNoticeLabel_->setWordWrap(true);
     customerNoticeLabel_->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -307,6 +312,17 @@ TApplyPaymentsFrame::~TApplyPaymentsFrame() {
         settings->WriteBool(kProcessCardsSetting, processCheckBox_->isChecked());
 }
 
+bool TApplyPaymentsFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customerPopupEdit_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TApplyPaymentsFrame::ShowWarning(const std::string& text) {
     MessageDlg(text, TMsgDlgType::mtWarning, tcbOk, this);
 }
@@ -353,6 +369,9 @@ void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
         return;
     }
     ShowCustomerNotice({});
+    // What was entered for another customer is not this one's payment.
+    if (customer_ && !SameTextAscii(customer_->ListID, customer->ListID))
+        ClearEntry();
     customer_ = std::make_unique<TQBCustomer>(*customer);
     typedCard_.reset();
     // The edit shows the name as the books spell it; the picker opens on it.
@@ -374,11 +393,16 @@ void TApplyPaymentsFrame::CustomerPopupEditPropertiesEditValueChanged() {
 
 void TApplyPaymentsFrame::UnloadCustomer() {
     customer_.reset();
-    typedCard_.reset();
     customerBalance_ = 0;
     application_.ClearInvoices();
-    invoiceModel_->Reset();
     customerBalanceLabel_->setText(Q(FormatDollars(0)));
+    ClearEntry();
+}
+
+void TApplyPaymentsFrame::ClearEntry() {
+    typedCard_.reset();
+    application_.ClearPayment();
+    invoiceModel_->Reset();
     creditCardEdit_->SetCardNumber(std::string());
     monthEdit_->setValue(0);
     yearEdit_->setValue(0);

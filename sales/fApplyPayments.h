@@ -7,7 +7,10 @@
 // dispatcher and offered as a printed receipt. A card charged whose payment
 // the package then refuses stays with the entry: the next Apply records the
 // payment without charging again, and an Apply for another customer, amount
-// or method is refused with the charge named.
+// or method is refused with the charge named. A payment is written only by
+// Apply: Enter in the customer edit takes the name and nothing else, and an
+// entry (amount, ticks, payments, card) goes with the customer it was made
+// for when another is loaded or none.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -109,13 +112,20 @@ public:
     // Tests answer it in place of the user.
     std::function<bool(TChargeCardForm& form)> ExecChargeForm;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A customer is loaded and the edit shows its full name.
     bool ShowsLoadedCustomer() const;
     // Typing lets go of a customer whose name the edit no longer shows.
     void CustomerTyped();
-    // No customer: no invoices, balance or card of anyone shown.
+    // No customer: no invoices, balance or card of anyone shown, and
+    // nothing entered for the one let go.
     void UnloadCustomer();
+    // Amount, ticks, payments and card fields cleared: an entry belongs to
+    // the customer it was made for.
+    void ClearEntry();
     void ShowCustomerNotice(const std::string& text);
     void LoadOpenInvoices(const std::string& customerFullName);
     void ShowCustomerPaymentInfo(const TQBCustomer* customer);

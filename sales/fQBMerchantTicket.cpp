@@ -91,6 +91,14 @@ void TMerchantTicketForm::AddTicketPart() {
     TicketMemo_ = new QPlainTextEdit(this);
     TicketMemo_->setObjectName(QStringLiteral("TicketMemo"));
     label->setBuddy(TicketMemo_);
+    // Save keeps the box as it stands, so a clerk who pastes the page's text
+    // whole would save words the service refuses: said before pasting.
+    auto* alone = new QLabel(
+        QString::fromStdString(TicketAloneText(texts_.TicketKind) + " Save keeps the box exactly as it stands."), this);
+    alone->setObjectName(QStringLiteral("TicketAloneLabel"));
+    alone->setTextFormat(Qt::PlainText);
+    alone->setWordWrap(true);
+    body_->addWidget(alone);
     body_->addWidget(label);
     body_->addWidget(TicketMemo_, 1);
 

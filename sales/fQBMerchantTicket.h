@@ -4,7 +4,8 @@
 // Paste (enabled while the clipboard holds text; pastes it into the memo)
 // and Save (enabled while the memo is not empty; stores, sealed, the memo's
 // text exactly as it stands: the service's ticket is the service's own, so
-// nothing is trimmed or picked out of it), and Close.
+// nothing is trimmed or picked out of it, and the form says above the memo
+// that it must hold the ticket alone), and Close.
 // TMerchantConnectionForm and TMerchantSessionForm fill in their texts. F1
 // shows the form's help.
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "AccountingErrorText.h"
 
 #include "sales/core/ibqQBMSAuthorize.h"
+#include "sales/core/uQBMerchantTickets.h"
 
 namespace torvane {
 
@@ -15,7 +16,8 @@ TAccountingErrorText CardServiceText(const EIBizQB& error) {
     case qbms_codes::kConnectionTicketRefused:
         return {"The card service did not accept this program's connection ticket.",
                 "Charge the card again and get a new connection ticket from the merchant service when the program "
-                "asks for one."};
+                "asks for one. " +
+                    TicketAloneText("connection")};
     case qbms_codes::kSessionTicketRefused:
     case qbms_codes::kSessionTicketRequired:
         return {"The card service wants a new session ticket.",

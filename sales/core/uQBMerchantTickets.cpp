@@ -7,6 +7,11 @@
 
 namespace torvane {
 
+std::string TicketAloneText(const std::string& kind) {
+    return "The box must hold the " + kind +
+           " ticket alone: the line the page gives as the ticket, without the words around it.";
+}
+
 std::string ReadMerchantTicket(const std::string& registryKey, const std::string& valueName) {
     if (registryKey.empty())
         return std::string();

@@ -21,6 +21,12 @@ inline constexpr const char* kQBMSSessionTicket = "QBMSSessionTicket";
 // created.
 std::string ReadMerchantTicket(const std::string& registryKey, const std::string& valueName);
 
+// What a ticket box must hold, said where the ticket is pasted and where the
+// service refuses it: the box is stored exactly as it stands, so words
+// pasted with the ticket go with it and the service refuses them. kind is
+// "connection" or "session".
+std::string TicketAloneText(const std::string& kind);
+
 // Stores the ticket exactly as given (an empty one clears it), creating the
 // key when missing. Raises an Exception saying why when it cannot be stored
 // (an empty key among the reasons).

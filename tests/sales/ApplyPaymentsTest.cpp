@@ -18,9 +18,11 @@
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/kit/BackgroundWork.h"
+#include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridView.h"
 #include "app/kit/PopupEdit.h"
 #include "app/kit/TaskDialog.h"
@@ -31,6 +33,7 @@
 #include "platform/SysUtils.h"
 #include "platform/net/NetClient.h"
 #include "remote/users/hvSessionManager.h"
+#include "sales/AccountingErrorReport.h"
 #include "sales/CardNumberEdit.h"
 #include "sales/ListComboBox.h"
 #include "sales/MerchantTicketWindows.h"
@@ -142,6 +145,13 @@ protected:
         TOpenInvoiceModel* model = frame.InvoiceModel();
         model->setData(model->index(row, TOpenInvoiceModel::PayColumn), ticked ? Qt::Checked : Qt::Unchecked,
                        Qt::CheckStateRole);
+    }
+
+    // The payments the company file holds for the customer.
+    int PaymentsInBooks(const std::string& fullName) {
+        TQBReceivedPaymentList* list = AccountingSession().GetReceivedPayments();
+        list->Populate(fullName, "", 0, 0);
+        return list->GetCount();
     }
 
     int Count(std::int32_t message) const {
@@ -407,6 +417,107 @@ TEST_F(ApplyPaymentsTest, ATextOfNoCustomerLoadsNoneAndApplyStaysOff) {
     EXPECT_EQ(frame.Application().Rows().size(), 3u);
 }
 
+// A payment is written only by Apply. In the real window, whose default
+// button is Apply, customer A is loaded and an amount typed; then another
+// customer is taken, each way the user takes one. Enter in "Received From"
+// takes the name and nothing else, and whatever way B comes, what was
+// entered for A (amount, ticks, card) stays with A: nothing is written for
+// anyone, B starts with nothing entered, and Apply cannot send A's amount.
+// Enter where no name is taken still presses Apply.
+TEST_F(ApplyPaymentsTest, AnotherCustomerTakenWritesNothingAndStartsWithNothingEntered) {
+    // Neither has an open invoice, so an amount would go on account; B has
+    // a preferred payment method, so nothing but the user's word stands
+    // between the amount and the books.
+    constexpr const char* kA = "O'Malley, Siobhan";
+    constexpr const char* kB = "Nakamura, Yuki";
+    constexpr const char* kBId = "80000006-1260000006";
+    for (const char* name : {kA, kB}) {
+        TPaymentApplication open;
+        LoadOpenInvoices(AccountingSession().GetConnectionString(), name, open);
+        ASSERT_TRUE(open.Rows().empty()) << name;
+    }
+    enum class TTaken { TypedAndEnter, TypedAndTab, Picked };
+    const struct {
+        TTaken How;
+        const char* Name;
+    } ways[] = {
+        {TTaken::TypedAndTab, "typed, Tab"}, {TTaken::Picked, "picked"}, {TTaken::TypedAndEnter, "typed, Enter"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        const int paidA = PaymentsInBooks(kA);
+        const int paidB = PaymentsInBooks(kB);
+        TTaskDialogRecorder dialogs;
+        TReceivePaymentsForm form;
+        TApplyPaymentsFrame& frame = *form.Frame();
+        ASSERT_TRUE(frame.ApplyButton()->isDefault());
+        TypeCustomerAndTab(frame, kA);
+        ASSERT_NE(frame.LoadedCustomer(), nullptr);
+        const std::string cardOfA = frame.CreditCardEdit()->KeptCardNumber();
+        ASSERT_FALSE(cardOfA.empty());
+        // 10.00 typed and left, as the user does before turning to the name.
+        QLineEdit* amount = frame.AmountEdit();
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("10.00"));
+        QTest::keyClick(amount, Qt::Key_Tab);
+        ASSERT_EQ(frame.Application().Amount(), 1000);
+        ASSERT_TRUE(frame.Application().AmountGiven());
+        ASSERT_TRUE(frame.ApplyAction()->isEnabled());
+        ClearRequests();
+
+        QLineEdit* edit = frame.CustomerPopupEdit()->Edit();
+        switch (way.How) {
+        case TTaken::TypedAndEnter:
+            TypeCustomer(frame, kB);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_TRUE(edit->hasFocus()) << "Enter takes the name and stays";
+            break;
+        case TTaken::TypedAndTab:
+            TypeCustomerAndTab(frame, kB);
+            break;
+        case TTaken::Picked:
+            frame.CustomerSelect()->ShowLetter(kB);
+            WaitForBackgroundWork();
+            frame.CustomerSelect()->SelectCustomerById(kBId);
+            frame.CustomerPopupEdit()->Pick();
+            break;
+        }
+        EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+        EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+        EXPECT_EQ(PaymentsInBooks(kA), paidA);
+        EXPECT_EQ(PaymentsInBooks(kB), paidB);
+        ASSERT_NE(frame.LoadedCustomer(), nullptr);
+        EXPECT_EQ(S(frame.CustomerPopupEdit()->Text()), kB);
+        EXPECT_EQ(frame.Application().Amount(), 0);
+        EXPECT_FALSE(frame.Application().AmountGiven());
+        EXPECT_EQ(S(frame.AmountEdit()->text()), "0.00");
+        EXPECT_EQ(frame.CreditCardEdit()->KeptCardNumber(), frame.LoadedCustomer()->CreditCardNumber);
+        EXPECT_NE(frame.CreditCardEdit()->KeptCardNumber(), cardOfA);
+        // A's amount cannot go out for B: Apply is off, and neither Apply
+        // nor closing the window sends anything.
+        EXPECT_FALSE(frame.ApplyAction()->isEnabled());
+        EXPECT_FALSE(frame.ApplyActionExecute());
+        EXPECT_EQ(frame.ConfirmSave(), 1);
+        EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+        EXPECT_EQ(PaymentsInBooks(kB), paidB);
+
+        if (way.How != TTaken::TypedAndEnter)
+            continue;
+        // Enter in the amount, where no name is taken, is the user's Apply.
+        frame.MethodComboBox()->setCurrentText(QStringLiteral("Cash"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("7.00"));
+        QTest::keyClick(amount, Qt::Key_Return);
+        ASSERT_EQ(RequestTexts("ReceivePaymentAddRq").size(), 1u);
+        EXPECT_EQ(PaymentsInBooks(kA), paidA);
+        EXPECT_EQ(PaymentsInBooks(kB), paidB + 1);
+        ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
+        EXPECT_EQ(frame.ReceivedPayments().GetLast()->CustomerFullName, kB);
+        EXPECT_EQ(frame.ReceivedPayments().GetLast()->TotalAmount.ToDouble(), 7.0);
+    }
+}
+
 TEST_F(ApplyPaymentsTest, MethodRulesAndMissingMethodOrDateSaveNothing) {
     TApplyPaymentsFrame frame;
     const struct {
@@ -583,6 +694,79 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
     EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), issued);
     ASSERT_EQ(frame.ReceivedPayments().GetCount(), 1);
     EXPECT_EQ(Balance(), 11000);
+}
+
+// The clerk copies the ticket page's whole text into the set-up form. The
+// form has said the box must hold the ticket alone; Save keeps the box as
+// pasted, and the service's refusal of it says the same again, so the next
+// ticket is pasted alone.
+TEST_F(ApplyPaymentsChargeTest, APagesWholeTextIsSavedAsPastedAndTheFormAndTheRefusalSayTheTicketGoesAlone) {
+    StoreMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket, "");
+    RegisterMerchantTicketWindows();
+    struct TUnregister {
+        ~TUnregister() { RegisterMerchantTicketForms(nullptr); }
+    } unregister;
+    TTaskDialogRecorder dialogs;
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+    EnterAmount(frame, "30");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+    frame.MonthEdit()->setValue(7);
+    frame.YearEdit()->setValue(2031);
+    frame.ProcessCheckBox()->setChecked(true);
+    Settings().WriteInteger("UpdateCard", 1);
+    frame.ExecChargeForm = [](TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.VeriCodeEdit()->setValue(123);
+        return true;
+    };
+    std::string page, saved, formSays;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* form = qobject_cast<TMerchantConnectionForm*>(QApplication::activeModalWidget());
+        if (form == nullptr)
+            return;
+        answer.stop();
+        if (const auto* alone = form->findChild<QLabel*>(QStringLiteral("TicketAloneLabel")))
+            if (alone->isVisible())
+                formSays = S(alone->text());
+        TNetClient client;
+        TNetStringSink text;
+        client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, text,
+                   {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
+        page = text.Text();
+        QApplication::clipboard()->setText(QString::fromStdString(page));
+        form->PasteAction()->trigger();
+        form->SaveAction()->trigger();
+        saved = ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket);
+        form->close();
+    });
+    answer.start();
+    std::optional<TErrorReport> refusal;
+    try {
+        frame.ApplyActionExecute();
+        ADD_FAILURE() << "charged with the page's words around the ticket";
+    } catch (const EibqQBMSAuthorize& error) {
+        EXPECT_EQ(error.Code(), qbms_codes::kConnectionTicketRefused);
+        refusal = DescribeAccountingError(error);
+    }
+    answer.stop();
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("alone, without these words"), std::string::npos) << page;
+    EXPECT_EQ(saved, page) << "Save keeps the box exactly as pasted";
+    EXPECT_EQ(frame.ReceivedPayments().GetCount(), 0);
+
+    const std::string alone = "must hold the connection ticket alone";
+    const std::string words = "the line the page gives as the ticket, without the words around it";
+    EXPECT_NE(formSays.find(alone), std::string::npos) << formSays;
+    EXPECT_NE(formSays.find(words), std::string::npos) << formSays;
+    ASSERT_TRUE(refusal.has_value());
+    const TTaskDialogOptions shown = ErrorDialogOptions(*refusal);
+    EXPECT_EQ(shown.MainInstruction, "The card service did not accept this program's connection ticket.");
+    EXPECT_NE(shown.Content.find(alone), std::string::npos) << shown.Content;
+    EXPECT_NE(shown.Content.find(words), std::string::npos) << shown.Content;
 }
 
 TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotChargedAgain) {

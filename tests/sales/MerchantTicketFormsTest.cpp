@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -70,6 +71,38 @@ TEST_F(MerchantTicketForms, PasteTakesTheClipboardsTextAndSaveStoresTheMemoExact
         EXPECT_EQ(dialogs_.Contents(), std::vector<std::string>{"Your connection ticket was saved."});
         EXPECT_EQ(ReadMerchantTicket(kQBMSRegistryKey, kQBMSConnectionTicket), text);
         EXPECT_EQ(form.TicketMemo()->toPlainText().toStdString(), text) << "the memo shows what was saved";
+    }
+}
+
+// Each form says, above the box, that the box must hold the ticket alone:
+// Save keeps it exactly as pasted, so words pasted with the ticket would be
+// saved and refused. The sentence is shown whole in the form's fixed size.
+TEST_F(MerchantTicketForms, EachFormSaysTheBoxMustHoldTheTicketAlone) {
+    TMerchantConnectionForm connection;
+    TMerchantSessionForm session;
+    const struct {
+        TMerchantTicketForm* Form;
+        const char* Kind;
+    } forms[] = {{&connection, "connection"}, {&session, "session"}};
+    for (const auto& each : forms) {
+        SCOPED_TRACE(each.Kind);
+        each.Form->show();
+        const auto* label = each.Form->findChild<QLabel*>(QStringLiteral("TicketAloneLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        const std::string text = label->text().toStdString();
+        EXPECT_NE(text.find(std::string("The box must hold the ") + each.Kind + " ticket alone"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("the line the page gives as the ticket, without the words around it"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("exactly as it stands"), std::string::npos) << text;
+        // Whole: as tall as its lines need at its width, inside the window.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        EXPECT_TRUE(each.Form->rect().contains(QRect(label->mapTo(each.Form, QPoint(0, 0)), label->size())));
+        EXPECT_LT(label->mapTo(each.Form, QPoint(0, 0)).y(),
+                  each.Form->TicketMemo()->mapTo(each.Form, QPoint(0, 0)).y())
+            << "said above the box";
+        each.Form->hide();
     }
 }
 

@@ -49,6 +49,7 @@
 #include "sales/core/ibqSalesOrder.h"
 #include "sales/core/uPaymentApplication.h"
 #include "sales/core/uQBCustomer.h"
+#include "sales/core/uQBReceivedPayments.h"
 #include "sales/fApplyPayments.h"
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
@@ -1249,6 +1250,64 @@ TEST_F(TransactionEditorTest, ThePaymentsPageLoadsTheCustomerItsEditShows) {
     payments.AmountEdit()->setText(QStringLiteral("5.00"));
     payments.AmountEntered();
     EXPECT_FALSE(payments.ApplyAction()->isEnabled());
+    editor->hide();
+}
+
+// On the editor's payments page, Apply is the window's default button (OK
+// is on the other page). The invoice's payment is entered, then another
+// customer's name typed and taken with Enter: the name is taken and nothing
+// else; no payment is written for anyone, and the other customer starts with
+// nothing entered, so the invoice's amount cannot be applied for them.
+TEST_F(TransactionEditorTest, EnterOnThePaymentsPageTakesATypedNameAndWritesNoPayment) {
+    constexpr const char* kOther = "O'Malley, Siobhan";
+    const std::string invoice = AddDocument<TibqInvoice>(kLabor, 4000, kNotTaxable);
+    const auto paymentsOf = [this](const std::string& fullName) {
+        TQBReceivedPaymentList* list = AccountingSession().GetReceivedPayments();
+        list->Populate(fullName, "", 0, 0);
+        return list->GetCount();
+    };
+    const int paidHollis = paymentsOf("Hollis, Grant");
+    const int paidOther = paymentsOf(kOther);
+    auto editor = Editor();
+    editor->TransactionFrame()->SetTypeText("Invoice");
+    editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+    editor->ApplyTransactionType();
+    editor->ResetModified();
+    editor->UpdateActions();
+    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
+    editor->PaymentsActionExecute();
+    TApplyPaymentsFrame& payments = *editor->ApplyPayments();
+    ASSERT_NE(payments.LoadedCustomer(), nullptr);
+    ASSERT_EQ(payments.Application().Amount(), 4000);
+    ASSERT_TRUE(payments.ApplyAction()->isEnabled());
+    ASSERT_TRUE(payments.ApplyButton()->isDefault());
+    editor->show();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    ClearRequests();
+
+    QLineEdit* edit = payments.CustomerPopupEdit()->Edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(kOther));
+    WaitForBackgroundWork();
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+    EXPECT_EQ(payments.ReceivedPayments().GetCount(), 0);
+    EXPECT_EQ(paymentsOf("Hollis, Grant"), paidHollis);
+    EXPECT_EQ(paymentsOf(kOther), paidOther);
+    ASSERT_NE(payments.LoadedCustomer(), nullptr);
+    EXPECT_EQ(S(edit->text()), kOther);
+    EXPECT_EQ(payments.Application().Amount(), 0);
+    EXPECT_EQ(S(payments.AmountEdit()->text()), "0.00");
+    for (const TOpenInvoiceRow& row : payments.Application().Rows())
+        EXPECT_FALSE(row.Pay);
+    EXPECT_FALSE(payments.ApplyAction()->isEnabled());
+    EXPECT_FALSE(payments.ApplyActionExecute());
+    EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
+    EXPECT_TRUE(payments.isVisible()) << "the page stays open on the name taken";
     editor->hide();
 }
 
