@@ -27,6 +27,7 @@
 #include <mutex>
 
 #include "MainWindowFixture.h"
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/DocumentPictures.h"
@@ -38,6 +39,7 @@
 #include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/BoundedPage.h"
+#include "utils/hvDiskCache.h"
 
 namespace torvane::test {
 namespace {
@@ -419,6 +421,14 @@ TEST_F(HomePageFilesTest, APageFromTheWebDrawsItsPicturesFromTheWebAndNoFileItNa
     }
     EXPECT_FALSE(pipe.Opened());
     test::SaveWidgetShot(*home, "home-page-web-picture");
+    // The picture is kept in the web pages' disk cache for the next start.
+    CloseMainWindow();
+    home = nullptr;
+    ThvDiskCache cache;
+    cache.SetFolder(AppCacheFolder() + "WebPages/");
+    cache.SetIndexFileName("cache.dat");
+    cache.Load();
+    EXPECT_FALSE(cache.Get(picture).empty());
 }
 
 TEST_F(HomePageFilesTest, APageFromTheWebTakesItsPicturesWithinItsBounds) {
