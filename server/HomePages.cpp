@@ -44,6 +44,10 @@ std::string IndexPage() {
 <td width="50%">
 <h2>Shop</h2>
 <p><a href="SchedulingAction.Execute">Install schedule</a> of bays and installers.</p>
+<h2>New this month</h2>
+<p><img src="/Images/Vehicle/MUSTANG_2012.JPG" width="160" height="120" alt="2012 coupe">
+<img src="/Images/Vehicle/WRANGLER_2011.JPG" width="160" height="120" alt="2011 sport utility"></p>
+<p>Fresh vehicle pictures and wiring notes in the vehicle guide.</p>
 <p class="note">Content served by the Quillmark content host.</p>
 </td></tr></table>
 )");

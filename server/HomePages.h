@@ -1,6 +1,7 @@
 #pragma once
 // The content host's client home pages: "/client_homes/2/qar/index.asp" (the
-// default home of every customer) and the pages it links to. Plain HTML; the
+// default home of every customer, with two of the documents host's vehicle
+// pictures) and the pages it links to. Plain HTML; the
 // links named "<something>.Internal" and "<ActionName>.Execute" are read by
 // the program's home page as commands, never fetched.
 #include <httplib.h>

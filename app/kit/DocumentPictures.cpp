@@ -148,6 +148,8 @@ QSizeF TDocumentPictures::intrinsicSize(QTextDocument*, int position, const QTex
     case TEntry::TState::Waiting:
         return ShownSize(QSizeF(limits_.PlaceholderSide, limits_.PlaceholderSide), image);
     case TEntry::TState::None:
+        if (showMissing_)
+            return ShownSize(QSizeF(limits_.PlaceholderSide, limits_.PlaceholderSide), image);
         break;
     }
     return ShownSize(QSizeF(1, 1), image);
@@ -161,8 +163,8 @@ void TDocumentPictures::drawObject(QPainter* painter, const QRectF& rect, QTextD
     const TEntry& entry = *found->second;
     if (entry.State == TEntry::TState::Ready) {
         painter->drawImage(rect, entry.Image);
-    } else if (entry.State == TEntry::TState::Waiting && rect.width() > 2 && rect.height() > 2) {
-        // The place the picture will take, until it comes.
+    } else if ((entry.State == TEntry::TState::Waiting || showMissing_) && rect.width() > 2 && rect.height() > 2) {
+        // The place the picture will take, until it comes (or for good).
         painter->save();
         painter->setPen(QPen(QColor(0, 0, 0, 40), 0));
         painter->setBrush(Qt::NoBrush);

@@ -10,8 +10,9 @@
 // it and MaxPixels, and the decoded pictures of one page together take at
 // most MaxPageBytes, their decodes on their way at most MaxDecodingBytes
 // beside them. What cannot be had (fetch failed, no picture, over the
-// limits) is remembered for the page's life and drawn as nothing. When the
-// page goes, its fetches and decodes stop.
+// limits) is remembered for the page's life and drawn as nothing, or as its
+// placeholder (SetShowMissing). When the page goes, its fetches and decodes
+// stop.
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -72,6 +73,10 @@ public:
     // picture as it arrived, else a transparent dot, never a value after
     // which Qt reads the file by its name.
     static QVariant PictureResource(const QTextDocument& document, const QUrl& name);
+    // A picture that cannot be had keeps the place the page gives it (or the
+    // placeholder's square) with the placeholder's frame, as a browser
+    // shows one; otherwise it is drawn as nothing.
+    void SetShowMissing(bool show) { showMissing_ = show; }
     // Pictures asked for and still on their way.
     int Pending() const;
     TPictureCounts Counts() const;
@@ -95,6 +100,7 @@ private:
     // Names of pictures that arrived since the last relayout.
     std::set<QString> arrived_;
     bool relayoutQueued_ = false;
+    bool showMissing_ = false;
 };
 
 } // namespace torvane

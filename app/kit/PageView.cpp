@@ -20,15 +20,18 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
     auto* document = new QTextDocument(this);
     document->setDefaultStyleSheet(QString::fromStdString(CSS()));
     TPictureFetch fetch;
+    const QString scheme = address.scheme().toLower();
     if (folder)
         fetch = [folder = *folder, address, maxBytes = PictureLimits.MaxFileBytes](const QUrl& name,
                                                                                    const std::stop_token&) {
             TFileInFolder file = folder.Read(address.resolved(name), maxBytes);
             return file.Read() ? QByteArray::fromStdString(file.Bytes) : QByteArray();
         };
+    else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        fetch = WebPagePictureFetch(WebPictures, address, WebPictureBounds);
     // Before the text is read: Qt's own picture drawer would decode on the
     // window's thread and read a picture it cannot decode by its name.
-    TDocumentPictures::Install(*document, std::move(fetch), PictureLimits.Pictures);
+    TDocumentPictures::Install(*document, std::move(fetch), PictureLimits.Pictures).SetShowMissing(true);
     document->setHtml(QString::fromStdString(page.Html));
     // The view deletes a document of its control's as it lets go of it, and
     // keeps one of its own: that goes once the event that led here (a click

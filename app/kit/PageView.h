@@ -4,17 +4,21 @@
 // its folder's pictures, read and decoded on workers through the bounded
 // picture reader (TDocumentPictures), and its folder's style sheets, taken
 // into its text before it is bounded (BoundFolderPage). A page without a
-// folder (one from the web) reads no file at all: its pictures are drawn as
-// nothing. Anything a page names is answered by the view, never read by Qt
-// (loadResource).
+// folder reads no file at all: a page from the web (an http or https
+// address) takes its pictures from the web through WebPictures
+// (WebPagePictureFetch, within WebPictureBounds), any other none. A picture
+// that cannot be had shows its placeholder. Anything a page names is
+// answered by the view, never read by Qt (loadResource).
 #include <QUrl>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "app/kit/BoundedPicture.h"
 #include "app/kit/PageFolder.h"
+#include "app/kit/WebPagePictures.h"
 #include "utils/BoundedPage.h"
 #include "utils/widgets/uWebBrowserEx.h"
 
@@ -42,6 +46,10 @@ public:
     void ShowPage(const TBoundedPage& page, const QUrl& address, const std::optional<TPageFolder>& folder);
 
     TPagePictureLimits PictureLimits;
+    // Where pages from the web take their pictures (none without it); set
+    // before the page is shown.
+    std::shared_ptr<TWebPictureLoader> WebPictures;
+    TWebPictureBounds WebPictureBounds;
 
 protected:
     // A page's pictures as they arrived (also for a copy of the page, which

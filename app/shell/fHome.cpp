@@ -9,16 +9,19 @@
 #include <array>
 #include <utility>
 
+#include "app/core/AppFolders.h"
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/PageView.h"
 #include "app/kit/TaskDialog.h"
+#include "app/kit/WebPagePictures.h"
 #include "app/kit/WhenIdle.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "platform/SysUtils.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
+#include "platform/net/UrlOrigin.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -74,6 +77,16 @@ TPageRead FetchWebPage(const QUrl& url, const std::shared_ptr<std::atomic<bool>>
     return read;
 }
 
+// The content host's origin: its pages' pictures may come from it wherever
+// it stands.
+std::string ContentHostOrigin() {
+    try {
+        return UrlOrigin("http://" + TorvaneConfig::Current().GetOr(TorvaneConfig::kContentHost, "") + "/");
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
 THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
@@ -89,6 +102,8 @@ THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
     webBrowser_->setObjectName("WebBrowser");
     webBrowser_->SetShowContextMenu(false);
     webBrowser_->SetShow3DBorder(false);
+    webPictures_ = std::make_unique<TWebPictureStore>(AppCacheFolder() + "WebPages/", ContentHostOrigin());
+    webBrowser_->WebPictures = webPictures_->Loader();
     holderLayout->addWidget(webBrowser_);
     connect(webBrowser_, &QTextBrowser::anchorClicked, this, Guarded([this](const QUrl& url) { LinkClicked(url); }));
     Navigate(QUrl(Q(HomeAddress())));

@@ -16,7 +16,10 @@
 // Pages load asynchronously (read or fetched, and bounded as every page from
 // outside is, on a worker); DocumentComplete tells when one is shown. A local
 // page is shown only from the local home page's folder, whose pictures and
-// style sheets it may use (TPageView); a page from the web reads no file.
+// style sheets it may use (TPageView); a page from the web reads no file,
+// and takes its pictures from the web into a disk cache of its own
+// ("WebPages/" in the cache folder), the content host the one site on a
+// private address they may come from.
 #include <QPointer>
 #include <QUrl>
 #include <atomic>
@@ -35,6 +38,7 @@ class QPrinter;
 namespace torvane {
 
 class TPageView;
+class TWebPictureStore;
 
 // The message of a link the program does not run.
 inline constexpr const char* kInternalLinkNotImplemented = "Internal link not yet implemented.";
@@ -98,6 +102,7 @@ private:
     void StopFetch();
 
     TPageView* webBrowser_;
+    std::unique_ptr<TWebPictureStore> webPictures_;
     // The worker that reads or fetches the page.
     std::thread fetch_;
     std::shared_ptr<std::atomic<bool>> cancelFetch_;

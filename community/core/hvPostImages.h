@@ -1,91 +1,24 @@
 #pragma once
-// ThvPostImageLoader: the pictures that forum posts show. A picture is found
-// in the disk cache by its address; otherwise it is downloaded and stored
-// there under that address. Only http and https addresses are fetched, at
-// most kMaxImageSize bytes each, within the time-outs below, and only from
-// public hosts: a post must not make every reader's program call into the
-// reader's own machine or network. The configured forum site (which the
-// shop chose, and which may stand on the local network) is the exception.
-// Any failure (a refused address, a failed or too large download, a cache
-// that cannot store) gives no picture and raises nothing.
-//
-// The views load pictures on worker threads, several at once, so every call
-// may come from any thread: the cache is only touched under the loader's
-// lock, an address being downloaded by one call is waited for by the others
-// (fetched once), and an address that failed is remembered and not asked
-// again for the loader's life (the community state's, as long as its cache).
-#include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <set>
+// ThvPostImageLoader: the pictures that forum posts show, through the disk
+// cache and downloaded from public hosts as every picture a page from the
+// web names (TWebPictureLoader). The configured forum site (which the shop
+// chose, and which may stand on the local network) is the site allowed a
+// private address. One loader serves the community state's life, as long as
+// its cache.
 #include <string>
-#include <vector>
+
+#include "utils/WebPictureLoader.h"
 
 namespace torvane {
 
-class ThvDiskCache;
-class TNetClient;
-
-class ThvPostImageLoader {
+class ThvPostImageLoader : public TWebPictureLoader {
 public:
-    static constexpr std::uint64_t kMaxImageSize = 4ull * 1024 * 1024;
-
-    // The cache is not owned; its owner calls Close before freeing it.
+    // The forum site is read with the configuration here (never on a worker).
     explicit ThvPostImageLoader(ThvDiskCache& cache);
-    ~ThvPostImageLoader();
-    ThvPostImageLoader(const ThvPostImageLoader&) = delete;
-    ThvPostImageLoader& operator=(const ThvPostImageLoader&) = delete;
 
-    // Milliseconds allowed to connect, and for the whole download; set before
-    // the first Load.
-    long ConnectTimeoutMs = 10000;
-    long TransferTimeoutMs = 30000;
-
-    // Replaces Stream with the picture at Address; false, with Stream empty,
-    // when there is none. Cancelled, when given, is asked while the call
-    // waits or downloads: true ends it without a picture, and a cancelled
-    // download is not taken for a failure.
-    bool Load(const std::string& Address, std::string& Stream, const std::function<bool()>& Cancelled = {});
-
-    // Whether a download of Address failed before (it is not asked again).
-    bool HasFailed(const std::string& Address);
-
-    // Ends the downloads under way and waits until no call uses the cache;
-    // every later call gives no picture. Safe to call more than once.
-    void Close();
-
-    // Whether an address may be fetched: http or https, nothing else.
-    static bool IsFetchableAddress(const std::string& Address);
     // Whether an address is on the configured forum site (same scheme, host
     // and port), which may be fetched from a private address.
     static bool IsForumSiteAddress(const std::string& Address);
-
-private:
-    static bool IsOnSite(const std::string& Address, const std::string& SiteOrigin);
-    enum class TFound { Picture, Failed, Fetch, Closed };
-    // Under the lock: what is known of Address, after waiting for another
-    // call that downloads it; Fetch marks it as being downloaded by this call.
-    TFound Lookup(std::unique_lock<std::mutex>& held, const std::string& Address, std::string& Stream,
-                  const std::function<bool()>& Cancelled);
-    bool ReadCachedFile(const std::string& Address, std::string& Stream);
-    void Download(TNetClient& http, const std::string& Address, std::string& Stream,
-                  const std::function<bool()>& Cancelled);
-
-    ThvDiskCache& cache_;
-    // The forum site's origin, read with the configuration when the loader
-    // is made (never on a worker).
-    const std::string siteOrigin_;
-    std::mutex lock_;
-    std::condition_variable changed_;
-    std::set<std::string> failed_;
-    std::set<std::string> downloading_;
-    // Clients of finished calls, so later pictures reuse their connections.
-    std::vector<std::unique_ptr<TNetClient>> idleClients_;
-    int calls_ = 0;
-    std::atomic<bool> closed_{false};
 };
 
 } // namespace torvane

@@ -4,6 +4,7 @@
 // pipes, huge sparse files, links, files beside the folder, addresses on
 // the web. A page without a folder reads no file at all.
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -175,6 +176,34 @@ TEST_F(PageViewTest, ThePagesSheetsStayWithinTheirLimits) {
           "<link rel=stylesheets href=own.css>"})
         EXPECT_EQ(count(sheets(html), "p.own"), 0) << html;
     EXPECT_EQ(count(sheets("<LINK REL=\"StyleSheet\" HREF=own.css>"), "p.own"), 1);
+}
+
+TEST_F(PageViewTest, APictureThatCannotBeHadShowsItsPlaceholder) {
+    // Sized by the page, or the placeholder's square; of the folder or not.
+    const struct {
+        const char* Size;
+        QSize Shown;
+    } cases[] = {{"width=\"50\" height=\"40\"", QSize(50, 40)},
+                 {"", QSize(TPictureLimits().PlaceholderSide, TPictureLimits().PlaceholderSide)}};
+    for (const auto& c : cases)
+        for (const bool ofTheFolder : {true, false}) {
+            const std::string name = std::string(c.Size) + (ofTheFolder ? " of the folder" : " from the web");
+            Show(std::string("<p><img src=\"missing.png\" ") + c.Size + "></p>", ofTheFolder);
+            WaitForPictures();
+            QTextDocument& document = *view_.document();
+            QImage drawn(document.size().toSize(), QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            document.drawContents(&painter);
+            painter.end();
+            // The placeholder's frame, and nothing else, is drawn.
+            QRect frame;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixel(x, y) != qRgb(255, 255, 255))
+                        frame |= QRect(x, y, 1, 1);
+            EXPECT_EQ(frame.size(), c.Shown) << name;
+        }
 }
 
 } // namespace

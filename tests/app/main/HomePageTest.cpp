@@ -1,14 +1,18 @@
 // The home page: its address, the page served by the stand-in server, the
 // internal links (commands a web page may run, and those it may not), plain
 // links, refresh and printing to a PDF file; the local home page with its
-// own pictures and sheets, and pages (local and from the web) that name
-// files the page must never read.
+// own pictures and sheets, pages from the web with their pictures from the
+// web (within their bounds, given up when the page goes), and pages (local
+// and from the web) that name files the page must never read.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -17,18 +21,25 @@
 #include <QTextBrowser>
 #include <QTextFragment>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "MainWindowFixture.h"
+#include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PageView.h"
 #include "app/shell/fHome.h"
 #include "remote/users/hvSessionManager.h"
 #include "tests/support/HostilePages.h"
 #include "tests/support/HostileRichText.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/BoundedPage.h"
+#include "utils/hvDiskCache.h"
 
 namespace torvane::test {
 namespace {
@@ -75,6 +86,11 @@ protected:
         HomePageTest::SetUp();
     }
     void TearDown() override {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            open_ = true;
+        }
+        released_.notify_all();
         HomePageTest::TearDown();
         THomePage::LocalFolderHook = nullptr;
     }
@@ -88,6 +104,64 @@ protected:
         http.Get("/hostile/long.htm", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(test::OneParagraph(4'000'000), "text/html; charset=utf-8");
         });
+        // A picture of the web; a page of Count pictures ("picture.png?page=<page>&n=<i>");
+        // a picture the server holds until the test lets it go.
+        http.Get("/web/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                ++pictureRequests_;
+            }
+            res.set_content(WebPicturePng(), "image/png");
+        });
+        http.Get("/web/many.htm", [](const httplib::Request& req, httplib::Response& res) {
+            std::string html = "<html><body><p>Wiring</p>";
+            for (int i = 0; i < std::stoi(req.get_param_value("count")); ++i)
+                html += "<img src=\"picture.png?page=" + req.get_param_value("page") + "&amp;n=" + std::to_string(i) +
+                        "\">";
+            res.set_content(html + "</body></html>", "text/html; charset=utf-8");
+        });
+        http.Get("/web/held.png", [this](const httplib::Request&, httplib::Response& res) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ++heldRequests_;
+                released_.wait_for(lock, std::chrono::seconds(10), [this] { return open_; });
+                ++heldAnswered_;
+            }
+            res.set_content(WebPicturePng(), "image/png");
+        });
+    }
+
+    static constexpr int kWebPictureWidth = 60;
+    static constexpr int kWebPictureHeight = 45;
+    static QColor WebPictureColour() { return QColor(0xd0, 0x30, 0x90); }
+    static std::string WebPicturePng() {
+        QImage picture(kWebPictureWidth, kWebPictureHeight, QImage::Format_RGB32);
+        picture.fill(WebPictureColour());
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes.toStdString();
+    }
+    int Requests(const int& counter) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return counter;
+    }
+
+    // The pixels of the web picture's colour in the page as the view draws it.
+    int PicturePixels() const {
+        QTextDocument& document = *home->WebBrowser()->document();
+        document.setTextWidth(600);
+        QImage drawn(document.size().toSize(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        document.drawContents(&painter);
+        painter.end();
+        int pixels = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                pixels += drawn.pixelColor(x, y) == WebPictureColour();
+        return pixels;
     }
 
     // Shows Address and waits until the page says it is shown.
@@ -122,6 +196,12 @@ protected:
 
     QTemporaryDir dir_;
     std::string folder_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool open_ = false;
+    int pictureRequests_ = 0;
+    int heldRequests_ = 0;
+    int heldAnswered_ = 0;
 };
 
 TEST_F(HomePageTest, TheDefaultHomeIsTheClientHomeOnTheContentHost) {
@@ -307,6 +387,88 @@ TEST_F(HomePageFilesTest, ALongPageIsCutWithTheNotice) {
         EXPECT_TRUE(text.startsWith("begin")) << page.toString().toStdString();
         EXPECT_TRUE(text.endsWith(kPageCutNotice)) << page.toString().toStdString();
     }
+}
+
+TEST_F(HomePageFilesTest, APageFromTheWebDrawsItsPicturesFromTheWebAndNoFileItNames) {
+    TWatchedPipe pipe(dir_.path().toStdString() + "/watched.png");
+    const std::string picture = "http://" + ContentHost() + "/web/picture.png";
+    const struct {
+        std::string Address; // as the page at /hostile/names.htm names it
+        bool Drawn;
+    } cases[] = {
+        {picture, true},
+        {"/web/picture.png", true},
+        {"../web/picture.png", true},
+        {"file://" + pipe.Path(), false},
+        {pipe.Path(), false},
+        {"../../../../.." + pipe.Path(), false},
+        {"file:///dev/zero", false},
+        {"http://" + ContentHost() + "/web/missing.png", false},
+    };
+    for (const auto& c : cases) {
+        Show(WebPage("/hostile/names.htm?address=" +
+                     QUrl::toPercentEncoding(QString::fromStdString(c.Address)).toStdString()));
+        ASSERT_TRUE(Shows("Wiring")) << c.Address;
+        const QImage shown = WaitForPictures().Picture(QString::fromStdString(c.Address));
+        if (c.Drawn) {
+            EXPECT_EQ(shown.size(), QSize(kWebPictureWidth, kWebPictureHeight)) << c.Address;
+            // Drawn whole: the page was laid out again around it.
+            EXPECT_GE(PicturePixels(), (kWebPictureWidth - 2) * (kWebPictureHeight - 2)) << c.Address;
+        } else {
+            EXPECT_TRUE(shown.isNull()) << c.Address;
+            EXPECT_EQ(PicturePixels(), 0) << c.Address;
+        }
+    }
+    EXPECT_FALSE(pipe.Opened());
+    test::SaveWidgetShot(*home, "home-page-web-picture");
+    // The picture is kept in the web pages' disk cache for the next start.
+    CloseMainWindow();
+    home = nullptr;
+    ThvDiskCache cache;
+    cache.SetFolder(AppCacheFolder() + "WebPages/");
+    cache.SetIndexFileName("cache.dat");
+    cache.Load();
+    EXPECT_FALSE(cache.Get(picture).empty());
+}
+
+TEST_F(HomePageFilesTest, APageFromTheWebTakesItsPicturesWithinItsBounds) {
+    const std::size_t pictureBytes = WebPicturePng().size();
+    const struct {
+        int MaxPictures;
+        std::size_t MaxBytes;
+        int Asked; // of the server (-1: pictures asked together may be, or not)
+        int Drawn;
+    } cases[] = {
+        {3, std::size_t(1) << 20, 3, 3},
+        {64, pictureBytes * 2 + pictureBytes / 2, -1, 2},
+    };
+    int page = 0;
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.MaxPictures) + " pictures, " + std::to_string(c.MaxBytes) + " bytes";
+        home->WebBrowser()->WebPictureBounds.MaxPictures = c.MaxPictures;
+        home->WebBrowser()->WebPictureBounds.MaxBytes = c.MaxBytes;
+        const int before = Requests(pictureRequests_);
+        Show(WebPage("/web/many.htm?count=5&page=" + std::to_string(++page)));
+        const TDocumentPictures& pictures = WaitForPictures();
+        if (c.Asked >= 0) {
+            EXPECT_EQ(Requests(pictureRequests_) - before, c.Asked) << name;
+        }
+        EXPECT_EQ(pictures.Counts().Decoded, c.Drawn) << name;
+        const int pixels = PicturePixels();
+        EXPECT_GE(pixels, c.Drawn * (kWebPictureWidth - 2) * (kWebPictureHeight - 2)) << name;
+        EXPECT_LE(pixels, c.Drawn * kWebPictureWidth * kWebPictureHeight) << name;
+    }
+}
+
+TEST_F(HomePageFilesTest, APageLeftWhileTheServerHoldsItsPictureWaitsForNothing) {
+    Show(WebPage("/hostile/names.htm?address=/web/held.png"));
+    home->WebBrowser()->document()->size();
+    ASSERT_TRUE(WaitFor([this] { return Requests(heldRequests_) == 1; }));
+    Show(WebPage("/client_homes/2/qar/tips.asp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The worker gave the download up without the server's answer.
+    WaitForBackgroundWork();
+    EXPECT_EQ(Requests(heldAnswered_), 0);
 }
 
 } // namespace
