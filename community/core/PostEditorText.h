@@ -47,8 +47,8 @@ inline constexpr const char* kPostTooLongForEditor =
 // The estimated layout work (PlainTextFit.h) of one line of the editor's
 // boxes, and of what their lines cost beyond their characters: a paragraph
 // of prose as long as the forum's largest post (64 KiB) is about a third of
-// it, and no line at it, of any kind known, was seen to take the layout and
-// painting more than some 60 ms (bench_long_texts).
+// it, and a line at it, of any kind known, takes the layout and painting
+// some 80 ms (bench_long_texts).
 inline constexpr std::uint64_t kMaxEditorLineWork = 200000;
 
 // The largest body the forum stores. A quote takes at most half of it as
