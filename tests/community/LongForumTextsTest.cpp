@@ -310,6 +310,23 @@ QImage DrawnPage(TThreadFrame& post, int extraWidth) {
     return picture;
 }
 
+// Lets the stack of posts settle: its frames all made, their pages laid out
+// again at their widths, the scroll bar shown, nothing moving any more.
+void LetTheStackSettle(TForumTopicsFrame& frame) {
+    frame.FinishThreadFrames();
+    auto* box = frame.findChild<QScrollArea*>("ThreadsScrollBox");
+    std::vector<int> last;
+    for (int round = 0; round < 100; ++round) {
+        QTest::qWait(20);
+        std::vector<int> now{box->viewport()->width(), box->widget()->width(), box->widget()->height()};
+        for (TThreadFrame* post : frame.ThreadFrames())
+            now.insert(now.end(), {post->width(), post->height(), int(post->Viewer()->document()->textWidth())});
+        if (now == last)
+            return;
+        last = std::move(now);
+    }
+}
+
 // Every post of the stack lies inside what is in sight, none of its text
 // under the stack's scroll bar, and every line of its page inside its view.
 void ExpectPostsInsideTheView(TForumTopicsFrame& frame, const std::string& name) {
@@ -350,7 +367,7 @@ TEST_F(LongForumTexts, ALongPostsLinesStayInsideTheViewAtAnyWidth) {
         ASSERT_TRUE(ShowAndActivate(*form_));
         page_->ShowForum(Forum(1));
         FocusTopic(5001);
-        QTest::qWait(50);
+        LetTheStackSettle(*Frame());
         ExpectPostsInsideTheView(*Frame(), at + ", a topic opened");
         SaveWidgetShot(*form_, "forum-long-post-" + std::to_string(width));
 
@@ -362,11 +379,11 @@ TEST_F(LongForumTexts, ALongPostsLinesStayInsideTheViewAtAnyWidth) {
             Editor()->PostMemo()->setPlainText(Q(Paragraph(chars)));
             Editor()->SaveButton()->click();
             ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet) << name;
-            QTest::qWait(50);
+            LetTheStackSettle(*Frame());
             ExpectPostsInsideTheView(*Frame(), name);
         }
         form_->resize(width == 1200 ? 760 : 1200, 800);
-        QTest::qWait(50);
+        LetTheStackSettle(*Frame());
         ExpectPostsInsideTheView(*Frame(), at + ", then laid out again at the other width");
     }
 }

@@ -296,7 +296,7 @@ TEST(PostEditorText, SingleScriptLinesAreHeldAndLongWordsOfTwoScriptsRefused) {
         const TPostEditorText edit = EditEditorText(post);
         EXPECT_EQ(edit.Cut, !c.Held) << c.Name;
         if (c.Held) {
-            EXPECT_EQ(edit.Body, c.Text) << c.Name;
+            EXPECT_TRUE(edit.Body == c.Text) << c.Name;
         } else {
             EXPECT_STREQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
         }
