@@ -86,13 +86,12 @@ struct TTextFileFit {
     bool ManyLines = false;
     // Text is the text's beginning (nothing after a cut is shown).
     bool Beginning = true;
-    bool Whole() const { return CutLines == 0 && !ManyLines; }
 };
 TTextFileFit FitTextFile(std::string_view text, const TPreviewLimits& limits);
 
 // Why not all of a text file is shown (lines past the count left out, or
 // else a file read only to its first MaxPageBytes when not Whole; lines cut
-// short), or empty when it all is.
+// short), or empty when all of it is.
 QString WhyTextFileIsCut(const TTextFileFit& fit, bool whole, const TPreviewLimits& limits);
 
 } // namespace torvane

@@ -60,7 +60,7 @@ bool IsThaiCharacter(char32_t code) { return code >= 0x0E00 && code <= 0x0E7F; }
 // scripts.
 bool IsPictograph(char32_t code) { return code >= 0x1F300 && code <= 0x1FAFF; }
 
-bool IsDigit(char32_t code) { return code >= '0' && code <= '9'; }
+bool IsLatinLetter(char32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
 
 // The estimated layout work of one line as its characters come.
 class TLineWork {
@@ -74,9 +74,9 @@ public:
             return kLineMarkWork + (2 * marks_ - 1) * kLineClusterWorkPerStep;
         }
         marks_ = 0;
-        // A line may break after a slash, unless a digit follows (as in
-        // addresses and base64).
-        if (afterSlash_ && !IsDigit(code))
+        // A line may break between a slash and a letter (in addresses and
+        // base64); never before a slash, a digit or a mark.
+        if (afterSlash_ && IsLatinLetter(code))
             EndWord();
         afterSlash_ = code == '/';
         if (IsBreakingBlank(code)) {

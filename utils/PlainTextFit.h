@@ -18,8 +18,8 @@
 // - a run of another script or direction of writing (ScriptRuns.h) about
 //   twelve more: Qt shapes each run on its own; kana and Han are one run;
 // - a word (the characters between two break opportunities: blanks, each
-//   character of a wide script, Thai or pictograph, a slash before
-//   anything but a digit) longer than a line is scanned again from each
+//   character of a wide script, Thai or pictograph, a slash before a
+//   letter) longer than a line is scanned again from each
 //   line's start for every line it fills, and across each run in it:
 //   Length x (Length + 36 x Runs) / 6000 more. A word of one script costs
 //   little until it is tens of thousands of letters long; one of two
