@@ -5,8 +5,9 @@
 // is what is posted), so a text is bounded by what its lines cost to lay
 // out (PlainTextFit.h), never changed: prose of any length the forum takes
 // is held whole, while lines that take the layout far longer than their
-// length (long runs of letters of two scripts in turn, words of thousands
-// of letters, a letter under thousands of marks) are bounded by their cost.
+// length (long runs of letters of two scripts in turn, words of tens of
+// thousands of letters, a letter under thousands of marks) are bounded by
+// their cost.
 // Only the beginning of a body or subject is read (kMaxPostBytesRead, as
 // the post view reads one).
 //
@@ -35,12 +36,12 @@ inline constexpr const char* kPostTooLongToEdit =
     "This post is too long for the editor to hold in full, so it cannot be edited here.";
 inline constexpr const char* kPostTooCostlyToEdit =
     "This post cannot be edited here: some of its lines take the editor too long to lay out (long runs of "
-    "letters of different scripts in turn, words of thousands of letters, or letters under many marks).";
+    "letters of different scripts in turn, words of tens of thousands of letters, or letters under many marks).";
 // Why a post is not sent: an edit would refuse it later.
 inline constexpr const char* kPostTooCostlyForEditor =
     "Some lines of this post take the editor too long to lay out (long runs of letters of different scripts in "
-    "turn, words of thousands of letters, or letters under many marks), so it could not be edited later: break "
-    "them up before posting.";
+    "turn, words of tens of thousands of letters, or letters under many marks), so it could not be edited later: "
+    "break them up before posting.";
 inline constexpr const char* kPostTooLongForEditor =
     "This post is more than the editor can hold to edit it later: keep it within 30,000 lines and 1 MiB.";
 
