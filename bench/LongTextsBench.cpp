@@ -16,9 +16,10 @@
 // - the post editor filled with a quote of a long post (4 MB, a remote
 //   call's frame, the texts slowest to lay out) or an edit of a post it
 //   holds whole (the most lines, long paragraphs of prose, the costliest
-//   lines of every kind known at the editor's work, and the costliest
-//   screen), painted, then a letter typed into its first line; "cut" says
-//   whether the editor said it left the rest out;
+//   lines of every kind known at the editor's work, lines of one script as
+//   long as the forum takes, and the costliest screen), painted, then a
+//   letter typed into its first line; "cut" says whether the editor said it
+//   left the rest out;
 // - a topic row of server texts of 1 MB (subject, author, forum, date, its
 //   post's author) in the topic frame as a search shows it: its grid row,
 //   the topic's header and its post, painted.
@@ -241,6 +242,26 @@ const std::vector<TEditorFill>& EditorFills() {
              EditTextToPostBody(Prose(kMaxForumPostBytes - 128)), true},
             {"an edit of prose at the editor's work", AtTheEditorsWork(Prose(1000000)), true},
         };
+        // Lines of one script the editor holds whole, however long the
+        // forum takes them: base64 (a break after each slash), emoji
+        // without a blank, a separator, Japanese with Latin words.
+        std::string base64;
+        for (std::uint32_t seed = 1; base64.size() < 62000;) {
+            seed = seed * 1103515245u + 12345u;
+            base64 += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(seed >> 16) % 64];
+        }
+        const std::string japanese =
+            "\xE3\x83\xA9\xE3\x82\xB8\xE3\x82\xAA\xE3\x82\x92\xE5\x8F\x96\xE3\x82\x8A\xE5\xA4\x96\xE3\x81"
+            "\x99\xE5\x89\x8D\xE3\x81\xAB battery \xE3\x82\x92\xE5\xA4\x96\xE3\x81\x97\xE3\x81\xA6\xE3\x81\x8F"
+            "\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82";
+        for (const auto& [kind, text] : std::vector<std::pair<const char*, std::string>>{
+                 {"one line of base64 (62,000 characters)", base64},
+                 {"16,000 emoji without a blank", test::RepeatText("\xF0\x9F\x98\x80", 16000)},
+                 {"a separator of 30,000 equals signs", std::string(30000, '=')},
+                 {"a Japanese paragraph with Latin words (64 KiB)",
+                  test::RepeatText(japanese, int((kMaxForumPostBytes - 128) / japanese.size()))},
+             })
+            made.push_back({std::string("an edit of ") + kind, EditTextToPostBody(text), true});
         // The costliest lines of each kind the editor holds whole.
         const std::vector<std::pair<const char*, std::string>> costly{
             {"a word", "begin " + std::string(1000000, 'w')},

@@ -215,9 +215,12 @@ void TThreadFrame::ApplyHeight() {
         setFixedHeight(kHeaderHeight + kCollapsedExtra);
         return;
     }
-    // The page is laid out at the width the viewer gets inside the margins.
-    const QMargins margins = contentsMargins();
-    const int width = std::max(1, this->width() - margins.left() - margins.right());
+    // The page is laid out at the width of the viewer's viewport: the
+    // frame's, less the layout's margins and the viewer's frame. (The
+    // frame's own contents margins are none: at the frame's width, the
+    // lines ran past the viewer's right edge, under the stack's scroll bar.)
+    const QMargins margins = layout()->contentsMargins() + contentsMargins();
+    const int width = std::max(1, this->width() - margins.left() - margins.right() - 2 * ThreadViewer->frameWidth());
     ThreadViewer->document()->setTextWidth(width);
     const int documentHeight = static_cast<int>(std::ceil(ThreadViewer->document()->size().height()));
     setFixedHeight(documentHeight + kHeaderHeight + kFooterHeight + kExpandedExtra);

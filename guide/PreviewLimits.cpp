@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -97,13 +98,42 @@ QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& 
 }
 
 TTextFileFit FitTextFile(std::string_view text, const TPreviewLimits& limits) {
-    const TPlainTextFit fit = FitPlainText(text, {limits.MaxParagraphChars, limits.MaxLines});
-    TTextFileFit file{fit.Bytes, QString()};
-    if (fit.LongLine)
-        file.Why = LongLineText(limits.MaxParagraphChars);
-    else if (fit.ManyLines)
-        file.Why = QString("it has more than %1 lines").arg(limits.MaxLines);
+    TTextFileFit file;
+    std::size_t lines = 0;
+    const auto maxLines = static_cast<std::size_t>(std::max(limits.MaxLines, 0));
+    while (!text.empty()) {
+        const TPlainTextFit fit = FitPlainText(text, {limits.MaxParagraphChars, static_cast<int>(maxLines - lines)});
+        file.Text.append(text.substr(0, fit.Bytes));
+        if (!fit.LongLine) {
+            file.ManyLines = fit.ManyLines;
+            break;
+        }
+        // The rest of a long line is left out, its line end kept: the lines
+        // after it show.
+        ++file.CutLines;
+        const TPlainTextLineEnd end = FindPlainTextLineEnd(text, fit.Bytes);
+        file.Text.append(text.substr(end.At, end.Next - end.At));
+        lines += fit.Lines + (end.Next > end.At ? 1 : 0);
+        text.remove_prefix(end.Next);
+        file.Beginning = file.Beginning && text.empty();
+    }
     return file;
+}
+
+QString WhyTextFileIsCut(const TTextFileFit& fit, bool whole, const TPreviewLimits& limits) {
+    QStringList why;
+    // What ends the text shown first: its count of lines, or the bytes read.
+    if (fit.ManyLines)
+        why << QString("it has more than %1 lines").arg(limits.MaxLines);
+    else if (!whole)
+        why << LargerThanText(limits.MaxPageBytes);
+    if (fit.CutLines == 1)
+        why << LongLineText(limits.MaxParagraphChars) + " and is cut short";
+    else if (fit.CutLines > 1)
+        why << QString("%1 lines are longer than %2 characters and are cut short")
+                   .arg(fit.CutLines)
+                   .arg(limits.MaxParagraphChars);
+    return why.join("; ");
 }
 
 } // namespace torvane

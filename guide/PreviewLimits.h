@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <string>
 #include <string_view>
 
 #include "app/kit/DocumentPictures.h"
@@ -73,14 +74,24 @@ QVariant LoadPageResource(const QUrl& address, const QString& folder, qint64 max
 // limits (a paragraph too long), or empty when it can.
 QString WhyLayoutIsRefused(const QTextDocument& document, const TPreviewLimits& limits);
 
-// How much of a plain text (UTF-8, bounded as it will be laid out) the page
-// lays out, without parsing it into a document: the beginning within the
-// length of a line and the count of lines (FitPlainText), and why the rest
-// is left out (a line too long, too many of them), empty when nothing is.
+// What the page lays out of a plain text (UTF-8, bounded as it will be laid
+// out), without parsing it into a document: its lines up to the count of
+// lines, each line longer than a line may be cut to its beginning, so that
+// the lines after a long one still show.
 struct TTextFileFit {
-    std::size_t Bytes = 0;
-    QString Why;
+    std::string Text;
+    // Lines cut short.
+    int CutLines = 0;
+    // Lines past the count of lines left out.
+    bool ManyLines = false;
+    // Text is the text's beginning (nothing after a cut is shown).
+    bool Beginning = true;
 };
 TTextFileFit FitTextFile(std::string_view text, const TPreviewLimits& limits);
+
+// Why not all of a text file is shown (lines past the count left out, or
+// else a file read only to its first MaxPageBytes when not Whole; lines cut
+// short), or empty when all of it is.
+QString WhyTextFileIsCut(const TTextFileFit& fit, bool whole, const TPreviewLimits& limits);
 
 } // namespace torvane

@@ -16,7 +16,8 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
                                        std::function<QString(const QString&)> askSaveFile, QWidget* parent,
                                        const QString& reason, TShown shown)
     : QWidget(parent), path_(path), openUrl_(std::move(openUrl)), askSaveFile_(std::move(askSaveFile)) {
-    setObjectName(shown == TShown::Beginning ? QStringLiteral("PartlyShownNote") : QStringLiteral("ExternalNote"));
+    const bool bar = shown != TShown::Nothing;
+    setObjectName(bar ? QStringLiteral("PartlyShownNote") : QStringLiteral("ExternalNote"));
     const QFileInfo file(path);
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("NoteLabel"));
@@ -25,6 +26,8 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
     QString why;
     if (shown == TShown::Beginning)
         why = QStringLiteral("Only the beginning of \"%1\" is shown: %2.").arg(file.fileName(), reason);
+    else if (shown == TShown::Part)
+        why = QStringLiteral("Not all of \"%1\" is shown: %2.").arg(file.fileName(), reason);
     else if (reason.isEmpty())
         why = QStringLiteral("\"%1\" cannot be opened: no program on this computer opens this kind of file.")
                   .arg(file.fileName());
@@ -47,7 +50,7 @@ TUnopenedFilePanel::TUnopenedFilePanel(const QString& path, std::function<bool(c
 
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    if (shown == TShown::Beginning) {
+    if (bar) {
         // A bar above the text: the notice beside the buttons.
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::ToolTipBase);

@@ -3,7 +3,7 @@
 // desktop has no program for, or one too large or too complex to show in the
 // page: where the file was saved, a button that opens its folder and one that
 // saves a copy where the user chooses. Above a text file the page shows only
-// the beginning of, the same in one bar that says so.
+// the beginning or a part of, the same in one bar that says so.
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -16,8 +16,10 @@ namespace torvane {
 class TUnopenedFilePanel : public QWidget {
     Q_OBJECT
 public:
-    // What the page shows of the file besides the panel.
-    enum class TShown { Nothing, Beginning };
+    // What the page shows of the file besides the panel: nothing, its
+    // beginning, or a part of it (lines cut short, the lines after them
+    // shown).
+    enum class TShown { Nothing, Beginning, Part };
 
     // openUrl hands an address to the desktop; askSaveFile asks where the
     // copy goes, given a suggested path (empty answer: cancelled). Reason,

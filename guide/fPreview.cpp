@@ -227,9 +227,8 @@ QWidget* TPreviewPage::MakeTextView(const QString& path) {
     if (!ReadFileBeginning(path, Limits.MaxPageBytes, bytes, whole))
         return MakeNote(QString("The file \"%1\" cannot be read.").arg(QFileInfo(path).fileName()));
     // Checked as it will be laid out: marks past the cap take no room.
-    std::string bounded = BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText);
-    const TTextFileFit fit = FitTextFile(bounded, Limits);
-    bounded.resize(fit.Bytes);
+    const TTextFileFit fit =
+        FitTextFile(BoundPlainText(QString::fromUtf8(bytes).toStdString(), Limits.RichText), Limits);
     // A plain text view lays out only the lines in sight, so the window's
     // thread spends on a file its lines (within MaxLines), never the layout
     // of all of its text.
@@ -239,8 +238,8 @@ QWidget* TPreviewPage::MakeTextView(const QString& path) {
     view->setContextMenuPolicy(Qt::NoContextMenu);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setPlainText(QString::fromStdString(bounded));
-    const QString why = !fit.Why.isEmpty() ? fit.Why : whole ? QString() : LargerThanText(Limits.MaxPageBytes);
+    view->setPlainText(QString::fromStdString(fit.Text));
+    const QString why = WhyTextFileIsCut(fit, whole, Limits);
     if (why.isEmpty()) {
         view->setParent(holderPanel_);
         return view.release();
@@ -252,8 +251,9 @@ QWidget* TPreviewPage::MakeTextView(const QString& path) {
     auto* layout = new QVBoxLayout(shown);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(
-        new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, shown, why, TUnopenedFilePanel::TShown::Beginning));
+    // Lines cut short with lines after them shown: not the beginning alone.
+    const auto part = fit.Beginning ? TUnopenedFilePanel::TShown::Beginning : TUnopenedFilePanel::TShown::Part;
+    layout->addWidget(new TUnopenedFilePanel(path, OpenExternally, SaveCopyAs, shown, why, part));
     layout->addWidget(view.release(), 1);
     return shown;
 }

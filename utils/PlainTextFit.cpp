@@ -9,9 +9,9 @@ namespace torvane {
 
 namespace {
 
-// Work is kept in 3000ths of a character, so that every part of the
+// Work is kept in 6000ths of a character, so that every part of the
 // estimate (PlainTextFit.h) is a whole number.
-constexpr std::uint64_t kWorkScale = 3000;
+constexpr std::uint64_t kWorkScale = 6000;
 constexpr std::uint64_t kLineCharWork = kWorkScale;
 constexpr std::uint64_t kLineWideCharWork = 3 * kWorkScale;
 constexpr std::uint64_t kLineThaiCharWork = 8 * kWorkScale;
@@ -19,9 +19,9 @@ constexpr std::uint64_t kLineRunWork = 12 * kWorkScale;
 constexpr std::uint64_t kLineMarkWork = 2 * kWorkScale;
 // A cluster of N marks: N x N / 40, added mark by mark.
 constexpr std::uint64_t kLineClusterWorkPerStep = kWorkScale / 40;
-// A word of Length characters and Runs runs: Length x (Length + 50 x Runs)
-// / 3000.
-constexpr std::uint64_t kLineWordRunWeight = 50;
+// A word of Length characters and Runs runs: Length x (Length + 36 x Runs)
+// / 6000.
+constexpr std::uint64_t kLineWordRunWeight = 36;
 
 // The bytes of the line end that starts at Text[At], or 0.
 std::size_t LineEndLength(std::string_view text, std::size_t at) {
@@ -56,6 +56,12 @@ bool IsWideCharacter(char32_t code) {
 // Thai, which the line breaker parts into words with a dictionary.
 bool IsThaiCharacter(char32_t code) { return code >= 0x0E00 && code <= 0x0E7F; }
 
+// Emoji, which a line may break between as between characters of the wide
+// scripts.
+bool IsPictograph(char32_t code) { return code >= 0x1F300 && code <= 0x1FAFF; }
+
+bool IsLatinLetter(char32_t code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); }
+
 // The estimated layout work of one line as its characters come.
 class TLineWork {
 public:
@@ -68,16 +74,26 @@ public:
             return kLineMarkWork + (2 * marks_ - 1) * kLineClusterWorkPerStep;
         }
         marks_ = 0;
+        // A line may break between a slash and a letter (in addresses and
+        // base64); never before a slash, a digit or a mark.
+        if (afterSlash_ && IsLatinLetter(code))
+            EndWord();
+        afterSlash_ = code == '/';
         if (IsBreakingBlank(code)) {
             EndWord();
             return kLineCharWork * units;
         }
-        const bool newRun = runs_.Begins(code);
-        const std::uint64_t runWork = newRun ? kLineRunWork : 0;
         const bool wide = IsWideCharacter(code);
-        if (wide || IsThaiCharacter(code)) {
+        // Kana and Han in turn lay out as fast as one script: the wide
+        // scripts are one run here.
+        const bool newRun = runs_.Begins(wide ? char32_t(0x4E00) : code);
+        const std::uint64_t runWork = newRun ? kLineRunWork : 0;
+        // Characters a line may break before and after: each a word.
+        if (wide || IsThaiCharacter(code) || IsPictograph(code)) {
             EndWord();
-            return runWork + (wide ? kLineWideCharWork : kLineThaiCharWork);
+            if (wide)
+                return runWork + kLineWideCharWork;
+            return runWork + (IsThaiCharacter(code) ? kLineThaiCharWork : kLineCharWork * units);
         }
         if (!wraps_)
             return runWork + kLineCharWork * units;
@@ -95,11 +111,19 @@ private:
     bool wraps_;
     TScriptRuns runs_;
     std::uint64_t marks_ = 0;
+    bool afterSlash_ = false;
     std::uint64_t wordChars_ = 0;
     std::uint64_t wordRuns_ = 0;
 };
 
 } // namespace
+
+TPlainTextLineEnd FindPlainTextLineEnd(std::string_view text, std::size_t at) {
+    for (; at < text.size(); at += Utf8CharacterLength(text, at))
+        if (const std::size_t end = LineEndLength(text, at); end != 0)
+            return {at, at + end};
+    return {text.size(), text.size()};
+}
 
 TPlainTextFit FitPlainText(std::string_view text, const TPlainTextLimits& limits) {
     TPlainTextFit fit;
@@ -110,15 +134,16 @@ TPlainTextFit FitPlainText(std::string_view text, const TPlainTextLimits& limits
     std::uint64_t lineWork = 0;
     std::uint64_t extraWork = 0;
     std::uint64_t mostLineWork = 0;
+    // Lines ended so far, and where the current one begins.
+    std::size_t lines = 0;
+    std::size_t lineStart = 0;
     const auto keep = [&](std::size_t bytes) {
         fit.Bytes = bytes;
         fit.LineWork = std::max(mostLineWork, lineWork) / kWorkScale;
         fit.ExtraWork = extraWork / kWorkScale;
+        fit.Lines = lines;
         return fit;
     };
-    // Lines ended so far, and where the current one begins.
-    std::size_t lines = 0;
-    std::size_t lineStart = 0;
     std::size_t lineChars = 0;
     for (std::size_t at = 0; at < text.size();) {
         // Anything here begins or ends one more line.

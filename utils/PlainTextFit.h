@@ -10,16 +10,20 @@
 // layout work of its lines.
 //
 // The work of a line is counted in characters of Latin prose laid out
-// (about 0.4 microseconds each), from what Qt's layout of a wrapped line
-// was measured to take:
+// (about 0.4 microseconds each), from what Qt's layout of a wrapped line in
+// a plain text view of 740 pixels was measured to take (bench_long_texts;
+// a narrower view costs more where words are longer than a line):
 // - a character of a wide script (Han, kana, Hangul) about three, a Thai
 //   character (broken into words by a dictionary) about eight;
 // - a run of another script or direction of writing (ScriptRuns.h) about
-//   twelve more: Qt shapes each run on its own;
-// - a word (the characters between two break opportunities) longer than a
-//   line is broken again for every line it fills, each time scanned from
-//   the line's start and across each run in it: Length x (Length + 50 x
-//   Runs) / 3000 more, at the width of a narrow editor;
+//   twelve more: Qt shapes each run on its own; kana and Han are one run;
+// - a word (the characters between two break opportunities: blanks, each
+//   character of a wide script, Thai or pictograph, a slash before a
+//   letter) longer than a line is scanned again from each
+//   line's start for every line it fills, and across each run in it:
+//   Length x (Length + 36 x Runs) / 6000 more. A word of one script costs
+//   little until it is tens of thousands of letters long; one of two
+//   scripts in turn is slow from a few thousand;
 // - a mark twice a character, and a character with N marks after it
 //   N x N / 40 more: Qt shapes and measures a cluster as a whole.
 // Only the lines in sight are laid out, each whole, so a text is bounded
@@ -60,6 +64,8 @@ struct TPlainTextFit {
     // the beginning kept (counted only with a work cap).
     std::uint64_t LineWork = 0;
     std::uint64_t ExtraWork = 0;
+    // Lines ended within the beginning kept.
+    std::size_t Lines = 0;
     bool Fits() const { return !LongLine && !ManyLines && !CostlyLine && !CostlyText; }
     bool Costly() const { return CostlyLine || CostlyText; }
 };
@@ -68,5 +74,13 @@ struct TPlainTextFit {
 // LF, CR, CR LF (one end), U+2029, U+FDD0 or U+FDD1; a last line without an
 // end counts when it is not empty.
 TPlainTextFit FitPlainText(std::string_view text, const TPlainTextLimits& limits = {});
+
+// Where the line that holds Text[At] ends: its line end's first byte and
+// the byte after it (both the text's size for a last line without one).
+struct TPlainTextLineEnd {
+    std::size_t At = 0;
+    std::size_t Next = 0;
+};
+TPlainTextLineEnd FindPlainTextLineEnd(std::string_view text, std::size_t at);
 
 } // namespace torvane

@@ -19,7 +19,7 @@ constexpr std::string_view kQuoteEnd = "[/QUOTE]\r\n\r\n";
 // Bytes before a cut searched for a blank to cut at instead.
 constexpr std::size_t kWordCutLookBack = 48;
 // The work "[/QUOTE]" may add to the line it ends: its characters, and
-// what they add to a word of some 20,000 letters before them.
+// what they add to the longest word a line holds before them.
 constexpr std::uint64_t kQuoteEndWork = 1024;
 // What a line edit holds.
 constexpr int kMaxLineEditChars = 32767;

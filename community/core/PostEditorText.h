@@ -5,8 +5,9 @@
 // is what is posted), so a text is bounded by what its lines cost to lay
 // out (PlainTextFit.h), never changed: prose of any length the forum takes
 // is held whole, while lines that take the layout far longer than their
-// length (long runs of letters of two scripts in turn, words of thousands
-// of letters, a letter under thousands of marks) are bounded by their cost.
+// length (long runs of letters of two scripts in turn, words of tens of
+// thousands of letters, a letter under thousands of marks) are bounded by
+// their cost.
 // Only the beginning of a body or subject is read (kMaxPostBytesRead, as
 // the post view reads one).
 //
@@ -35,20 +36,20 @@ inline constexpr const char* kPostTooLongToEdit =
     "This post is too long for the editor to hold in full, so it cannot be edited here.";
 inline constexpr const char* kPostTooCostlyToEdit =
     "This post cannot be edited here: some of its lines take the editor too long to lay out (long runs of "
-    "letters of different scripts in turn, words of thousands of letters, or letters under many marks).";
+    "letters of different scripts in turn, words of tens of thousands of letters, or letters under many marks).";
 // Why a post is not sent: an edit would refuse it later.
 inline constexpr const char* kPostTooCostlyForEditor =
     "Some lines of this post take the editor too long to lay out (long runs of letters of different scripts in "
-    "turn, words of thousands of letters, or letters under many marks), so it could not be edited later: break "
-    "them up before posting.";
+    "turn, words of tens of thousands of letters, or letters under many marks), so it could not be edited later: "
+    "break them up before posting.";
 inline constexpr const char* kPostTooLongForEditor =
     "This post is more than the editor can hold to edit it later: keep it within 30,000 lines and 1 MiB.";
 
 // The estimated layout work (PlainTextFit.h) of one line of the editor's
 // boxes, and of what their lines cost beyond their characters: a paragraph
 // of prose as long as the forum's largest post (64 KiB) is about a third of
-// it, and no line at it, of any kind known, was seen to take the layout and
-// painting more than some 60 ms (bench_long_texts).
+// it, and a line at it, of any kind known, takes the layout and painting
+// some 80 ms (bench_long_texts).
 inline constexpr std::uint64_t kMaxEditorLineWork = 200000;
 
 // The largest body the forum stores. A quote takes at most half of it as

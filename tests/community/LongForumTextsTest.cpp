@@ -4,8 +4,12 @@
 // texts (the topic header, the grids, the community navigator).
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -31,6 +35,7 @@
 #include "server/ForumService.h"
 #include "tests/community/ForumViewsFixture.h"
 #include "tests/support/HostileRichText.h"
+#include "tests/support/WidgetShot.h"
 #include "utils/PlainTextFit.h"
 #include "utils/widgets/QtText.h"
 
@@ -280,6 +285,107 @@ TEST_F(LongForumTexts, ALongParagraphOfProseIsPostedAndCanBeEditedWhole) {
     EXPECT_EQ(dialogs_->Shown().size(), 1u);
     EXPECT_EQ(Calls("EditThread"), 1);
     EXPECT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet);
+}
+
+// The text pixels (darker than the page's light background) of Picture from
+// column X on.
+int TextPixelsFrom(const QImage& picture, int x) {
+    int pixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int column = std::max(x, 0); column < picture.width(); ++column)
+            pixels += qGray(picture.pixel(column, y)) < 128 ? 1 : 0;
+    return pixels;
+}
+
+// A post's page laid out as the view lays it out, drawn whole, wider than
+// the view: its text pixels past the view's width are text the view cuts.
+QImage DrawnPage(TThreadFrame& post, int extraWidth) {
+    QTextDocument& page = *post.Viewer()->document();
+    const QSizeF laidOut = page.size();
+    QImage picture(int(std::ceil(laidOut.width())) + extraWidth, int(std::ceil(laidOut.height())),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    page.drawContents(&painter);
+    return picture;
+}
+
+// Lets the stack of posts settle: its frames all made, their pages laid out
+// again at their widths, the scroll bar shown, nothing moving any more.
+void LetTheStackSettle(TForumTopicsFrame& frame) {
+    frame.FinishThreadFrames();
+    auto* box = frame.findChild<QScrollArea*>("ThreadsScrollBox");
+    std::vector<int> last;
+    for (int round = 0; round < 100; ++round) {
+        QTest::qWait(20);
+        std::vector<int> now{box->viewport()->width(), box->widget()->width(), box->widget()->height()};
+        for (TThreadFrame* post : frame.ThreadFrames())
+            now.insert(now.end(), {post->width(), post->height(), int(post->Viewer()->document()->textWidth())});
+        if (now == last)
+            return;
+        last = std::move(now);
+    }
+}
+
+// Every post of the stack lies inside what is in sight, none of its text
+// under the stack's scroll bar, and every line of its page inside its view.
+void ExpectPostsInsideTheView(TForumTopicsFrame& frame, const std::string& name) {
+    auto* box = frame.findChild<QScrollArea*>("ThreadsScrollBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->verticalScrollBar()->isVisible()) << name;
+    const int inSight = box->viewport()->width();
+    const QImage stack = GrabWidget(*box->widget());
+    EXPECT_LE(stack.width(), inSight) << name;
+    EXPECT_EQ(TextPixelsFrom(stack, inSight), 0) << name;
+    for (TThreadFrame* post : frame.ThreadFrames()) {
+        const QRect view(post->Viewer()->mapTo(box->widget(), QPoint(0, 0)), post->Viewer()->size());
+        EXPECT_LE(view.right(), inSight - 1) << name;
+        const QImage page = DrawnPage(*post, 200);
+        EXPECT_EQ(TextPixelsFrom(page, post->Viewer()->viewport()->width()), 0)
+            << name << ": laid out at " << post->Viewer()->document()->textWidth() << " pixels in a view of "
+            << post->Viewer()->viewport()->width();
+        EXPECT_GT(TextPixelsFrom(page, 0), 0) << name;
+        // Its last lines too: the view is as high as the page.
+        EXPECT_GE(post->Viewer()->viewport()->height(), page.height()) << name;
+    }
+}
+
+// Long posts of one paragraph, in the stack of posts at two widths, as a
+// topic opens with them, as replies come in and laid out again at the
+// other width: every line of a post lies inside the view, none under the
+// stack's scroll bar.
+TEST_F(LongForumTexts, ALongPostsLinesStayInsideTheViewAtAnyWidth) {
+    ExecuteSql("UPDATE forum_posts SET body = " + LongSqlText(7000) + " WHERE thread_id = 7001");
+    ExecuteSql("UPDATE forum_posts SET body = " + LongSqlText(16000) + " WHERE thread_id = 7002");
+    for (const int width : {1200, 760}) {
+        const std::string at = std::to_string(width) + " pixels";
+        CloseMainWindow();
+        ASSERT_TRUE(StartMainWindow());
+        page_ = form_->OpenPage<TForumsPage>();
+        ASSERT_NE(page_, nullptr);
+        form_->resize(width, 800);
+        ASSERT_TRUE(ShowAndActivate(*form_));
+        page_->ShowForum(Forum(1));
+        FocusTopic(5001);
+        LetTheStackSettle(*Frame());
+        ExpectPostsInsideTheView(*Frame(), at + ", a topic opened");
+        SaveWidgetShot(*form_, "forum-long-post-" + std::to_string(width));
+
+        page_->ShowForum(Forum(11));
+        FocusTopic(5025);
+        for (const std::size_t chars : {std::size_t(7000), std::size_t(16000)}) {
+            const std::string name = at + ", a reply of " + std::to_string(chars) + " characters";
+            Frame()->Reply(Frame()->CurrentTopic());
+            Editor()->PostMemo()->setPlainText(Q(Paragraph(chars)));
+            Editor()->SaveButton()->click();
+            ASSERT_EQ(Frame()->ActiveSheet(), TForumTopicsFrame::ListSheet) << name;
+            LetTheStackSettle(*Frame());
+            ExpectPostsInsideTheView(*Frame(), name);
+        }
+        form_->resize(width == 1200 ? 760 : 1200, 800);
+        LetTheStackSettle(*Frame());
+        ExpectPostsInsideTheView(*Frame(), at + ", then laid out again at the other width");
+    }
 }
 
 // A topic, its forum and its category named and described at 1 MB each:

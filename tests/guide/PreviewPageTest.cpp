@@ -673,6 +673,81 @@ TEST_F(PreviewPageTest, ATextFileOfMoreLinesThanThePageLaysOutShowsItsBeginningW
     EXPECT_TRUE(part.Notice->findChild<QLabel*>("ResultLabel")->text().startsWith("A copy was saved as"));
 }
 
+// A line past the longest the page lays out is cut, not the file: the lines
+// after it show, up to the file's bounds, under a notice that says so; a
+// long last line leaves the file's beginning shown.
+TEST_F(PreviewPageTest, ALineTooLongIsCutAndTheLinesAfterItShow) {
+    const std::string folder = home_.Path() + "Wide/";
+    std::filesystem::create_directories(folder);
+    const int maxChars = page_.Limits.MaxParagraphChars;
+    // A header of 28,890 characters (1,000 columns), then 100 rows.
+    std::string header = "Part Number";
+    for (int column = 1; header.size() < 28890; ++column)
+        header += ",Column " + std::to_string(column);
+    header.resize(28890);
+    std::string rows;
+    for (int row = 1; row <= 100; ++row)
+        rows += "Row " + std::to_string(row) + ",CW-2105,12.50\n";
+    const std::string wideLine(20000, 'w');
+    const std::string manyRows = test::RepeatText("Row,CW-2105,12.50\n", page_.Limits.MaxLines);
+    const struct {
+        const char* Name;
+        std::string Text;
+        // The first lines of the text; the view shows the beginning of
+        // those longer than a line may be.
+        std::vector<std::string> Lines;
+        const char* Notice;
+    } cases[] = {
+        {"header.csv",
+         header + "\n" + rows,
+         {header, "Row 1,CW-2105,12.50"},
+         "Not all of \"header.csv\" is shown: a line is longer than 16384 characters and is cut short."},
+        {"two.csv",
+         "first\r\n" + wideLine + "\r\nmiddle\n" + wideLine + "\nlast\n",
+         {"first", wideLine, "middle", wideLine, "last"},
+         "Not all of \"two.csv\" is shown: 2 lines are longer than 16384 characters and are cut short."},
+        {"last.csv",
+         "first\n" + wideLine,
+         {"first", wideLine},
+         "Only the beginning of \"last.csv\" is shown: a line is longer than 16384 characters and is cut short."},
+        {"many.csv",
+         header + "\n" + manyRows,
+         {header, "Row,CW-2105,12.50"},
+         "Not all of \"many.csv\" is shown: it has more than 30000 lines; a line is longer than 16384 characters "
+         "and is cut short."},
+    };
+    for (const auto& c : cases) {
+        StringToFile(folder + c.Name, c.Text);
+        page_.Navigate(folder + c.Name);
+        const TPartlyShown part = PartlyShown(page_.Browser());
+        ASSERT_TRUE(part.Notice && part.View) << c.Name;
+        EXPECT_TRUE(part.Notice->Message()->text().startsWith(c.Notice))
+            << part.Notice->Message()->text().toStdString();
+        // Long words are given breaks as in any text file.
+        const QStringList shown = part.View->toPlainText().remove(QChar(0x200B)).split('\n');
+        for (std::size_t line = 0; line < c.Lines.size(); ++line) {
+            ASSERT_LT(qsizetype(line), shown.size()) << c.Name;
+            const QString expected = Q(c.Lines[line]);
+            const QString& got = shown[qsizetype(line)];
+            if (expected.size() <= maxChars) {
+                EXPECT_EQ(got, expected) << c.Name << ": line " << line;
+            } else {
+                EXPECT_TRUE(expected.startsWith(got)) << c.Name << ": line " << line;
+                EXPECT_GT(got.size(), maxChars / 2) << c.Name << ": line " << line;
+            }
+        }
+        for (QTextBlock block = part.View->document()->begin(); block.isValid(); block = block.next())
+            EXPECT_LE(block.length() - 1, maxChars) << c.Name;
+        EXPECT_LE(part.View->document()->blockCount(), page_.Limits.MaxLines + 1) << c.Name;
+    }
+    // The rows after the header, every one.
+    page_.Navigate(folder + "header.csv");
+    const QString shown = PartlyShown(page_.Browser()).View->toPlainText();
+    EXPECT_TRUE(shown.endsWith(Q("\n" + rows))) << S(shown.right(200));
+    EXPECT_TRUE(shown.contains("Row 1,CW-2105,12.50\nRow 2,"));
+    test::SaveWidgetShot(page_, "preview-page-a-long-first-line-cut");
+}
+
 TEST(DownloadDialog, ShowsTheTimeRemainingAndTakesCancel) {
     TDownloadDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Downloading");

@@ -249,6 +249,60 @@ TEST(PostEditorText, LinesCostlyToLayOutAreBoundedByWhatTheyCost) {
     }
 }
 
+// One-line base64 (a break after each slash), a row of emoji without a
+// blank, a separator line and a Japanese paragraph with Latin words lay out
+// in a few tens of milliseconds (bench_long_texts): each is held whole.
+// Words of two scripts in turn, as long, and a word of one script as long as
+// the forum takes, are far slower and still refused.
+TEST(PostEditorText, SingleScriptLinesAreHeldAndLongWordsOfTwoScriptsRefused) {
+    const std::size_t forum = server::kMaxPostBodyBytes;
+    // Base64 of Bytes pseudo-random bytes, on one line.
+    const auto base64 = [](std::size_t bytes) {
+        const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string text;
+        std::uint32_t seed = 1;
+        for (std::size_t i = 0; i < bytes * 4 / 3; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += digits[(seed >> 16) % 64];
+        }
+        return text;
+    };
+    const std::string japanese = "\xE3\x83\xA9\xE3\x82\xB8\xE3\x82\xAA\xE3\x82\x92\xE5\x8F\x96\xE3\x82\x8A\xE5"
+                                 "\xA4\x96\xE3\x81\x99\xE5\x89\x8D\xE3\x81\xAB battery \xE3\x82\x92\xE5\xA4\x96"
+                                 "\xE3\x81\x97\xE3\x81\xA6\xE3\x81\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84"
+                                 "\xE3\x80\x82";
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Held;
+    } cases[] = {
+        {"one line of base64 of 24 KB", base64(24 << 10), true},
+        {"one line of base64 of 46 KB", base64(46 << 10), true},
+        {"16,000 emoji without a blank", RepeatText("\xF0\x9F\x98\x80", 16000), true},
+        {"a separator of 30,000 dashes", std::string(30000, '-'), true},
+        {"a separator of 30,000 equals signs", std::string(30000, '='), true},
+        {"a separator of 20,000 box lines", RepeatText("\xE2\x94\x80", 20000), true},
+        {"a Japanese paragraph with Latin words (64 KiB)", TextOfBody(japanese, forum), true},
+        {"a word of 6,000 letters of two alphabets in turn", "See " + TwoAlphabets(3000), false},
+        {"a word of 6,000 digits and right-to-left letters in turn", "See " + RepeatText("1\xD8\xB9", 3000), false},
+        {"a word of 60,000 letters", "See " + std::string(60000, 'w'), false},
+    };
+    for (const auto& c : cases) {
+        const std::string body = EditTextToPostBody(c.Text);
+        ASSERT_LE(body.size(), forum) << c.Name;
+        EXPECT_EQ(UneditablePostRefusal("Re: kits", body) == nullptr, c.Held) << c.Name;
+        ThvThread post;
+        SetKwellsPost(post, body);
+        const TPostEditorText edit = EditEditorText(post);
+        EXPECT_EQ(edit.Cut, !c.Held) << c.Name;
+        if (c.Held) {
+            EXPECT_TRUE(edit.Body == c.Text) << c.Name;
+        } else {
+            EXPECT_STREQ(edit.Refusal, kPostTooCostlyToEdit) << c.Name;
+        }
+    }
+}
+
 // At the caps an edit takes a post whole; one line more, or one character
 // more on a line or a text at its work, and it is refused.
 TEST(PostEditorText, AnEditTakesAPostAtTheCapsWhole) {
