@@ -178,8 +178,9 @@ TEST_F(PaymentReceiptPrintTest, ALogoThatIsNoBoundedPicturePrintsTheCompany) {
         }
         const std::vector<std::string> told = dialogs.Contents();
         ASSERT_EQ(told.size(), printed ? 0u : 1u);
-        if (!printed)
+        if (!printed) {
             EXPECT_TRUE(Contains(told.front(), file)) << told.front();
+        }
     }
 }
 

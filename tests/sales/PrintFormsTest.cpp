@@ -295,10 +295,9 @@ TEST_F(PrintFormsTest, LogoReplacesTheCompanyNameOnlyWhenItIsAPicture) {
         Settings().WriteString("LogoFileName", c.setting);
         dialogs.Clear();
         // Told once, not on every print.
-        for (int print = 0; print < 2; ++print) {
-            TWorkOrderPrintForm form;
+        TWorkOrderPrintForm form;
+        for (int print = 0; print < 2; ++print)
             ASSERT_TRUE(form.PrintWorkOrder(order, nullptr, true));
-        }
         const TPrintedPage& page = shown_.front()->Content();
         EXPECT_EQ(page.LogoFileName.empty(), !c.logoPrinted);
         EXPECT_EQ(page.CompanyName.empty(), c.logoPrinted);
