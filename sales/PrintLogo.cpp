@@ -113,7 +113,7 @@ void TellOnce(const std::string& file, const std::string& why) {
     static std::set<std::string> told;
     if (!told.insert(file).second)
         return;
-    ShowWarning("The company logo \"" + file + "\" is not printed: " + why +
+    ShowWarning("The company logo \"" + file + "\" is not printed: " + (why.empty() ? "it could not be read" : why) +
                 ". The company's name and address are printed in its place.");
 }
 
