@@ -9,13 +9,11 @@
 #include <algorithm>
 
 #include "app/core/dmApplication.h"
-#include "app/kit/BoundedPicture.h"
 #include "app/kit/GridTableModel.h"
 #include "sales/SalesWindowSupport.h"
 #include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/dmScheduling.h"
-#include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -289,25 +287,6 @@ void DrawCheckIn(QPainter& painter, const TPrintedPage& page) {
 }
 
 } // namespace
-
-QImage ReadPrintLogo(const std::string& file) {
-    if (file.empty())
-        return QImage();
-    // The logo block printed at 600 dots an inch.
-    constexpr int kPrintedDpi = 600;
-    const QSize printed(kCompanyBlock.Width * kPrintedDpi / 96, kCompanyBlock.Height * kPrintedDpi / 96);
-    return ReadShopPictureFile(Q(file), printed);
-}
-
-TPrintLogo ReadSettingsPrintLogo() {
-    TkbxSettings* settings = ApplicationSettings();
-    TPrintLogo logo;
-    logo.Picture = ReadPrintLogo(settings ? settings->ReadString("LogoFileName", "") : std::string());
-    // A file that is no picture prints the company's name as a missing one does.
-    if (!logo.Picture.isNull())
-        logo.File = settings->ReadString("LogoFileName", "");
-    return logo;
-}
 
 TBasePrintPage::TBasePrintPage(std::string name, TPrintPageKind kind) : TPaintedReportLink(std::move(name)) {
     page_.Kind = kind;

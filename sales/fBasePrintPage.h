@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/kit/ReportLink.h"
+#include "sales/PrintLogo.h"
 #include "sales/core/PrintedPageContent.h"
 
 class QPainter;
@@ -15,21 +16,6 @@ class QPainter;
 namespace torvane {
 
 class TSchedulerEvent;
-
-// The company logo of File as the printed forms draw it: read before the
-// print job through the bounded reader (app/kit/BoundedPicture.h), at most
-// as large as the forms' logo block at 600 dots an inch. A null picture
-// when File is empty or no picture (the company's name and address print
-// instead).
-QImage ReadPrintLogo(const std::string& file);
-
-// The logo the "LogoFileName" setting names, read by ReadPrintLogo; File is
-// empty unless there is a picture.
-struct TPrintLogo {
-    std::string File;
-    QImage Picture;
-};
-TPrintLogo ReadSettingsPrintLogo();
 
 class TBasePrintPage : public TPaintedReportLink {
 public:

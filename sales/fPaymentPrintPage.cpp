@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "app/kit/GridTableModel.h"
+#include "sales/PrintLogo.h"
 #include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
-#include "sales/fBasePrintPage.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {

@@ -81,20 +81,26 @@ TPrintOutOptions::~TPrintOutOptions() = default;
 void TPrintOutOptions::ShowLogo(const std::string& fileName, bool report) {
     preview_->clear();
     logoWork_->Cancel();
-    if (!IsLogoFile(fileName))
+    if (fileName.empty())
         return;
+    struct TShown {
+        QImage Picture;
+        std::string Why;
+    };
     logoWork_->Start(
         [file = Q(fileName)](const std::stop_token& stop) {
-            const QImage picture = ReadShopPictureFile(file, QSize(kLogoWidth, kLogoHeight), stop);
-            return picture.isNull()
-                       ? picture
-                       : picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            TShown shown;
+            shown.Picture = ReadShopPictureFile(file, QSize(kLogoWidth, kLogoHeight), stop, nullptr, &shown.Why);
+            if (!shown.Picture.isNull())
+                shown.Picture =
+                    shown.Picture.scaled(kLogoWidth, kLogoHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            return shown;
         },
-        [this, fileName, report](const QImage& picture) {
-            if (!picture.isNull())
-                preview_->setPixmap(QPixmap::fromImage(picture));
+        [this, fileName, report](const TShown& shown) {
+            if (!shown.Picture.isNull())
+                preview_->setPixmap(QPixmap::fromImage(shown.Picture));
             else if (report)
-                ShowError(Format("The picture '%s' could not be read.", fileName.c_str()), this);
+                ShowError("The picture '" + fileName + "' could not be read: " + shown.Why + ".", this);
         });
 }
 

@@ -26,8 +26,8 @@ public:
 
     void Browse1ButtonClick();
     // Empties the preview and reads the picture on a worker; it shows when
-    // it arrives (nothing for a missing file). With Report, a file that
-    // exists but is no picture the forms print is reported then.
+    // it arrives (nothing for a missing file). With Report (a file just
+    // chosen), one the forms cannot print is reported then, with why.
     void ShowLogo(const std::string& fileName, bool report = false);
     // A logo on its way.
     bool LogoLoading() const;

@@ -385,11 +385,18 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
     return image;
 }
 
-QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
-                              bool orient, TPictureRefusal* refusal, const std::stop_token& stop) {
-    TFileRead read = ReadFileWithin(QFile::encodeName(path).toStdString(),
-                                    static_cast<std::size_t>(std::max<qint64>(maxFileBytes, 0)));
+namespace {
+
+// ReadBoundedPictureFile, following links or not; why a file was not read
+// in FileWhy.
+QImage ReadPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
+                       bool orient, TFileLinks links, const std::stop_token& stop, TPictureRefusal* refusal,
+                       std::string* fileWhy = nullptr) {
+    const auto bound = static_cast<std::size_t>(std::max<qint64>(maxFileBytes, 0));
+    TFileRead read = ReadFileWithin(QFile::encodeName(path).toStdString(), bound, links);
     if (!read.Read()) {
+        if (fileWhy)
+            *fileWhy = FileReadRefusal(read.Result, bound, read.Error);
         Refused(refusal, TPictureRefusal::File);
         return {};
     }
@@ -399,8 +406,47 @@ QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wa
     return DecodeBoundedPicture(bytes, wanted, limits, budget, stop, orient, refusal);
 }
 
-QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop, TPictureRefusal* refusal) {
-    return ReadBoundedPictureFile(path, kMaxShopPictureFileBytes, wanted, TPictureLimits(), true, refusal, stop);
+} // namespace
+
+QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wanted, const TPictureLimits& limits,
+                              bool orient, TPictureRefusal* refusal, const std::stop_token& stop) {
+    return ReadPictureFile(path, maxFileBytes, wanted, limits, orient, TFileLinks::Refused, stop, refusal);
+}
+
+QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop, TPictureRefusal* refusal,
+                           std::string* why) {
+    TPictureRefusal refused = TPictureRefusal::None;
+    std::string fileWhy;
+    QImage picture = ReadPictureFile(path, kMaxShopPictureFileBytes, wanted, TPictureLimits(), true,
+                                     TFileLinks::Followed, stop, &refused, &fileWhy);
+    if (refusal)
+        *refusal = refused;
+    if (why)
+        *why = refused == TPictureRefusal::File ? fileWhy : PictureRefusalText(refused);
+    return picture;
+}
+
+std::string PictureRefusalText(TPictureRefusal why) {
+    switch (why) {
+    case TPictureRefusal::None:
+        return {};
+    case TPictureRefusal::NoPicture:
+        return "it is no picture that can be read";
+    case TPictureRefusal::Format:
+        return "it is a picture of a format that is not read";
+    case TPictureRefusal::TooLarge:
+    case TPictureRefusal::DecoderMemory:
+    case TPictureRefusal::NoRoom:
+        return "it is too large a picture";
+    case TPictureRefusal::TooManyScans:
+    case TPictureRefusal::DataPastPixels:
+    case TPictureRefusal::TooLong:
+        return "it takes too long to read";
+    case TPictureRefusal::Stopped:
+        return "its reading was stopped";
+    default:
+        return "it could not be read";
+    }
 }
 
 } // namespace torvane

@@ -38,6 +38,7 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 namespace torvane {
 
@@ -154,9 +155,17 @@ QImage ReadBoundedPictureFile(const QString& path, qint64 maxFileBytes, QSize wa
 // A picture file the shop keeps (a photo of an install, the company's
 // logo): its folder may hold anything, so it is read as every picture from
 // outside, turned as it says, from a regular file of at most
-// kMaxShopPictureFileBytes (a camera's photos are well within it).
+// kMaxShopPictureFileBytes (a camera's photos are well within it). The shop
+// may keep its files elsewhere and link to them: a link is followed, and
+// what it leads to is checked once opened, as any file (a FIFO, device or
+// folder behind it is refused unread). Why a picture was not made, as the
+// end of a sentence, in Why when given.
 inline constexpr qint64 kMaxShopPictureFileBytes = qint64(32) << 20;
 QImage ReadShopPictureFile(const QString& path, QSize wanted, const std::stop_token& stop = {},
-                           TPictureRefusal* refusal = nullptr);
+                           TPictureRefusal* refusal = nullptr, std::string* why = nullptr);
+
+// Why a picture was not made, as the end of a sentence ("it is too large a
+// picture"); empty for None.
+std::string PictureRefusalText(TPictureRefusal why);
 
 } // namespace torvane

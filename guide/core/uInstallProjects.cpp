@@ -109,7 +109,7 @@ std::string ProjectInstallsFolder(const std::string& vehicleFolder, const std::s
 }
 
 std::string ReadDescription(const std::string& fileName) {
-    TFileRead file = ReadFileWithin(fileName, kMaxDescriptionBytes);
+    TFileRead file = ReadFileWithin(fileName, kMaxDescriptionBytes, TFileLinks::Followed);
     if (file.Result == TFileReadResult::Missing)
         return std::string();
     if (!file.Read()) {

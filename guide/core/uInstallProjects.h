@@ -72,8 +72,9 @@ inline constexpr std::size_t kMaxDescriptionBytes = std::size_t(1) << 20;
 
 // The text of a description file; empty when it does not exist. Raises
 // EFOpenError, with why, for anything else than a regular file of at most
-// kMaxDescriptionBytes reached by no link: a pipe or device put in an
-// install folder is refused at once, never waited on or read.
+// kMaxDescriptionBytes: a pipe or device put in an install folder is
+// refused at once, never waited on or read. A link is followed (the shop
+// may keep its files elsewhere), and what it leads to is checked once open.
 std::string ReadDescription(const std::string& fileName);
 
 // The description as shown: the file's content when the file exists and is

@@ -311,7 +311,7 @@ TEST_F(InstallsPageTest, AProjectsPicturesFillTheStripOnWorkersWithoutTheHostile
     view.ThumbnailStripImageClick(static_cast<int>(trunk - view.Files().begin()));
     WaitForPictures(view);
     EXPECT_EQ(S(view.ImageNamePanel->Title()), "h trunk");
-    EXPECT_NE(S(view.ImageNamePanel->Caption()).find("It is a link."), std::string::npos)
+    EXPECT_NE(S(view.ImageNamePanel->Caption()).find("It is no regular file."), std::string::npos)
         << S(view.ImageNamePanel->Caption());
     EXPECT_FALSE(view.FullImage->pixmap().isNull());
 }
@@ -329,9 +329,47 @@ TEST_F(InstallsPageTest, AProjectsUnreadableDescriptionSaysWhyAndTheOthersAreLis
     view.ShowProjects(vehicle);
     ASSERT_EQ(view.ProjectPanels().size(), 3u);
     const std::string amp = S(view.ProjectPanels()[1]->Caption());
-    EXPECT_NE(amp.find("It is a link."), std::string::npos) << amp;
+    EXPECT_NE(amp.find("It is no regular file."), std::string::npos) << amp;
     EXPECT_NE(S(view.ProjectPanels()[0]->Caption()).find("Two-way alarm."), std::string::npos);
     EXPECT_NE(S(view.ProjectPanels()[2]->Caption()).find("Remote start kit."), std::string::npos);
+}
+
+// The shop may keep its pictures and descriptions elsewhere and link to
+// them from a project's folder: what a link leads to is shown as the file
+// itself would be; a link to a pipe, a device or a folder stays out of the
+// strip, read by no one.
+TEST_F(InstallsPageTest, PicturesAndDescriptionsThroughLinksAreShown) {
+    Make("2004 Ford F150", "Amp Rack");
+    const std::string vehicle = installs + "2004 Ford F150/";
+    const std::string project = vehicle + "Amp Rack/";
+    const std::string kept = installs + "kept/";
+    fs::create_directories(kept);
+    WriteFile(kept + "dash.jpg", Photo({640, 480}));
+    WriteFile(kept + "dash.txt", "The dash kit, kept elsewhere.");
+    WriteFile(kept + "project.txt", "An amp rack under the seat.");
+    ASSERT_EQ(::mkfifo((kept + "pipe").c_str(), 0600), 0);
+    fs::create_symlink(kept + "dash.jpg", project + "a dash.jpg");
+    fs::create_symlink(kept + "dash.txt", project + "a dash.jpg.txt");
+    fs::create_symlink(kept + "project.txt", project + kProjectDescriptionFileName);
+    fs::create_symlink(kept + "pipe", project + "b pipe.jpg");
+    fs::create_symlink("/dev/zero", project + "c zero.jpg");
+    fs::create_symlink(kept, project + "d folder.jpg");
+
+    TInstallsBase view;
+    view.ShowProjects(vehicle);
+    ASSERT_EQ(view.ProjectPanels().size(), 1u);
+    const std::string listed = S(view.ProjectPanels()[0]->Caption());
+    EXPECT_NE(listed.find("An amp rack under the seat."), std::string::npos) << listed;
+
+    view.resize(800, 560);
+    view.show();
+    view.ShowProject(project);
+    WaitForPictures(view);
+    EXPECT_EQ(Names(view), (std::vector<std::string>{"a dash.jpg"}));
+    EXPECT_EQ(S(view.ProjectNamePanel->Caption()), "An amp rack under the seat.");
+    EXPECT_EQ(S(view.ImageNamePanel->Title()), "a dash");
+    EXPECT_EQ(S(view.ImageNamePanel->Caption()), "The dash kit, kept elsewhere.");
+    EXPECT_FALSE(view.FullImage->pixmap().isNull());
 }
 
 // Filled anew after a picture is added or removed, the strip keeps its order

@@ -9,6 +9,7 @@
 
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
+#include "app/kit/TaskDialog.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCompany.h"
 #include "sales/core/ibqCustomer.h"
@@ -145,8 +146,10 @@ TEST_F(PaymentReceiptPrintTest, AMissingLogoPrintsTheCompanyAndALogoReplacesIt) 
 }
 
 // The logo is read within the bounds of any picture: a FIFO (which held the
-// print for good), a link, a progressive 20,000 x 20,000 JPEG of 2.3 MB or
-// one of 10,000 scans prints the company's name, as no logo does.
+// print for good), a progressive 20,000 x 20,000 JPEG of 2.3 MB or one of
+// 10,000 scans prints the company's name, as no logo does, and the user is
+// told why once. A link is followed: to a picture it prints the picture, to
+// a FIFO it is refused as the FIFO is.
 TEST_F(PaymentReceiptPrintTest, ALogoThatIsNoBoundedPicturePrintsTheCompany) {
     MakePayment(0, 50, 0, false);
     const std::string fifo = home_.Path() + "fifo.png";
@@ -157,14 +160,27 @@ TEST_F(PaymentReceiptPrintTest, ALogoThatIsNoBoundedPicturePrintsTheCompany) {
     ASSERT_TRUE(logo.save(QString::fromStdString(logoFile)));
     const std::string link = home_.Path() + "link.png";
     ASSERT_EQ(::symlink(logoFile.c_str(), link.c_str()), 0);
+    const std::string fifoLink = home_.Path() + "fifo-link.png";
+    ASSERT_EQ(::symlink(fifo.c_str(), fifoLink.c_str()), 0);
     const std::string huge = home_.Path() + "huge.jpg";
     std::ofstream(huge, std::ios::binary) << CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive);
     const std::string scans = home_.Path() + "scans.jpg";
     std::ofstream(scans, std::ios::binary) << ManyScanJpeg(2000, 2000, 10000);
-    for (const std::string& file : {fifo, link, huge, scans}) {
-        int pages = 0;
-        const std::string text = Print("hostile-logo.pdf", file, pages);
-        EXPECT_TRUE(Contains(text, "400 Main St")) << file << text;
+    TTaskDialogRecorder dialogs;
+    for (const std::string& file : {fifo, fifoLink, huge, scans, link}) {
+        SCOPED_TRACE(file);
+        const bool printed = file == link;
+        dialogs.Clear();
+        for (int print = 0; print < 2; ++print) {
+            int pages = 0;
+            const std::string text = Print("hostile-logo.pdf", file, pages);
+            EXPECT_EQ(Contains(text, "400 Main St"), !printed) << text;
+        }
+        const std::vector<std::string> told = dialogs.Contents();
+        ASSERT_EQ(told.size(), printed ? 0u : 1u);
+        if (!printed) {
+            EXPECT_TRUE(Contains(told.front(), file)) << told.front();
+        }
     }
 }
 

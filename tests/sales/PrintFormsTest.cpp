@@ -2,6 +2,7 @@
 // package: documents of known line counts split into pages, the pages drawn
 // to a PDF and read back with pdftotext, the invoice's price decision and
 // payment lines, the logo, the appointment blocks and the failures.
+#include <QApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "app/kit/CompositionReportLink.h"
 #include "app/kit/PrintSystem.h"
@@ -258,31 +260,79 @@ TEST_F(PrintFormsTest, LogoReplacesTheCompanyNameOnlyWhenItIsAPicture) {
         std::fclose(file);
     }
     // Read within the bounds of any picture, before the print job: a FIFO
-    // (which held the print for good), a link, a progressive 20,000 x
-    // 20,000 JPEG of 2.3 MB print the company's name.
+    // (which held the print for good), a progressive 20,000 x 20,000 JPEG
+    // of 2.3 MB print the company's name. A link is followed (the shop may
+    // keep its logo elsewhere); a FIFO behind one is refused as the FIFO is.
     const std::string fifo = Home().Path() + "fifo.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string link = Home().Path() + "link.png";
     ASSERT_EQ(::symlink(picture.c_str(), link.c_str()), 0);
+    const std::string fifoLink = Home().Path() + "fifo-link.png";
+    ASSERT_EQ(::symlink(fifo.c_str(), fifoLink.c_str()), 0);
+    const std::string folderLink = Home().Path() + "folder-link.png";
+    ASSERT_EQ(::symlink(Home().Path().c_str(), folderLink.c_str()), 0);
     const std::string huge = Home().Path() + "huge.jpg";
     std::ofstream(huge, std::ios::binary) << CraftedJpeg(20000, 20000, 3, TJpegLayout::Progressive);
     const struct {
         std::string setting;
         bool logoPrinted;
-    } cases[] = {{"", false},     {Home().Path() + "missing.png", false},
-                 {broken, false}, {fifo, false},
-                 {link, false},   {huge, false},
-                 {picture, true}};
+        const char* why; // what the user is told, once; empty: nothing
+    } cases[] = {
+        {"", false, ""},
+        {Home().Path() + "missing.png", false, ""},
+        {broken, false, "it is no picture that can be read"},
+        {fifo, false, "it is no regular file"},
+        {fifoLink, false, "it is no regular file"},
+        {folderLink, false, "it is no regular file"},
+        {huge, false, "it is too large a picture"},
+        {link, true, ""},
+        {picture, true, ""},
+    };
     const std::string order = AddDocument<TibqSalesOrder>(1);
+    TTaskDialogRecorder dialogs;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
         Settings().WriteString("LogoFileName", c.setting);
+        dialogs.Clear();
+        // Told once, not on every print.
+        TWorkOrderPrintForm form;
+        for (int print = 0; print < 2; ++print)
+            ASSERT_TRUE(form.PrintWorkOrder(order, nullptr, true));
+        const TPrintedPage& page = shown_.front()->Content();
+        EXPECT_EQ(page.LogoFileName.empty(), !c.logoPrinted);
+        EXPECT_EQ(page.CompanyName.empty(), c.logoPrinted);
+        const std::string text = RenderPdf("work-order-logo");
+        EXPECT_EQ(Contains(text, "Demo Mobile Electronics"), !c.logoPrinted) << text;
+        const std::vector<std::string> told = dialogs.Contents();
+        ASSERT_EQ(told.size(), *c.why ? 1u : 0u);
+        if (*c.why) {
+            EXPECT_TRUE(Contains(told.front(), c.setting)) << told.front();
+            EXPECT_TRUE(Contains(told.front(), c.why)) << told.front();
+        }
+    }
+}
+
+// The logo is never read on the window's thread: while a worker reads it,
+// the window's thread goes on with its events, so an event posted before
+// the print is handled before the print is built. Then the logo prints.
+TEST_F(PrintFormsTest, TheLogoIsReadOffTheWindowThreadBeforeThePrintBuilds) {
+    const std::string picture = Home().Path() + "probed-logo.png";
+    QImage logo(200, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(QString::fromStdString(picture)));
+    Settings().WriteString("LogoFileName", picture);
+    const std::string order = AddDocument<TibqSalesOrder>(1);
+    for (int print = 0; print < 2; ++print) {
+        SCOPED_TRACE(print == 0 ? "read" : "read before");
+        const int outputs = outputs_;
+        std::optional<int> outputsWhenProbed;
+        QMetaObject::invokeMethod(
+            qApp, [&] { outputsWhenProbed = outputs_; }, Qt::QueuedConnection);
         TWorkOrderPrintForm form;
         ASSERT_TRUE(form.PrintWorkOrder(order, nullptr, true));
-        const TPrintedPage& page = shown_.front()->Content();
-        EXPECT_EQ(page.LogoFileName.empty(), !c.logoPrinted) << c.setting;
-        EXPECT_EQ(page.CompanyName.empty(), c.logoPrinted) << c.setting;
-        const std::string text = RenderPdf("work-order-logo");
-        EXPECT_EQ(Contains(text, "Demo Mobile Electronics"), !c.logoPrinted) << c.setting << text;
+        ASSERT_TRUE(outputsWhenProbed.has_value()) << "the window's thread handled no event while the logo was read";
+        EXPECT_EQ(*outputsWhenProbed, outputs);
+        EXPECT_FALSE(shown_.front()->Content().LogoFileName.empty());
     }
 }
 

@@ -362,8 +362,9 @@ TEST_F(SchedulingOptionsPagesTest, TheLogoIsPreviewedScaledAndItsPathStoredAsTyp
 
 // A logo is read within the bounds of any picture, never on the window's
 // thread: a progressive 20,000 x 20,000 JPEG of 2.3 MB (2.3 GB when it was
-// decoded), one of 10,000 scans and a link are refused and reported; a FIFO
-// (which held the page for good) is no file and shows nothing.
+// decoded), one of 10,000 scans, a link to either and a link to a FIFO are
+// refused and reported with why; a FIFO (which held the page for good)
+// shows nothing.
 TEST_F(SchedulingOptionsPagesTest, AHostileLogoIsRefusedWithoutHoldingThePage) {
     const std::string huge = Home().Path() + "huge.jpg";
     std::ofstream(huge, std::ios::binary) << test::CraftedJpeg(20000, 20000, 3, test::TJpegLayout::Progressive);
@@ -377,14 +378,35 @@ TEST_F(SchedulingOptionsPagesTest, AHostileLogoIsRefusedWithoutHoldingThePage) {
     TPrintOutOptions page;
     WaitForBackgroundWork();
     EXPECT_TRUE(page.LogoPreview()->pixmap().isNull());
-    for (const std::string& file : {huge, scans, link}) {
+    const std::string fifoLink = Home().Path() + "fifo-link.png";
+    ASSERT_EQ(::symlink(fifo.c_str(), fifoLink.c_str()), 0);
+    for (const std::string& file : {huge, scans, link, fifoLink}) {
         const std::size_t shown = Shown().size();
         page.ChoosePicture = [&file](const std::string&, const std::string&) { return file; };
         page.Browse1ButtonClick();
         WaitForBackgroundWork();
         EXPECT_TRUE(page.LogoPreview()->pixmap().isNull()) << file;
-        EXPECT_EQ(Shown().size(), shown + 1) << file;
+        ASSERT_EQ(Shown().size(), shown + 1) << file;
+        const std::string told = Shown().back();
+        EXPECT_NE(told.find(file == fifoLink ? "it is no regular file" : "too"), std::string::npos) << told;
     }
+}
+
+// The shop may keep its logo elsewhere and link to it: the link's picture
+// is previewed as the file itself would be.
+TEST_F(SchedulingOptionsPagesTest, ALogoThroughALinkIsPreviewed) {
+    const std::string logo = Home().Path() + "kept-logo.png";
+    QImage picture(696, 98, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(logo)));
+    const std::string link = Home().Path() + "logo-link.png";
+    ASSERT_EQ(::symlink(logo.c_str(), link.c_str()), 0);
+    Settings().WriteString("LogoFileName", link);
+    TPrintOutOptions page;
+    WaitForBackgroundWork();
+    ASSERT_FALSE(page.LogoPreview()->pixmap().isNull());
+    EXPECT_EQ(page.LogoPreview()->pixmap().size(), QSize(348, 49));
+    EXPECT_TRUE(Shown().empty());
 }
 
 } // namespace

@@ -381,5 +381,52 @@ TEST(BoundedPictures, APictureFileIsReadOnlyFromARegularFileOfBoundedSize) {
     }
 }
 
+// The shop's own pictures may be links to files kept elsewhere: a link is
+// followed and what it leads to read as any file would be; a pipe, device
+// or folder behind it is refused unread, with why.
+TEST(BoundedPictures, AShopPictureIsReadThroughALinkAndWhatItLeadsToChecked) {
+    test::TestHome home;
+    const std::string photo = home.Path() + "photo.jpg";
+    {
+        QFile file(QString::fromStdString(photo));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Written({300, 200}, "JPEG"));
+    }
+    const std::string fifo = home.Path() + "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = home.Path() + "large.jpg";
+    {
+        QFile file(QString::fromStdString(large));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxShopPictureFileBytes + 1));
+    }
+    const struct {
+        const char* Case;
+        std::string Target;
+        const char* Why; // empty: read
+    } cases[] = {
+        {"a picture", photo, ""},
+        {"a link to a link to a picture", "link-0", ""},
+        {"a pipe", fifo, "it is no regular file"},
+        {"a device", "/dev/zero", "it is no regular file"},
+        {"a folder", home.Path(), "it is no regular file"},
+        {"a file past the bound", large, "it is larger than 32 MB"},
+        {"nothing", home.Path() + "missing.jpg", "it does not exist"},
+    };
+    for (std::size_t at = 0; at < std::size(cases); ++at) {
+        const auto& c = cases[at];
+        SCOPED_TRACE(c.Case);
+        const std::string link = home.Path() + "link-" + std::to_string(at);
+        const std::string target = c.Target.rfind("link-", 0) == 0 ? home.Path() + c.Target : c.Target;
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        TPictureRefusal refusal = TPictureRefusal::Stopped;
+        std::string why = "unset";
+        const QImage picture = ReadShopPictureFile(QString::fromStdString(link), {}, {}, &refusal, &why);
+        EXPECT_EQ(picture.size(), *c.Why ? QSize(0, 0) : QSize(300, 200));
+        EXPECT_EQ(refusal, *c.Why ? TPictureRefusal::File : TPictureRefusal::None);
+        EXPECT_EQ(why, c.Why);
+    }
+}
+
 } // namespace
 } // namespace torvane

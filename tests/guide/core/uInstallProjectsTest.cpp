@@ -79,40 +79,59 @@ TEST_F(InstallProjectsTest, ProjectsKeepTheirDescriptionFileAndAreNeverReplaced)
     EXPECT_EQ(ListFiles(folder), std::vector<std::string>{"notes.txt"});
 }
 
-// A description is shown only from a regular file of a description's size
-// reached by no link: anything else put in an install folder is refused at
-// once with why, never waited on (a pipe) or read without end (a device).
+// A description is shown only from a regular file of a description's size:
+// anything else put in an install folder is refused at once with why, never
+// waited on (a pipe) or read without end (a device). A link is followed (the
+// shop may keep its files elsewhere) and what it leads to checked as any
+// file.
 TEST_F(InstallProjectsTest, ADescriptionThatIsNoRegularFileOfItsSizeIsRefusedAtOnceWithWhy) {
     const std::string project = CreateProject(folder, "Dash Kit", "");
     const std::string file = project + "dash.jpg.txt";
+    const std::string elsewhere = project + "elsewhere";
     std::unique_ptr<TWatchedPipe> pipe;
     const struct {
         const char* Case;
         std::function<void()> Make;
-        const char* Why; // empty: shown as none
+        const char* Why;   // empty: shown
+        const char* Shown; // what is shown when it is
     } cases[] = {
-        {"missing", [] {}, ""},
-        {"a pipe", [&] { pipe = std::make_unique<TWatchedPipe>(file); }, "It is no regular file."},
-        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "It is a link."},
+        {"missing", [] {}, "", "No description available"},
+        {"a pipe", [&] { pipe = std::make_unique<TWatchedPipe>(file); }, "It is no regular file.", ""},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }, "It is no regular file.", ""},
+        {"a link to a pipe",
+         [&] {
+             pipe = std::make_unique<TWatchedPipe>(elsewhere);
+             fs::create_symlink(elsewhere, file);
+         },
+         "It is no regular file.", ""},
+        {"a link to a folder", [&] { fs::create_symlink(project, file); }, "It is no regular file.", ""},
         {"a link to a description",
          [&] {
-             StringToFile(project + "other.txt", "Amp under seat");
-             fs::create_symlink(project + "other.txt", file);
+             StringToFile(elsewhere, "Amp under seat");
+             fs::create_symlink(elsewhere, file);
          },
-         "It is a link."},
-        {"a folder", [&] { fs::create_directory(file); }, "It is no regular file."},
+         "", "Amp under seat"},
+        {"a link to nothing", [&] { fs::create_symlink(elsewhere, file); }, "", "No description available"},
+        {"a folder", [&] { fs::create_directory(file); }, "It is no regular file.", ""},
         {"past its size",
          [&] {
              StringToFile(file, "");
              fs::resize_file(file, kMaxDescriptionBytes + 1);
          },
-         "It is larger than 1 MB."},
+         "It is larger than 1 MB.", ""},
+        {"a link to a file past its size",
+         [&] {
+             StringToFile(elsewhere, "");
+             fs::resize_file(elsewhere, kMaxDescriptionBytes + 1);
+             fs::create_symlink(elsewhere, file);
+         },
+         "It is larger than 1 MB.", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         c.Make();
         if (*c.Why == '\0') {
-            EXPECT_EQ(DescriptionToShow(file), "No description available");
+            EXPECT_EQ(DescriptionToShow(file), c.Shown);
         } else {
             try {
                 DescriptionToShow(file);
@@ -124,6 +143,7 @@ TEST_F(InstallProjectsTest, ADescriptionThatIsNoRegularFileOfItsSizeIsRefusedAtO
         }
         pipe.reset();
         fs::remove_all(file);
+        fs::remove_all(elsewhere);
     }
     StringToFile(file, std::string(kMaxDescriptionBytes, 'd'));
     EXPECT_EQ(DescriptionToShow(file).size(), kMaxDescriptionBytes);
