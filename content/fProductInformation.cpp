@@ -83,7 +83,6 @@ TProductInformationFrame::TProductInformationFrame(QWidget* owner) : QFrame(owne
     QTreeWidgetItem* website = AddRow(standard, "ProductUrlRow", QStringLiteral("Website"));
     websiteLink_ = new QLabel(detailGrid_);
     websiteLink_->setObjectName(QStringLiteral("WebsiteLink"));
-    websiteLink_->setTextFormat(Qt::RichText);
     websiteLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     websiteLink_->setContentsMargins(4, 0, 4, 0);
     connect(websiteLink_, &QLabel::linkActivated, this, [this] {
@@ -205,9 +204,9 @@ void TProductInformationFrame::SetWebsite(const QString& address) {
     // rich for the link alone, the address written out in it.
     const QString shown = LiteralTextBeginning(address).toHtmlEscaped();
     if (IsWebAddress(S(address)))
-        websiteLink_->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(shown));
+        SetOwnRichText(*websiteLink_, QStringLiteral("<a href=\"#\">%1</a>").arg(shown));
     else
-        websiteLink_->setText(shown);
+        SetOwnRichText(*websiteLink_, shown);
     websiteLink_->setToolTip(LiteralToolTip(address));
 }
 

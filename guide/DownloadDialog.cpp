@@ -1,4 +1,5 @@
 #include "DownloadDialog.h"
+#include "utils/widgets/LiteralText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ void TDownloadDialog::reject() {
 
 void TDownloadDialog::Start(const std::string& details) {
     cancelled_ = false;
-    details_->setText(QString::fromUtf8(details));
+    SetLiteralText(*details_, QString::fromUtf8(details));
     details_->setVisible(true);
     detailsToggle_->setText("Less information");
     progress_->setValue(0);
@@ -93,7 +94,7 @@ void TDownloadDialog::Start(const std::string& details) {
     raise();
 }
 
-void TDownloadDialog::SetDetails(const std::string& details) { details_->setText(QString::fromUtf8(details)); }
+void TDownloadDialog::SetDetails(const std::string& details) { SetLiteralText(*details_, QString::fromUtf8(details)); }
 
 void TDownloadDialog::SetProgress(int percent) {
     progress_->setValue(percent);

@@ -22,6 +22,7 @@
 
 #include "app/kit/BackgroundWork.h"
 #include "guide/PreviewLimits.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -194,7 +195,7 @@ void TPdfPreview::Load(const QString& path, qint64 maxBytes) {
         },
         [this, name](const TLoaded& loaded) {
             if (!loaded.Document)
-                note_->setText(QString("The document \"%1\" cannot be shown.").arg(name));
+                SetLiteralText(*note_, QString("The document \"%1\" cannot be shown.").arg(name));
             Show(loaded);
         });
 }

@@ -143,7 +143,7 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
         scroll->setAlignment(Qt::AlignCenter);
         auto* image = new QLabel(scroll);
         image->setObjectName("ImageLabel");
-        image->setText(QString("Opening the picture \"%1\"...").arg(QFileInfo(path).fileName()));
+        SetLiteralText(*image, QString("Opening the picture \"%1\"...").arg(QFileInfo(path).fileName()));
         scroll->setWidget(image);
         ShowPictureWhenRead(path, image);
         return scroll;
@@ -273,7 +273,7 @@ void TPreviewPage::ShowPictureWhenRead(const QString& path, QLabel* label) {
             if (!label)
                 return;
             if (picture.isNull())
-                label->setText(QString("The picture \"%1\" cannot be shown.").arg(name));
+                SetLiteralText(*label, QString("The picture \"%1\" cannot be shown.").arg(name));
             else
                 label->setPixmap(QPixmap::fromImage(picture));
         });

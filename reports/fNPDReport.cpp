@@ -28,6 +28,7 @@
 #include "utils/kbxSettings.h"
 #include "utils/kbxStoredSecrets.h"
 #include "utils/kbxStringCipher.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -182,7 +183,7 @@ bool TNPDReportForm::CheckFields() {
 void TNPDReportForm::SetProgressText(const char* text) {
     ReportDialog_->Options().Content = text;
     if (auto* content = ReportDialog_->findChild<QLabel*>(QStringLiteral("ContentLabel")))
-        content->setText(QString::fromUtf8(text));
+        SetLiteralText(*content, QString::fromUtf8(text));
     ReportDialog_->ShowModeless();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -32,6 +32,7 @@
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -438,7 +439,7 @@ void TQuickBooksWizardForm::LoadCompanyFile() {
 std::string TQuickBooksWizardForm::CompanyFile() const { return S(companyFileLabel_->text()); }
 
 void TQuickBooksWizardForm::SetCompanyFile(const std::string& fileName) {
-    companyFileLabel_->setText(Q(fileName));
+    SetLiteralText(*companyFileLabel_, Q(fileName));
     companyFileTag_ = 1;
     UpdateActions();
 }

@@ -16,6 +16,7 @@
 #include "sales/core/QBUndecidedWrites.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -109,7 +110,7 @@ void TUndecidedWritesForm::Fill() {
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         row->setText(4, Q(write.SentAt));
         row->setText(5, Q(write.Why));
-        row->setToolTip(5, Q(write.Why));
+        row->setToolTip(5, LiteralToolTip(Q(write.Why)));
     }
     for (int column = 0; column < writeList_->columnCount() - 1; ++column)
         writeList_->resizeColumnToContents(column);
@@ -122,14 +123,14 @@ void TUndecidedWritesForm::ShowChosenWrite() {
     candidateList_->clear();
     const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
     if (row < 0 || row >= static_cast<int>(writes_.size())) {
-        aboutLabel_->setText(writes_.empty() ? QStringLiteral("Every change sent to QuickBooks is settled.")
-                                             : QString());
+        SetLiteralText(*aboutLabel_,
+                       writes_.empty() ? QStringLiteral("Every change sent to QuickBooks is settled.") : QString());
         candidateList_->setVisible(false);
         UpdateButtons();
         return;
     }
     const TQBUndecidedWrite& write = writes_[static_cast<std::size_t>(row)];
-    aboutLabel_->setText(Q(QBUndecidedWriteText(write)));
+    SetLiteralText(*aboutLabel_, Q(QBUndecidedWriteText(write)));
     for (const TQBCandidate& candidate : write.Candidates)
         candidateList_->addItem(Q(QBCandidateText(candidate)));
     candidateList_->setVisible(!write.Candidates.empty());
@@ -170,13 +171,13 @@ void TUndecidedWritesForm::Settle(TQBSettleChoice choice) {
             told = rules_.Settle(write, answer);
         }
         writes_.erase(writes_.begin() + row);
-        outcome_->setText(what + ". " + Q(told));
+        SetLiteralText(*outcome_, what + ". " + Q(told));
         Fill();
         if (!writes_.empty())
             writeList_->setCurrentItem(writeList_->topLevelItem(std::min(row, static_cast<int>(writes_.size()) - 1)));
     } catch (const std::exception& error) {
         // It stays, for another answer or later.
-        outcome_->setText(what + " is not settled: " + Q(error.what()));
+        SetLiteralText(*outcome_, what + " is not settled: " + Q(error.what()));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "scheduling/fRemoteConnection.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -88,7 +89,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
     // to the sealed setting before the label shows it.
     const std::string stored = SchedulingData ? AccountingSession().SealStoredQBPassword() : std::string();
     if (!stored.empty()) {
-        companyFileLabel_->setText(Q(stored));
+        SetLiteralText(*companyFileLabel_, Q(stored));
         tag_ = 1;
     } else {
         companyFileLabel_->setText(QString::fromUtf8(kNoCompanyFileText));
@@ -101,7 +102,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
 std::string TQuickBooksGeneralOptions::CompanyFile() const { return S(companyFileLabel_->text()); }
 
 void TQuickBooksGeneralOptions::SetCompanyFile(const std::string& text) {
-    companyFileLabel_->setText(Q(text));
+    SetLiteralText(*companyFileLabel_, Q(text));
     tag_ = 1;
     UpdateButtons();
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/kit/TaskDialog.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -38,7 +39,10 @@ void InstallExceptionDialog() {
     });
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallExceptionDialog(); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallExceptionDialog();
+    InstallPlainTextByDefault(*this);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -162,7 +162,8 @@ THeaderPanel::THeaderPanel(const QString& objectName, const QString& caption, QW
     image_->setObjectName(objectName + "Image");
     image_->setFixedSize(16, 16);
     image_->hide();
-    caption_ = new QLabel(caption, this);
+    caption_ = new QLabel(this);
+    SetLiteralText(*caption_, caption);
     caption_->setObjectName(objectName + "Caption");
     QFont bold = caption_->font();
     bold.setBold(true);
@@ -173,7 +174,7 @@ THeaderPanel::THeaderPanel(const QString& objectName, const QString& caption, QW
 
 QString THeaderPanel::Caption() const { return caption_->text(); }
 
-void THeaderPanel::SetCaption(const QString& caption) { caption_->setText(caption); }
+void THeaderPanel::SetCaption(const QString& caption) { SetLiteralText(*caption_, caption); }
 
 void THeaderPanel::SetImage(TImageList* images, int index) {
     imageIndex_ = images ? index : -1;

@@ -1,4 +1,5 @@
 #include "app/kit/ProgressNotice.h"
+#include "utils/widgets/LiteralText.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -48,7 +49,7 @@ void TProgressNotice::SetProgress(long long done, long long total) {
     bar_->setValue(static_cast<int>(std::min(done, total) * kBarSteps / total));
 }
 
-void TProgressNotice::SetText(const QString& text) { label_->setText(text); }
+void TProgressNotice::SetText(const QString& text) { SetLiteralText(*label_, text); }
 
 QString TProgressNotice::Text() const { return label_->text(); }
 

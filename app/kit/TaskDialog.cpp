@@ -338,9 +338,9 @@ void TTaskDialog::Build() {
         footerColumn = new QVBoxLayout();
         footerLayout->addLayout(footerColumn, 1);
         if (!options_.Footer.empty()) {
-            auto* label = new QLabel(FooterHtml(options_.Footer), footer);
+            auto* label = new QLabel(footer);
             label->setObjectName(QStringLiteral("FooterLabel"));
-            label->setTextFormat(Qt::RichText);
+            SetOwnRichText(*label, FooterHtml(options_.Footer));
             label->setWordWrap(true);
             label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
             connect(label, &QLabel::linkActivated, this, &OpenFooterLink);

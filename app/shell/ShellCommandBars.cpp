@@ -233,9 +233,10 @@ void TShellBuilder::BuildRibbon(TMainForm& form) {
     form.FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     form.FApplicationButton->setPopupMode(QToolButton::InstantPopup);
     form.FApplicationButton->setMenu(form.FApplicationMenu);
-    form.FApplicationButton->setToolTip("<b>Application Button</b><br>Click here to change application "
+    // Tool tips are plain: the header, the text and the footer a line each.
+    form.FApplicationButton->setToolTip("Application Button\nClick here to change application "
                                         "settings, check for updates, contact "
-                                        "support, and more.<hr>Press F1 for more help.");
+                                        "support, and more.\n\nPress F1 for more help.");
     form.FApplicationButton->setStyleSheet(
         "QToolButton#ApplicationButton { color: white; font-weight: bold; padding: 2px 10px; "
         "border-radius: 3px;"
@@ -267,7 +268,7 @@ void TShellBuilder::BuildRibbon(TMainForm& form) {
     form.FRibbonHelpButton->setObjectName("RibbonHelpButton");
     form.SetIconIndex(form.FRibbonHelpButton, 28);
     form.FRibbonHelpButton->setAutoRaise(true);
-    form.FRibbonHelpButton->setToolTip("<b>Help (F1)</b><br>Get help using the program");
+    form.FRibbonHelpButton->setToolTip("Help (F1)\nGet help using the program");
     // The "?" button and F1 always answer: with the help, or with the message
     // that it is not installed. F1 asks for the active page's context.
     QObject::connect(form.FRibbonHelpButton, &QToolButton::clicked, &form, [&form] { RibbonHelpButtonClick(form); });

@@ -63,6 +63,7 @@
 #include "utils/widgets/FormSaver.h"
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/ImageListIcon.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 #include "utils/widgets/SettleLayouts.h"
 #include "utils/widgets/kbxEditFuncs.h"
@@ -302,7 +303,7 @@ void TMainForm::UpdateTaskLinkColours() {
         ColourLinkButton(*button);
 }
 
-void TMainForm::SetStatusText(const std::string& text) { FStatusText->setText(Q(text)); }
+void TMainForm::SetStatusText(const std::string& text) { SetLiteralText(*FStatusText, Q(text)); }
 
 void TMainForm::SetIconIndex(QObject* target, int index) {
     // Kept on the button or command, so a change of icon theme draws it again.

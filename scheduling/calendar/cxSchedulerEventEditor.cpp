@@ -23,6 +23,7 @@
 #include "scheduling/core/SchedulerLabels.h"
 #include "scheduling/core/SchedulerTexts.h"
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -192,7 +193,7 @@ void TcxSchedulerEventEditorForm::LockAppointment(const std::string& reason) {
     // The notes stay readable and scrollable.
     meMessage->setReadOnly(true);
     btnCancel->setDefault(true);
-    lblLocked->setText(QString::fromStdString(reason));
+    SetLiteralText(*lblLocked, QString::fromStdString(reason));
     lblLocked->show();
 }
 

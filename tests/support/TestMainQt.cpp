@@ -1,4 +1,5 @@
-// Test main for window tests: offscreen platform, a QApplication and a fresh
+// Test main for window tests: offscreen platform, a QApplication whose labels
+// and tool tips are plain by default as the program's are, and a fresh
 // TORVANE_HOME for the process.
 #include <QApplication>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "TestApplication.h"
 #include "TestHome.h"
 #include "TestSelection.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane::test {
 namespace {
@@ -45,5 +47,6 @@ int main(int argc, char** argv) {
     torvane::test::SelectTestsBySource(argc, argv);
     const auto home = torvane::test::MakeProgramHome();
     torvane::test::TTestApplication app(argc, argv);
+    torvane::InstallPlainTextByDefault(app);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,8 @@
 #include "utils/widgets/LiteralText.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
-#include <QTextDocument>
 
 #include "utils/BoundedRichText.h"
 #include "utils/widgets/QtText.h"
@@ -34,14 +35,39 @@ void SetLiteralText(QLabel& label, const QString& text) {
     label.setText(LiteralTextBeginning(text));
 }
 
-QString LiteralToolTip(const QString& text) {
-    const QString kept = LiteralTextBeginning(text);
-    // A tool tip has no format of its own: a text that looks like rich text
-    // goes as rich text that spells it out (blanks and line ends kept),
-    // which names nothing.
-    if (!Qt::mightBeRichText(kept))
-        return kept;
-    return QStringLiteral("<p style=\"white-space: pre-wrap\">") + kept.toHtmlEscaped() + QStringLiteral("</p>");
+QString LiteralToolTip(const QString& text) { return LiteralTextBeginning(text); }
+
+namespace {
+
+const char* const kPlainTextByDefault = "PlainTextByDefault";
+
+class TPlainTextByDefault : public QObject {
+public:
+    explicit TPlainTextByDefault(QObject* parent) : QObject(parent) { setObjectName(kPlainTextByDefault); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            auto* label = qobject_cast<QLabel*>(watched);
+            // Taking the format again, the label drops what it made of its
+            // text so far, before anything of it was read.
+            if (label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallPlainTextByDefault(QCoreApplication& application) {
+    if (application.findChild<QObject*>(kPlainTextByDefault, Qt::FindDirectChildrenOnly))
+        return;
+    application.installEventFilter(new TPlainTextByDefault(&application));
+}
+
+void SetOwnRichText(QLabel& label, const QString& html) {
+    label.setTextFormat(Qt::RichText);
+    label.setText(html);
 }
 
 } // namespace torvane

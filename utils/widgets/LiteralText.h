@@ -12,8 +12,14 @@
 // And Qt lays a label's or tool tip's text out whole each time it measures
 // it (a text of 1 MB took 2 s in a label, 7 s in a tool tip), so a text is
 // cut to far more than either ever shows.
+//
+// So a window's labels and tool tips are plain unless the program's own
+// rich text opts in (SetOwnRichText), whoever made them and whatever they
+// are given; the helpers below add the bound. tools/check_literal_text.py
+// keeps every other way to rich text out of the program.
 #include <QString>
 
+class QCoreApplication;
 class QLabel;
 
 namespace torvane {
@@ -29,8 +35,23 @@ QString LiteralTextBeginning(const QString& text);
 void SetLiteralText(QLabel& label, const QString& text);
 
 // What a tool tip (a widget's, an action's, an item's) is given to show
-// Text literally: the text bounded, and escaped when Qt would take it for
-// rich text.
+// Text literally: the text bounded (every tool tip is plain, see below).
 QString LiteralToolTip(const QString& text);
+
+// Makes plain text the default of every label of the application: a label
+// still in Qt's automatic format when it is polished becomes plain. Qt reads
+// a label's text (and the files its rich text names) only when it first
+// measures, lays out or paints it, and polishes it before it is shown or
+// asked its size hint (a label measured by heightForWidth before it is shown
+// is not, so such a label takes its text by SetLiteralText). Qt's tool tips are such a label, polished before it is
+// given its text, so every tool tip is plain: a widget's, an action's, an
+// item's, a tab's or a header's. Installed once, by the program's
+// application object and by the window tests'.
+void InstallPlainTextByDefault(QCoreApplication& application);
+
+// Label shows Html, rich text the program wrote itself from its own words
+// and escaped values (a link it makes, the task dialog's footer): the one
+// way a label is rich.
+void SetOwnRichText(QLabel& label, const QString& html);
 
 } // namespace torvane

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include "app/kit/TaskDialog.h"
@@ -17,6 +18,7 @@
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/cxSchedulerEventEditor.h"
 #include "tests/scheduling/calendar/CalendarTestDays.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 
@@ -222,4 +224,44 @@ TEST_F(EventEditorTest, ALockedAppointmentShowsWhyAndIsNeitherStoredNorDeleted) 
 TEST_F(EventEditorTest, Picture) { EXPECT_FALSE(SaveWidgetShot(*form_, "scheduler-event-editor").empty()); }
 
 } // namespace
+// A customer's name as the subject, the location and a bay's name come
+// from outside, and the lock's reason may name them: each, read as rich
+// text naming a pipe, is shown as written and opens nothing.
+TEST_F(EventEditorTest, NamesAndTheLockReasonNamingAPipeAreShownAsWrittenAndOpenNothing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TWatchedPipe pipe(folder.filePath("pipe").toStdString());
+    const std::vector<std::string> names = {
+        "<img src=\"" + pipe.Path() + "\">",
+        "Harbor Fleet <link rel=\"stylesheet\" href=\"" + pipe.Path() + "\">",
+        "<style>@import url(" + pipe.Path() + ");</style><p>Harbor Fleet</p>",
+    };
+    int bayId = 6;
+    for (const std::string& name : names) {
+        TSchedulerResource bay;
+        bay.Id = ++bayId;
+        bay.Name = name;
+        storage_.AddResource(bay);
+        TSchedulerEventData data;
+        data.Caption = name;
+        data.Location = name;
+        data.Start = kDay + 9 * kHour;
+        data.Finish = kDay + 10 * kHour;
+        data.ResourceIds = {bayId};
+        TSchedulerEvent* event = storage_.AddEvent(data);
+        TcxSchedulerEventEditorForm form(storage_, event);
+        form.Initialize();
+        form.LockAppointment("The work order for " + name + " is being printed.");
+        form.show();
+        QCoreApplication::processEvents();
+        auto* locked = form.findChild<QLabel*>("lblLocked");
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked->textFormat(), Qt::PlainText);
+        EXPECT_EQ(locked->text().toStdString(), "The work order for " + name + " is being printed.");
+        EXPECT_EQ(form.findChild<QLineEdit*>("teSubject")->text().toStdString(), name);
+        form.close();
+    }
+    EXPECT_FALSE(pipe.Opened());
+}
+
 } // namespace torvane::test

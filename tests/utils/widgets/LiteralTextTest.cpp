@@ -1,10 +1,14 @@
 // Outside texts in labels and tool tips: shown as written, never read as
 // rich text that names a file, and bounded.
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,13 +35,35 @@ std::vector<QString> TextsNaming(const std::string& path) {
     };
 }
 
-// The text a tool tip shows for Tip, as Qt reads it.
-QString ShownToolTip(const QString& tip) {
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
+// The label of the tool tip Qt shows now, if any.
+QLabel* ShownToolTipLabel() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return qobject_cast<QLabel*>(window);
+    return nullptr;
+}
+
+// What the tool tip Qt shows for Tip over Widget says, read as Qt reads it
+// ("" when none shows or it reads as rich text).
+QString ShownToolTip(QWidget& widget, const QString& tip) {
+    QCoreApplication::processEvents();
+    QToolTip::showText(widget.mapToGlobal(QPoint(1, 1)), tip, &widget);
+    QCoreApplication::processEvents();
+    const QLabel* label = ShownToolTipLabel();
+    const QString shown = label && label->textFormat() == Qt::PlainText ? label->text() : QString();
+    QToolTip::hideText();
+    return shown;
+}
+
+// What the tool tip says that the mouse resting at At over Widget asks for.
+QString ToolTipAt(QWidget& widget, QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, widget.mapToGlobal(at));
+    QCoreApplication::sendEvent(&widget, &help);
+    QCoreApplication::processEvents();
+    const QLabel* label = ShownToolTipLabel();
+    const QString shown = label && label->textFormat() == Qt::PlainText ? label->text() : QString();
+    QToolTip::hideText();
+    return shown;
 }
 
 } // namespace
@@ -56,11 +82,7 @@ TEST(LiteralText, ALabelOrToolTipShowsATextNamingAPipeAsWrittenAndNeverOpensTheP
         EXPECT_EQ(label.textFormat(), Qt::PlainText);
         EXPECT_EQ(label.text(), text);
 
-        const QString tip = LiteralToolTip(text);
-        EXPECT_EQ(ShownToolTip(tip), text);
-        QToolTip::showText(label.mapToGlobal(QPoint(1, 1)), tip, &label);
-        QCoreApplication::processEvents();
-        QToolTip::hideText();
+        EXPECT_EQ(ShownToolTip(label, LiteralToolTip(text)), text);
         EXPECT_FALSE(pipe.Opened()) << text.toStdString();
     }
 }
@@ -68,10 +90,11 @@ TEST(LiteralText, ALabelOrToolTipShowsATextNamingAPipeAsWrittenAndNeverOpensTheP
 TEST(LiteralText, APlainTextIsLeftAsItIsAndALongOneIsCutWithItsMarksCapped) {
     EXPECT_EQ(LiteralToolTip(QStringLiteral("Radio removal keys")), QStringLiteral("Radio removal keys"));
     EXPECT_EQ(LiteralToolTip(QStringLiteral("5 < 6 & 7 > 2")), QStringLiteral("5 < 6 & 7 > 2"));
-    // Looks like rich text: spelled out, blanks and line ends kept.
+    // Looks like rich text: shown as written, blanks and line ends kept.
     const QString tagged = QStringLiteral("<b>Bold</b>  two\nlines");
-    EXPECT_NE(LiteralToolTip(tagged), tagged);
-    EXPECT_EQ(ShownToolTip(LiteralToolTip(tagged)), tagged);
+    QWidget owner;
+    owner.show();
+    EXPECT_EQ(ShownToolTip(owner, LiteralToolTip(tagged)), tagged);
 
     const QString longText(kMaxLiteralChars * 4, QLatin1Char('x'));
     const QString cut = LiteralTextBeginning(longText);
@@ -88,4 +111,61 @@ TEST(LiteralText, APlainTextIsLeftAsItIsAndALongOneIsCutWithItsMarksCapped) {
     // A letter under thousands of marks keeps a few.
     const QString marked = QStringLiteral("e") + QString(5000, QChar(0x0301));
     EXPECT_LT(LiteralTextBeginning(marked).size(), 20);
+}
+
+// Plain is the default: a label given its text as Qt's own (before it is
+// shown or after) and the tool tips of a widget, an item and a tab, given
+// the text as it stands, show it as written and read no file it names.
+TEST(LiteralText, LabelsAndToolTipsLeftToQtShowATextNamingAPipeAsWrittenAndNeverOpenThePipe) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const test::TWatchedPipe pipe(folder.filePath("pipe").toStdString());
+    for (const QString& text : TextsNaming(pipe.Path())) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLabel(text, &window);
+        before->setWordWrap(true);
+        auto* after = new QLabel(&window);
+        auto* button = new QPushButton(QStringLiteral("Customer"), &window);
+        button->setToolTip(text);
+        auto* list = new QTreeWidget(&window);
+        auto* item = new QTreeWidgetItem(list, {QStringLiteral("Memo")});
+        item->setToolTip(0, text);
+        auto* tabs = new QTabBar(&window);
+        tabs->addTab(QStringLiteral("Vendor"));
+        tabs->setTabToolTip(0, text);
+        for (QWidget* widget : std::initializer_list<QWidget*>{before, after, button, list, tabs})
+            layout->addWidget(widget);
+        window.show();
+        QCoreApplication::processEvents();
+        after->setText(text);
+        (void)after->sizeHint();
+        QCoreApplication::processEvents();
+
+        for (const QLabel* label : {before, after}) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->text(), text);
+        }
+        EXPECT_EQ(ToolTipAt(*button, QPoint(2, 2)), text);
+        EXPECT_EQ(ToolTipAt(*list->viewport(), list->visualItemRect(item).center()), text);
+        EXPECT_EQ(ToolTipAt(*tabs, tabs->tabRect(0).center()), text);
+        EXPECT_FALSE(pipe.Opened()) << text.toStdString();
+    }
+}
+
+// The program's own rich text stays rich; a label it set plain stays plain.
+TEST(LiteralText, OwnRichTextStaysRich) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* own = new QLabel(&window);
+    SetOwnRichText(*own, QStringLiteral("<a href=\"#\">Open the site</a>"));
+    auto* plain = new QLabel(&window);
+    plain->setTextFormat(Qt::PlainText);
+    plain->setText(QStringLiteral("<b>as written</b>"));
+    layout->addWidget(own);
+    layout->addWidget(plain);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(own->textFormat(), Qt::RichText);
+    EXPECT_EQ(plain->textFormat(), Qt::PlainText);
 }
