@@ -735,22 +735,23 @@ double TScheduledTransactionFrame::SalesTaxRate() {
     return taxRates_.RateOf(id, *RequiredAccounting().GetItemSalesTaxes());
 }
 
+THeaderTotals TScheduledTransactionFrame::ShownTotals(double rate) {
+    const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
+    const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
+    return ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_);
+}
+
 void TScheduledTransactionFrame::UpdateTotals() {
     const double rate = SalesTaxRate();
     taxPercentLabel_->setText(Q(FormatTaxRateLabel(rate)));
-    const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
-    const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
-    const THeaderTotals totals = ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_);
+    const THeaderTotals totals = ShownTotals(rate);
     taxLabel_->setText(DollarText(totals.TaxCents));
     totalLabel_->setText(DollarText(totals.TotalCents));
     balanceLabel_->setText(DollarText(totals.BalanceCents));
 }
 
 Currency TScheduledTransactionFrame::GetBalanceDue() {
-    const double rate = SalesTaxRate();
-    const Currency taxable = items_ ? items_->GetTaxableSubtotal() : Currency();
-    const Currency subtotal = items_ ? items_->GetSubtotal() : Currency();
-    return CurrencyOfCents(ComputeHeaderTotals(taxable, subtotal, rate, appliedAmount_).BalanceCents);
+    return CurrencyOfCents(ShownTotals(SalesTaxRate()).BalanceCents);
 }
 
 // --- search --------------------------------------------------------------------------
@@ -874,6 +875,8 @@ TDeskSaveRequest TScheduledTransactionFrame::SaveRequest(TSchedulerEvent* event)
     request.MemoFromSchedule = MemoIsScheduleText(kind, event);
     if (items_)
         request.Lines = items_->Lines();
+    // The total the header shows: a question about this save names it.
+    values.TotalCents = ShownTotals(SalesTaxRate()).TotalCents;
     if (event)
         request.LinkedWorkOrderId = event->CustomText(kWorkOrderIdField);
     request.Source = saver_->Source();

@@ -18,6 +18,7 @@
 #include "sales/core/CustomerContact.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderFieldValues.h"
+#include "sales/core/HeaderTotals.h"
 #include "sales/core/SalesTaxRates.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
@@ -249,6 +250,8 @@ private:
     THeaderEdit EditOf(QWidget* edit, bool hasText, const std::string& selectedId) const;
 
     double SalesTaxRate();
+    // The tax, total and balance the header shows at that rate.
+    THeaderTotals ShownTotals(double rate);
     TCustomerEditValue ShownCustomer() const;
     void Convert(TTransactionKind sourceKind, TTransactionKind newKind);
     void SetShipDate(const std::string& isoDate);

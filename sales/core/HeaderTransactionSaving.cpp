@@ -5,6 +5,7 @@
 #include "sales/core/AddressMemo.h"
 #include "sales/core/QBEnvelope.h"
 #include "sales/core/QBMessageSets.h"
+#include "sales/core/QBValues.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqErrors.h"
@@ -36,21 +37,38 @@ const char* ObjectNameOf(TTransactionKind kind) {
     return "Estimate";
 }
 
-void WriteValues(TibqSalesTxn& document, TTransactionKind kind, const THeaderDocumentValues& values) {
-    document.CustomerId = values.CustomerId;
-    document.Config("ClassId=" + values.ClassId);
-    document.TransactionDate = values.TransactionDate;
-    document.RefNumber = values.RefNumber;
-    document.PONumber = values.PONumber;
-    document.TermsId = values.TermsId;
-    document.SalesRepId = values.SalesRepId;
-    if (kind != TTransactionKind::Estimate)
+// Of a document this saver wrote before (written), only the values that
+// changed since: the rest stays as the package keeps it.
+void WriteValues(TibqSalesTxn& document, TTransactionKind kind, const THeaderDocumentValues& values,
+                 const THeaderDocumentValues* written) {
+    using TValues = THeaderDocumentValues;
+    const auto changed = [&](std::string TValues::*field) { return !written || values.*field != written->*field; };
+    if (changed(&TValues::CustomerId))
+        document.CustomerId = values.CustomerId;
+    if (changed(&TValues::ClassId))
+        document.Config("ClassId=" + values.ClassId);
+    if (changed(&TValues::TransactionDate))
+        document.TransactionDate = values.TransactionDate;
+    if (changed(&TValues::RefNumber))
+        document.RefNumber = values.RefNumber;
+    if (changed(&TValues::PONumber))
+        document.PONumber = values.PONumber;
+    if (changed(&TValues::TermsId))
+        document.TermsId = values.TermsId;
+    if (changed(&TValues::SalesRepId))
+        document.SalesRepId = values.SalesRepId;
+    if (kind != TTransactionKind::Estimate && changed(&TValues::ShipDate))
         document.ShipDate = values.ShipDate;
-    document.BillingAddress = values.BillingAddress;
-    document.Config("CustomerSalesTaxId=" + values.CustomerSalesTaxId);
-    document.CustomerMessageId = values.CustomerMessageId;
-    document.TaxItemId = values.TaxItemId;
-    document.Memo = values.Memo;
+    if (changed(&TValues::BillingAddress))
+        document.BillingAddress = values.BillingAddress;
+    if (changed(&TValues::CustomerSalesTaxId))
+        document.Config("CustomerSalesTaxId=" + values.CustomerSalesTaxId);
+    if (changed(&TValues::CustomerMessageId))
+        document.CustomerMessageId = values.CustomerMessageId;
+    if (changed(&TValues::TaxItemId))
+        document.TaxItemId = values.TaxItemId;
+    if (changed(&TValues::Memo))
+        document.Memo = values.Memo;
 }
 
 // The document of that kind the package links to the source; an empty id
@@ -116,7 +134,12 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
         document->GetByTxnId(currentTxnId_);
     const std::string customerBefore = document->CustomerId;
     const std::string drawnNumber = document->RefNumber;
-    WriteValues(*document, kind, values);
+    // A document this saver wrote before gets only what changed since.
+    const TWritten* before =
+        written_ && !document->TxnId().empty() && written_->TxnId == document->TxnId() && written_->Kind == kind
+            ? &*written_
+            : nullptr;
+    WriteValues(*document, kind, values, before ? &before->Values : nullptr);
     // A stored document keeps the number the package drew: an empty number
     // field means the user has not seen it yet (a linked document just
     // added, or a save whose answer reached the package but whose next step
@@ -124,13 +147,29 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
     if (values.RefNumber.empty())
         document->RefNumber = drawnNumber;
     document->QBXMLVersion = "3.0";
-    if (lines)
+    TWritten writing{document->TxnId(), kind, values, before ? before->Lines : std::nullopt};
+    if (lines) {
+        const std::vector<TibqTxnLine> stored = document->Items;
         WriteTransactionLines(*document, kind, *lines, connection_.SupportsQBXML41());
+        if (before && before->Lines && SameTxnLines(*before->Lines, document->Items))
+            document->Items = stored;
+        else
+            writing.Lines = document->Items;
+    }
     bool keptEarlier = false;
-    if (document->TxnId().empty())
-        keptEarlier = AddOnce([&] { document->Add(); });
-    else
+    if (document->TxnId().empty()) {
+        pendingWritten_ = writing;
+        keptEarlier = AddOnce([&] { document->Add(); }, values.TotalCents);
+        pendingWritten_.reset();
+        writing.TxnId = document->TxnId();
+    } else {
         document->Update();
+    }
+    // A document the user kept instead was written by another save.
+    if (keptEarlier)
+        written_.reset();
+    else
+        written_ = std::move(writing);
     currentTxnId_ = document->TxnId();
     if (keptEarlier)
         notice_ = "The " + LowerCaseAscii(TransactionTypeText(kind)) +
@@ -161,6 +200,8 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     link.ObjectType = "Txn";
     link.SetProperty("CustomerRef", "<FullName>" + XMLEscape(customerName) + "</FullName>");
     link.SetProperty("LinkToTxnID", source_.TxnId);
+    // The link's add writes none of the editor's values.
+    pendingWritten_.reset();
     try {
         AddOnce([&] { link.Add(); });
     } catch (const EIBizQB& error) {
@@ -177,7 +218,7 @@ bool THeaderTransactionSaver::LinkNewTransaction(TTransactionKind kind, const st
     return true;
 }
 
-bool THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
+bool THeaderTransactionSaver::AddOnce(const std::function<void()>& add, std::optional<std::int64_t> totalCents) {
     // This editor's add keeps its id until answered, so sending it again
     // (changed or not) never makes a second document. An id the caller
     // chose goes with the add (and only with it).
@@ -186,6 +227,10 @@ bool THeaderTransactionSaver::AddOnce(const std::function<void()>& add) {
         pendingAddId_ = chosen.value_or(NewQBMessageSetID());
     try {
         const TQBMessageSetIdScope messageSet(pendingAddId_);
+        // A question about it names the total the user saw.
+        std::optional<TQBShownTotalScope> shown;
+        if (totalCents)
+            shown.emplace(QBAmountText(*totalCents));
         add();
     } catch (...) {
         // Refused before it reached the package: nothing to settle.
@@ -252,6 +297,10 @@ void THeaderTransactionSaver::TakeAddedDocument(TTransactionKind kind, const std
                                  " again to save your changes to it.");
     pendingAddId_.clear();
     currentTxnId_ = earlier.TxnId;
+    // What that add wrote is what the user changes from now on.
+    written_ = std::exchange(pendingWritten_, std::nullopt);
+    if (written_)
+        written_->TxnId = earlier.TxnId;
     notice_ = "The " + name + " saved earlier is in QuickBooks, so this save changed it instead of adding another.";
 }
 

@@ -6,6 +6,7 @@
 //
 // A package that does not take qbXML 3.0 cannot store the header's fields,
 // so every save there is refused before anything is sent.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/SysUtils.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
+#include "sales/core/ibqSalesTxn.h"
 
 namespace torvane {
 
@@ -41,6 +43,9 @@ struct THeaderDocumentValues {
     std::string CustomerMessageId;
     std::string TaxItemId;
     std::string Memo;
+    // The document's total as the header shows it (tax included), in
+    // cents: a question about this save names it. None: the lines' sum.
+    std::optional<std::int64_t> TotalCents;
 };
 
 struct TTransactionLink {
@@ -148,7 +153,8 @@ private:
     // Runs an add under this editor's message set id, kept until the add
     // was answered or refused. True when the user kept an earlier add of the
     // same sale instead (nothing was sent; the add's answer is that one).
-    bool AddOnce(const std::function<void()>& add);
+    // A question about the add names totalCents when given.
+    bool AddOnce(const std::function<void()>& add, std::optional<std::int64_t> totalCents = std::nullopt);
 
     // Adds an empty document of kind linked to the source (qbXML 6.0) and
     // makes it the current one; nothing without a source, with a current
@@ -163,8 +169,20 @@ private:
     CustomerCacheFn customerCache_;
     std::string currentTxnId_;
     TTransactionLink source_;
-    // The id of the add whose outcome is not known yet.
+    // What a save wrote into a document, as the editor gave it.
+    struct TWritten {
+        // The document; empty for an add not answered yet.
+        std::string TxnId;
+        TTransactionKind Kind = TTransactionKind::Estimate;
+        THeaderDocumentValues Values;
+        // None: not known (the stored lines were kept).
+        std::optional<std::vector<TibqTxnLine>> Lines;
+    };
+    // The id of the add whose outcome is not known yet, and what it wrote.
     std::string pendingAddId_;
+    std::optional<TWritten> pendingWritten_;
+    // What the last save that reached the package wrote.
+    std::optional<TWritten> written_;
     std::string notice_;
 };
 

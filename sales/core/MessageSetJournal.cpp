@@ -206,26 +206,33 @@ bool Recent(const TJournalledMessageSet& entry, std::int64_t now) {
 // The answered entries the journal keeps. One whose caller chose its id may
 // be asked for what it added: kAnsweredKept of those stay, the oldest
 // leaving, those whose caller has had the answer first, the others only past
-// kUnclaimedKept (a caller may still ask for what another write learnt). Any
-// other stays as a recent add: among the newest kRecentAdds, while recent.
+// kUnclaimedKept (a caller may still ask for what another write learnt). An
+// add in the books also stays as a recent add, whoever chose its id: among
+// the newest kRecentAdds, while recent. What neither keeps leaves.
 void PruneAnswered(std::vector<TJournalledMessageSet>& entries, std::int64_t now) {
-    std::vector<bool> drop(entries.size(), false);
-    std::vector<std::size_t> recent = NewestFirst(entries);
-    std::erase_if(recent, [&](std::size_t i) { return entries[i].Chosen; });
-    for (std::size_t k = 0; k < recent.size(); ++k)
-        drop[recent[k]] = k >= TMessageSetJournal::kRecentAdds || !Recent(entries[recent[k]], now);
+    std::vector<bool> kept(entries.size(), false);
+    std::size_t recentKept = 0;
+    for (const std::size_t i : NewestFirst(entries))
+        if (recentKept < TMessageSetJournal::kRecentAdds && Recent(entries[i], now)) {
+            kept[i] = true;
+            ++recentKept;
+        }
+    std::vector<bool> chosenLeaves(entries.size(), false);
     std::size_t chosen =
         std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.Answered && e.Chosen; });
     for (const bool claimedOnly : {true, false}) {
         const std::size_t bound = claimedOnly ? TMessageSetJournal::kAnsweredKept : TMessageSetJournal::kUnclaimedKept;
         for (std::size_t i = 0; chosen > bound && i < entries.size(); ++i)
-            if (entries[i].Answered && entries[i].Chosen && !drop[i] && (entries[i].Claimed || !claimedOnly)) {
-                drop[i] = true;
+            if (entries[i].Answered && entries[i].Chosen && !chosenLeaves[i] && (entries[i].Claimed || !claimedOnly)) {
+                chosenLeaves[i] = true;
                 --chosen;
             }
     }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Chosen && !chosenLeaves[i])
+            kept[i] = true;
     std::size_t i = 0;
-    std::erase_if(entries, [&](const TJournalledMessageSet&) { return drop[i++]; });
+    std::erase_if(entries, [&](const TJournalledMessageSet& e) { return !kept[i++] && e.Answered; });
 }
 
 } // namespace
@@ -323,15 +330,12 @@ std::vector<TJournalledMessageSet> TMessageSetJournal::RecentAdds(const std::str
     std::vector<TJournalledMessageSet> recent;
     if (saleKey.empty())
         return recent;
+    // The sale first: whatever else was saved since, every add of it the
+    // journal keeps counts.
     std::vector<TJournalledMessageSet> entries = Entries();
-    for (const std::size_t i : NewestFirst(entries)) {
-        if (!Recent(entries[i], now))
-            continue;
-        if (recent.size() == kRecentAdds)
-            break;
-        recent.push_back(std::move(entries[i]));
-    }
-    std::erase_if(recent, [&](const TJournalledMessageSet& e) { return e.Target != target || e.SaleKey != saleKey; });
+    for (const std::size_t i : NewestFirst(entries))
+        if (entries[i].Target == target && entries[i].SaleKey == saleKey && Recent(entries[i], now))
+            recent.push_back(std::move(entries[i]));
     return recent;
 }
 

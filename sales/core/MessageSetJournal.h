@@ -16,9 +16,10 @@
 // after the package dropped the kept answer; the newest kAnsweredKept of
 // those stay. An add also keeps a keyed digest of the sale it makes
 // (QBSaleContentText), while it is open and, once it is in the books, as a
-// recent add: the newest kRecentAdds of those answered within kRecentAddAge
-// are what the same sale entered again is told apart by, after a restart
-// too.
+// recent add: every one of the sale answered within kRecentAddAge is what
+// the same sale entered again is told apart by, whatever was saved between,
+// after a restart too (the journal keeps the newest kRecentAdds of them, whoever
+// chose their ids).
 //
 // The journal never forgets: a line it cannot read (a damaged field, a line
 // of a later form) is kept in the file as it is and named by SetAside(),
@@ -93,9 +94,9 @@ public:
     static constexpr std::size_t kUnclaimedKept = 4096;
     // A request larger than this is not kept for sending again.
     static constexpr std::size_t kMaxKeptRequest = std::size_t(256) << 10;
-    // Recent adds: the newest this many answered adds in the books, settled
-    // at most kRecentAddAge ago.
-    static constexpr std::size_t kRecentAdds = 64;
+    // Recent adds: answered adds in the books settled at most kRecentAddAge
+    // ago; the newest this many are kept, more than a shop's busiest day.
+    static constexpr std::size_t kRecentAdds = 1000;
     static constexpr std::int64_t kRecentAddAge = std::int64_t(24) * 60 * 60 * 1000;
 
     // The journal in the user's configuration folder.
@@ -112,8 +113,8 @@ public:
     // The unanswered sets sent to that target, oldest first.
     std::vector<TJournalledMessageSet> Unanswered(const std::string& target) const;
     std::optional<TJournalledMessageSet> Find(const std::string& target, const std::string& id) const;
-    // The recent adds of that target and sale (see kRecentAdds), newest
-    // first (of those settled in the same millisecond, the one later in the
+    // The recent adds of that target and sale (every one kept, whatever
+    // else was saved since), newest first (of those settled in the same millisecond, the one later in the
     // file); now is milliseconds since the epoch (MessageSetClockNow).
     std::vector<TJournalledMessageSet> RecentAdds(const std::string& target, const std::string& saleKey,
                                                   std::int64_t now) const;

@@ -391,13 +391,16 @@ std::string QBWriteKeyText(const TQBWriteKey& key) {
                               key.ObjectId,
                               key.Snapshot ? "snapshot" : "",
                               PackJournalFields(key.Existing),
-                              key.NotBefore});
+                              key.NotBefore,
+                              key.Total});
 }
 
 bool ReadQBWriteKeyText(const std::string& text, TQBWriteKey& key) {
     std::vector<std::string> f;
-    if (!UnpackJournalFields(text, f) || f.size() != 21 || f[0] != kKeyForm)
+    // A key written before the shown total holds 21 fields.
+    if (!UnpackJournalFields(text, f) || (f.size() != 21 && f.size() != 22) || f[0] != kKeyForm)
         return false;
+    f.resize(22);
     TQBWriteKey read;
     read.Request = f[1];
     read.Change = f[2];
@@ -435,6 +438,7 @@ bool ReadQBWriteKeyText(const std::string& text, TQBWriteKey& key) {
     if (!UnpackJournalFields(f[19], read.Existing))
         return false;
     read.NotBefore = f[20];
+    read.Total = f[21];
     key = std::move(read);
     return true;
 }
@@ -485,6 +489,8 @@ bool QBWritesCollide(const TQBWriteKey& a, const TQBWriteKey& b) {
     // One names the customer by id, the other by name: it may be the same.
     return true;
 }
+
+std::string QBWriteAmount(const TQBWriteKey& key) { return key.Total.empty() ? key.Amount : key.Total; }
 
 std::string QBWriteWhat(const TQBWriteKey& key) {
     const auto kindWords = [](const std::string& kind) -> std::string {

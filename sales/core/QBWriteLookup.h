@@ -63,6 +63,10 @@ struct TQBWriteKey {
     std::string Name;
     // A document's line amounts summed, a payment's total ("" when unknown).
     std::string Amount;
+    // A document's total as the desk showed it, tax included (the user's
+    // words name it; the look-up never matches by it); empty when the
+    // caller named none (TQBShownTotalScope).
+    std::string Total;
     std::vector<TQBWriteLine> Lines;
     // A new document linked to its source.
     std::string LinkToTxnID;
@@ -96,6 +100,10 @@ bool ReadQBWriteKeyText(const std::string& text, TQBWriteKey& key);
 // same full name), a change of the same object. A key the look-up knows
 // nothing of could be anything.
 bool QBWritesCollide(const TQBWriteKey& a, const TQBWriteKey& b);
+
+// The amount the user is told of the key's write: a document's total as the
+// desk showed it, else its lines' sum; a payment's total.
+std::string QBWriteAmount(const TQBWriteKey& key);
 
 // What the key's write is, in the user's words ("invoice", "payment",
 // "customer", "change of an invoice", "change").

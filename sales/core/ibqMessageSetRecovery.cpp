@@ -40,6 +40,12 @@ std::optional<std::string>& ChosenMessageSetID() {
     return chosen;
 }
 
+// The total a TQBShownTotalScope gave this thread's next write.
+std::optional<std::string>& ShownTotal() {
+    thread_local std::optional<std::string> total;
+    return total;
+}
+
 // The user is answering a question on this thread: no second one is asked.
 bool& Settling() {
     thread_local bool settling = false;
@@ -260,6 +266,7 @@ void Settle(TMessageSetJournal& journal, TJournalledMessageSet set, const std::s
     set.Key.CustomerFullName = key.CustomerFullName;
     set.Key.TxnDate = key.TxnDate;
     set.Key.Amount = key.Amount;
+    set.Key.Total = key.Total;
     journal.Put(set);
 }
 
@@ -296,7 +303,7 @@ TQBUndecidedWrite PlainOf(const TJournalledMessageSet& set) {
         write.CustomerListID = set.Key.CustomerListID;
     write.Version = set.Key.Version;
     write.Date = set.Key.TxnDate;
-    write.Amount = set.Key.Amount;
+    write.Amount = QBWriteAmount(set.Key);
     write.SentAt = set.SentAt;
     write.Why = set.Why.empty() ? std::string("QuickBooks has no record of it") : set.Why;
     write.Candidates = set.Candidates;
@@ -448,7 +455,7 @@ bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
     sale.What = QBWriteWhat(set.Key);
     sale.Customer = set.CustomerName;
     sale.Date = set.Key.TxnDate;
-    sale.Amount = set.Key.Amount;
+    sale.Amount = QBWriteAmount(set.Key);
     // The answer each earlier add's document makes, read back by the id its
     // own answer named.
     std::vector<std::string> answers;
@@ -523,11 +530,14 @@ bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
 std::string TRecovery::Exchange() {
     EarlierSaleKept() = false;
     chosen_ = std::exchange(ChosenMessageSetID(), std::nullopt);
+    const std::optional<std::string> shownTotal = std::exchange(ShownTotal(), std::nullopt);
     if (chosen_ && (chosen_->empty() || chosen_->size() > kQBMessageSetIdMaxLength))
         throw EIBizQB(qb_codes::kBadArgument,
                       "A message set id must have 1 to " + std::to_string(kQBMessageSetIdMaxLength) + " characters.");
     keyed_ = MessageSetRequestDigest(target_, request_);
     key_ = QBWriteKeyOf(request_);
+    if (shownTotal && !key_.Request.empty())
+        key_.Total = *shownTotal;
     SettleUnreadableLines();
 
     // The package's open sets first: taken, found absent or (the same
@@ -722,6 +732,12 @@ TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(Ch
 }
 
 TQBMessageSetIdScope::~TQBMessageSetIdScope() { ChosenMessageSetID() = std::move(outer_); }
+
+TQBShownTotalScope::TQBShownTotalScope(std::string amount) : outer_(std::move(ShownTotal())) {
+    ShownTotal() = std::move(amount);
+}
+
+TQBShownTotalScope::~TQBShownTotalScope() { ShownTotal() = std::move(outer_); }
 
 std::optional<std::string> TakeChosenQBMessageSetID() { return std::exchange(ChosenMessageSetID(), std::nullopt); }
 

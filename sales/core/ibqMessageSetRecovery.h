@@ -112,6 +112,22 @@ private:
     std::optional<std::string> outer_;
 };
 
+// While it lives, the next request of this thread that changes the company
+// file, when it is an add of a document, is told to the user with this
+// amount ("152.61": the document's total as the desk shows it, tax
+// included) instead of its lines' sum, in the settle and same-sale
+// questions (once; later requests get none).
+class TQBShownTotalScope {
+public:
+    explicit TQBShownTotalScope(std::string amount);
+    ~TQBShownTotalScope();
+    TQBShownTotalScope(const TQBShownTotalScope&) = delete;
+    TQBShownTotalScope& operator=(const TQBShownTotalScope&) = delete;
+
+private:
+    std::optional<std::string> outer_;
+};
+
 // Takes the id a TQBMessageSetIdScope of this thread gave the next write
 // (none), as that write would: a caller that sends the write under a scope
 // of its own takes it first.

@@ -1,8 +1,10 @@
 #include "ibqSalesTxn.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "sales/core/QBValues.h"
+#include "sales/core/ibqAddress.h"
 #include "sales/core/ibqXml.h"
 #include "utils/kbxStringFuncs.h"
 
@@ -22,7 +24,35 @@ std::string TxnTextElement(const char* name, const std::string& value, bool add)
     return value.empty() && add ? std::string() : XmlElement(name, value);
 }
 
+// The same address, however its elements are written; text that is no
+// address is another.
+bool SameAddress(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    try {
+        TibqAddress first;
+        TibqAddress second;
+        first.SetAggregate(a);
+        second.SetAggregate(b);
+        return first.Aggregate() == second.Aggregate();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
+
+bool SameTxnLine(const TibqTxnLine& a, const TibqTxnLine& b) {
+    return a.ItemId == b.ItemId && a.ItemGroupId == b.ItemGroupId && a.ItemDescription == b.ItemDescription &&
+           a.Quantity == b.Quantity && a.ItemRate == b.ItemRate && a.ItemRatePercent == b.ItemRatePercent &&
+           a.ItemAmount == b.ItemAmount && a.ItemPriceLevelId == b.ItemPriceLevelId && a.ItemClassId == b.ItemClassId &&
+           a.ItemTaxCodeId == b.ItemTaxCodeId && a.ItemMarkupRate == b.ItemMarkupRate &&
+           a.ItemMarkupRatePercent == b.ItemMarkupRatePercent;
+}
+
+bool SameTxnLines(const std::vector<TibqTxnLine>& a, const std::vector<TibqTxnLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameTxnLine);
+}
 
 void TibqSalesTxn::SetItemCount(int count) {
     if (count < 0)
@@ -62,31 +92,52 @@ std::string TibqSalesTxn::Line(const TibqTxnLine& line, bool add) const {
 }
 
 std::string TibqSalesTxn::Fields(bool add) const {
+    // An update sends what differs from the document as read; what it omits
+    // the package keeps as it is (sending a ship-to read from the customer
+    // back would make it the document's own).
+    const TibqSalesTxnFields& read = read_.Fields;
+    const auto changed = [&](const std::string& now, const std::string& before) { return add || now != before; };
     std::string fields;
     if (!add)
         fields += XmlElement("TxnID", kit_.TxnId) + XmlElement("EditSequence", kit_.EditSequence);
-    fields += TxnRefElement("CustomerRef", CustomerId, true);
-    fields += TxnRefElement("ClassRef", kit_.ClassId, add);
-    fields += TxnTextElement("TxnDate", TransactionDate, true);
-    fields += TxnTextElement("RefNumber", RefNumber, add);
-    if (!BillingAddress.empty() || !add)
+    if (changed(CustomerId, read.CustomerId))
+        fields += TxnRefElement("CustomerRef", CustomerId, true);
+    if (changed(kit_.ClassId, read_.Kit.ClassId))
+        fields += TxnRefElement("ClassRef", kit_.ClassId, add);
+    if (changed(TransactionDate, read.TransactionDate))
+        fields += TxnTextElement("TxnDate", TransactionDate, true);
+    if (changed(RefNumber, read.RefNumber))
+        fields += TxnTextElement("RefNumber", RefNumber, add);
+    if (add ? !BillingAddress.empty() : !SameAddress(BillingAddress, read.BillingAddress))
         fields += "<BillAddress>" + BillingAddress + "</BillAddress>";
-    if (HasShipDate() && (!ShippingAddress.empty() || !add))
+    if (HasShipDate() && (add ? !ShippingAddress.empty() : !SameAddress(ShippingAddress, read.ShippingAddress)))
         fields += "<ShipAddress>" + ShippingAddress + "</ShipAddress>";
-    fields += TxnTextElement("PONumber", PONumber, add);
-    fields += TxnRefElement("TermsRef", TermsId, add);
-    fields += TxnTextElement("DueDate", DueDate, add);
-    fields += TxnRefElement("SalesRepRef", SalesRepId, add);
+    if (changed(PONumber, read.PONumber))
+        fields += TxnTextElement("PONumber", PONumber, add);
+    if (changed(TermsId, read.TermsId))
+        fields += TxnRefElement("TermsRef", TermsId, add);
+    if (changed(DueDate, read.DueDate))
+        fields += TxnTextElement("DueDate", DueDate, add);
+    if (changed(SalesRepId, read.SalesRepId))
+        fields += TxnRefElement("SalesRepRef", SalesRepId, add);
     if (HasShipDate()) {
-        fields += TxnTextElement("ShipDate", ShipDate, add);
-        fields += TxnRefElement("ShipMethodRef", ShipMethodId, add);
+        if (changed(ShipDate, read.ShipDate))
+            fields += TxnTextElement("ShipDate", ShipDate, add);
+        if (changed(ShipMethodId, read.ShipMethodId))
+            fields += TxnRefElement("ShipMethodRef", ShipMethodId, add);
     }
-    fields += TxnRefElement("ItemSalesTaxRef", TaxItemId, add);
-    fields += TxnTextElement("Memo", Memo, add);
-    fields += TxnRefElement("CustomerMsgRef", CustomerMessageId, add);
-    fields += TxnRefElement("CustomerSalesTaxCodeRef", kit_.CustomerTaxId, add);
-    fields += KindFields(add);
-    if (add || !Items.empty())
+    if (changed(TaxItemId, read.TaxItemId))
+        fields += TxnRefElement("ItemSalesTaxRef", TaxItemId, add);
+    if (changed(Memo, read.Memo))
+        fields += TxnTextElement("Memo", Memo, add);
+    if (changed(CustomerMessageId, read.CustomerMessageId))
+        fields += TxnRefElement("CustomerMsgRef", CustomerMessageId, add);
+    if (changed(kit_.CustomerTaxId, read_.Kit.CustomerTaxId))
+        fields += TxnRefElement("CustomerSalesTaxCodeRef", kit_.CustomerTaxId, add);
+    const std::string kind = KindFields(add);
+    if (changed(kind, read_.KindFields))
+        fields += kind;
+    if (add || (!Items.empty() && !SameTxnLines(Items, read.Items)))
         for (const TibqTxnLine& line : Items)
             fields += Line(line, add);
     return fields;
@@ -234,6 +285,7 @@ void TibqSalesTxn::Load(const std::string& aggregate, int failureCode) {
     static_cast<TibqSalesTxnFields&>(*this) = std::move(fields);
     kit_ = std::move(kit);
     aggregate_ = aggregate;
+    read_ = {static_cast<const TibqSalesTxnFields&>(*this), kit_, KindFields(false)};
 }
 
 } // namespace torvane

@@ -8,8 +8,11 @@
 // "Items[n].Quantity" read by name; "ClassId=", "CustomerSalesTaxId=" and
 // "Items[n].Quantity=" set.
 //
-// An update sends the lines only when ItemCount() is above 0 (they replace
-// the stored ones); with no lines the stored lines stay.
+// An update sends only what differs from the document as last read (or
+// answered): a field left as read, the ship-to read from the customer
+// included, stays as the package keeps it. The lines go only when
+// ItemCount() is above 0 and they differ from those read (they replace the
+// stored ones); with no lines the stored lines stay.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +82,10 @@ struct TibqSalesTxnFields {
     std::vector<TibqTxnLine> Items;
 };
 
+// Whether two lines send the same (the read-only names aside).
+bool SameTxnLine(const TibqTxnLine& a, const TibqTxnLine& b);
+bool SameTxnLines(const std::vector<TibqTxnLine>& a, const std::vector<TibqTxnLine>& b);
+
 class TibqSalesTxn : public TibqComponent, public TibqSalesTxnFields {
 public:
     // A read also asks for the documents linked to this one.
@@ -130,6 +137,13 @@ private:
     };
     TKitValues kit_;
     std::string aggregate_;
+    // The document as last read: what an update compares with.
+    struct TRead {
+        TibqSalesTxnFields Fields;
+        TKitValues Kit;
+        std::string KindFields;
+    };
+    TRead read_;
 };
 
 } // namespace torvane

@@ -184,6 +184,27 @@ protected:
         ASSERT_NE(answer.find("statusCode=\"0\""), std::string::npos) << answer;
     }
 
+    // Every column of the document's row and of its lines' rows, but the
+    // package's own record that it was changed (when, and its edit
+    // sequence).
+    std::map<std::string, std::string> DocumentColumns(const std::string& txnId) {
+        const auto company = books::OpenCompanyFile(companyFile_);
+        std::map<std::string, std::string> columns;
+        const auto read = [&](const std::string& select, const std::string& table) {
+            server::TSqlStatement rows = company->Prepare(select);
+            rows.Bind(1, txnId);
+            for (int row = 0; rows.Step(); ++row)
+                for (int i = 0; i < rows.ColumnCount(); ++i)
+                    columns[table + std::to_string(row) + "." + rows.ColumnName(i)] =
+                        rows.IsNull(i) ? "(null)" : rows.Text(i);
+        };
+        read("SELECT * FROM txns WHERE txn_id = ?1", "txns");
+        read("SELECT * FROM txn_lines WHERE txn_id = ?1 ORDER BY position", "txn_lines");
+        columns.erase("txns0.edit_sequence");
+        columns.erase("txns0.time_modified");
+        return columns;
+    }
+
     std::shared_ptr<TDroppingLine> line_;
     TQBConnection connection_;
     std::string customerId_;
@@ -340,6 +361,82 @@ TEST_F(BooksUndecidedWrites, TheSameInvoiceFromANewEditorIsNoSecondSaleWithoutTh
             EXPECT_EQ(asked[0].Earlier[0].Document.Id, before.begin()->first) << "named with its number";
             EXPECT_FALSE(asked[0].Earlier[0].Document.RefNumber.empty());
         }
+    }
+}
+
+// The same sale entered again from a new editor after a shop's run of other
+// sales (more than the journal once looked through) is asked about, never
+// saved a second time without the user's word.
+TEST_F(BooksUndecidedWrites, TheSameSaleIsAskedAboutWhateverWasSavedBetween) {
+    for (const int others : {64, 70}) {
+        SCOPED_TRACE(others);
+        const std::string customer = "Walk-in after " + std::to_string(others);
+        values_.CustomerId = NewCustomer(customer);
+        values_.Memo = "Remote start";
+        const std::string first = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(24900)).TxnId;
+        THeaderDocumentValues other = values_;
+        for (int i = 0; i < others; ++i) {
+            other.Memo = "Sale " + std::to_string(i);
+            NewSaver()->Save(TTransactionKind::Invoice, other, OneLine(1000 + i));
+        }
+
+        std::vector<TQBSameSale> asked;
+        SetQBSameSaleQuestion([&](const TQBSameSale& sale) {
+            asked.push_back(sale);
+            return TQBSameSaleAnswer{TQBSameSaleChoice::KeepEarlier, sale.Earlier.at(0).Id};
+        });
+        const TTransactionDocument again = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(24900));
+        SetQBSameSaleQuestion({});
+        ASSERT_EQ(asked.size(), 1u) << "a second invoice without a word";
+        ASSERT_EQ(asked[0].Earlier.size(), 1u);
+        EXPECT_EQ(asked[0].Earlier[0].Document.Id, first);
+        EXPECT_EQ(again.TxnId, first);
+        EXPECT_EQ(Invoices(customer).size(), static_cast<std::size_t>(others) + 1);
+    }
+}
+
+// An add's answer is lost, and the user saves again from the same editor,
+// unchanged or with a new memo: the invoice the first save added is the one
+// saved, and every column the user did not change is as the first save
+// wrote it: the customer's ship-to (never made the invoice's own), the terms,
+// rep and taxes the package filled in, the lines.
+TEST_F(BooksUndecidedWrites, ASaveAgainAfterALostAnswerChangesOnlyWhatTheUserChanged) {
+    books::OpenCompanyFile(companyFile_)
+        ->ExecuteFixed("UPDATE customers SET ship_addr1 = 'Grant Hollis', ship_addr2 = '9 Dock Road', ship_city = "
+                       "'Pekin', ship_state = 'IL', ship_postal_code = '61554' WHERE list_id = '" +
+                       std::string(kHollis) + "'");
+    const struct {
+        const char* Case;
+        const char* Memo;
+        const char* MemoSavedAgain;
+    } cases[] = {
+        {"saved again as it was", "Hitch, trailer A", "Hitch, trailer A"},
+        {"a new memo", "Hitch, trailer B", "Hitch, trailer B (wiring too)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        values_.CustomerId = kHollis;
+        values_.CustomerName = "Hollis, Grant";
+        values_.Memo = c.Memo;
+        auto editor = NewSaver();
+        local_->Package().LoseAnswers("InvoiceAddRq");
+        line_->Drop(kQBOldMessageSetID);
+        EXPECT_THROW(editor->Save(TTransactionKind::Invoice, values_, OneLine(14899)), EIBizQB);
+        std::string added;
+        for (const auto& [txnId, memo] : Invoices("Hollis, Grant"))
+            if (memo == c.Memo)
+                added = txnId;
+        ASSERT_FALSE(added.empty()) << "the first add ran";
+        const std::map<std::string, std::string> before = DocumentColumns(added);
+        ASSERT_EQ(before.at("txns0.own_ship_address"), "0") << "it ships to the customer's ship-to";
+        ASSERT_NE(before.at("txns0.terms_list_id"), "(null)") << "the package filled in the customer's terms";
+
+        THeaderDocumentValues again = values_;
+        again.Memo = c.MemoSavedAgain;
+        EXPECT_EQ(editor->Save(TTransactionKind::Invoice, again, OneLine(14899)).TxnId, added);
+        std::map<std::string, std::string> expected = before;
+        expected["txns0.memo"] = c.MemoSavedAgain;
+        EXPECT_EQ(DocumentColumns(added), expected);
     }
 }
 

@@ -25,9 +25,12 @@
 #include "sales/core/AccountingSession.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/QBSettleQuestion.h"
+#include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
+#include "sales/core/ibqErrors.h"
 #include "sales/core/ibqEstimate.h"
 #include "sales/core/ibqInvoice.h"
 #include "sales/core/ibqReceivePayment.h"
@@ -903,6 +906,59 @@ TEST_F(ScheduledTransactionFrameTest, ASavedInvoiceShowsInTheCachedCustomersBala
     stored.GetByListId(kHollis);
     EXPECT_EQ(stored.Balance, before + 68780);
     EXPECT_EQ(AccountingSession().GetCustomerCache()->FindCustomer(kHollis)->Balance, stored.Balance);
+}
+
+// One amount per document: the questions about an invoice the header saved
+// name the total it showed (tax included), as their choices name the invoice
+// found and the header shows it: the same sale entered again, and a save
+// QuickBooks cannot tell.
+TEST_F(ScheduledTransactionFrameTest, TheQuestionsAboutASaveNameTheTotalTheHeaderShowed) {
+    const auto invoice = [this](const char* memo) {
+        auto frame = NewFrame();
+        frame->SetTypeText("Invoice");
+        items_->Taxable = items_->Subtotal = Currency::FromDouble(148.99);
+        items_->LineTaxCode = kTaxable;
+        ChooseCustomer(*frame, "Hollis, Grant", kHollis);
+        frame->MemoEdit()->setText(QString::fromUtf8(memo));
+        return frame;
+    };
+    auto first = invoice("Remote start");
+    ASSERT_EQ(S(first->TotalLabel()->text()), "$159.79");
+    ASSERT_TRUE(first->SaveToEvent(nullptr, false).Saved());
+    std::vector<TQBSameSale> asked;
+    SetQBSameSaleQuestion([&](const TQBSameSale& sale) {
+        asked.push_back(sale);
+        return TQBSameSaleAnswer{TQBSameSaleChoice::KeepEarlier, sale.Earlier.at(0).Id};
+    });
+    invoice("Remote start")->SaveToEvent(nullptr, false);
+    SetQBSameSaleQuestion({});
+
+    // Its answer and the question about it lost, and the answer QuickBooks
+    // kept no longer opens: it finds the invoice by its content.
+    books_->Package().LoseAnswers("*", 2);
+    EXPECT_THROW(invoice("Dash camera")->SaveToEvent(nullptr, false), EIBizQB);
+    books::OpenCompanyFile(companyFile_)->ExecuteFixed("UPDATE message_sets SET answer = 'x'");
+    const std::vector<TQBUndecidedWrite> undecided = TQBUndecidedWrites(Connection()).Ask();
+
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].Earlier.size(), 1u);
+    ASSERT_EQ(undecided.size(), 1u);
+    ASSERT_EQ(undecided[0].Candidates.size(), 1u);
+    const struct {
+        const char* Case;
+        std::string Amount;
+        std::string Choice;
+        std::string Text;
+    } questions[] = {
+        {"the same sale", asked[0].Amount, asked[0].Earlier[0].Document.Amount, QBSameSaleText(asked[0])},
+        {"undecided", undecided[0].Amount, undecided[0].Candidates[0].Amount, QBUndecidedWriteText(undecided[0])},
+    };
+    for (const auto& q : questions) {
+        SCOPED_TRACE(q.Case);
+        EXPECT_EQ(q.Amount, "159.79");
+        EXPECT_EQ(q.Choice, "159.79");
+        EXPECT_NE(q.Text.find(" of 159.79"), std::string::npos) << q.Text;
+    }
 }
 
 TEST_F(ScheduledTransactionFrameTest, Screenshots) {

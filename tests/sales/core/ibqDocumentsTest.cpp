@@ -139,16 +139,11 @@ TEST_F(KitDocuments, ADocumentReadsItsLinesAndAnUpdateWithoutLinesKeepsThem) {
     order.Memo = "Installation & <test>";
     order.SetItemCount(0);
     order.Update();
+    // Only what differs from the document read: an empty ship-to sent back
+    // would become the document's own.
     EXPECT_EQ(Body(package_->requests[1]),
               "<SalesOrderModRq><SalesOrderMod><TxnID>S1</TxnID><EditSequence>40</EditSequence>"
-              "<CustomerRef><ListID>C1</ListID></CustomerRef><ClassRef><ListID>K1</ListID></ClassRef>"
-              "<RefNumber>6001</RefNumber><BillAddress></BillAddress><ShipAddress></ShipAddress><PONumber></PONumber>"
-              "<TermsRef><ListID></ListID></TermsRef><DueDate></DueDate><SalesRepRef><ListID></ListID></SalesRepRef>"
-              "<ShipDate></ShipDate><ShipMethodRef><ListID></ListID></ShipMethodRef><ItemSalesTaxRef>"
-              "<ListID></ListID></ItemSalesTaxRef><Memo>Installation &amp; &lt;test&gt;</Memo><CustomerMsgRef>"
-              "<ListID></ListID></CustomerMsgRef><CustomerSalesTaxCodeRef><ListID>X1</ListID>"
-              "</CustomerSalesTaxCodeRef><IsManuallyClosed>false</IsManuallyClosed><IsToBePrinted>false"
-              "</IsToBePrinted></SalesOrderMod></SalesOrderModRq>");
+              "<Memo>Installation &amp; &lt;test&gt;</Memo></SalesOrderMod></SalesOrderModRq>");
 
     order.SetItemCount(1);
     order.Item(0).ItemId = "A";
@@ -165,6 +160,18 @@ TEST_F(KitDocuments, ADocumentReadsItsLinesAndAnUpdateWithoutLinesKeepsThem) {
                         "</SalesOrderLineMod></SalesOrderMod>"),
               std::string::npos)
         << Body(package_->requests[2]);
+    // An address the same but for how it is written is not sent; another is.
+    order.ShippingAddress = "<City></City><Addr1>Dock 4</Addr1>";
+    package_->answer =
+        Answer("SalesOrderModRs", ret.substr(0, ret.size() - std::string("</SalesOrderRet>").size()) +
+                                      "<ShipAddress><Addr1>Dock 4</Addr1></ShipAddress></SalesOrderRet>");
+    order.Update();
+    EXPECT_NE(Body(package_->requests[3]).find("<ShipAddress><City></City><Addr1>Dock 4</Addr1></ShipAddress>"),
+              std::string::npos)
+        << Body(package_->requests[3]);
+    order.ShippingAddress = "<Addr1>Dock 4</Addr1><City></City>";
+    order.Update();
+    EXPECT_EQ(Body(package_->requests[4]).find("ShipAddress"), std::string::npos) << Body(package_->requests[4]);
     order.SetItemCount(1);
     for (const char* entry : {"Items[1].Quantity", "Items[-1].Quantity=2", "ClassName=x", "Nothing"})
         EXPECT_THROW(order.Config(entry), EibqSalesOrder) << entry;
