@@ -59,7 +59,7 @@ TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std:
     writeList_->setRootIsDecorated(false);
     writeList_->setUniformRowHeights(true);
     writeList_->setHeaderLabels({QStringLiteral("What"), QStringLiteral("Customer"), QStringLiteral("Date"),
-                                 QStringLiteral("Amount"), QStringLiteral("Sent"), QStringLiteral("Why it is open")});
+                                 QStringLiteral("Amount"), QStringLiteral("Sent"), QStringLiteral("Where it stands")});
     writeList_->header()->setStretchLastSection(true);
 
     aboutLabel_ = new QLabel(this);

@@ -30,6 +30,7 @@
 #include "sales/fUndecidedWrites.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/core/ScriptedPackage.h"
+#include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
@@ -276,10 +277,12 @@ TEST_F(UndecidedWritesTest, TheDeskNeverSaysSettledWhileAWriteIsOpenAndTellsWhat
         shown.push_back(dialog.Options().Content);
         return mrOk;
     });
+    int shots = 0;
     const auto openWindow = [&] {
         rows.clear();
         QTimer::singleShot(0, [&] {
             if (auto* form = qobject_cast<TUndecidedWritesForm*>(QApplication::activeModalWidget())) {
+                SaveWidgetShot(*form, "undecided-writes-" + std::to_string(++shots));
                 for (int i = 0; i < form->WriteList()->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem* row = form->WriteList()->topLevelItem(i);
                     rows.push_back((row->text(0) + " | " + row->text(1) + " | " + row->text(3) + " | " + row->text(4) +
