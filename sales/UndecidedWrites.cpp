@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <string>
@@ -158,19 +159,58 @@ void ShowUndecidedWrites(QWidget* parent) {
         return;
     const TQBUndecidedWrites writes(AccountingSession().GetConnectionString());
     std::vector<TQBUndecidedWrite> undecided;
+    std::vector<TQBSettledWrite> settled;
     {
         const TWaitScope wait;
         undecided = writes.Ask();
+        settled = writes.Settled();
     }
-    if (undecided.empty()) {
+    // Settled only when nothing sent is open, unanswered or undecided.
+    if (undecided.empty() && settled.empty()) {
         ShowInformation("Every change sent to QuickBooks is settled: each is in the books, or you were told it is "
                         "not.",
                         parent);
         return;
     }
-    TUndecidedWritesForm form(writes, std::move(undecided), parent);
+    TUndecidedWritesForm form(writes, std::move(undecided), settled, parent);
     form.exec();
+    writes.MarkSeen(settled);
 }
+
+namespace {
+
+// Asks about the one write the user can settle, again while a candidate
+// changed since it was shown; tells what became of it.
+void AskAboutOne(const TQBUndecidedWrites& writes, TQBUndecidedWrite write, QWidget* parent) {
+    for (;;) {
+        const TQBSettleAnswer answer = AskToSettleWrite(write, parent);
+        if (answer.Choice == TQBSettleChoice::Later)
+            return;
+        try {
+            std::string told;
+            {
+                const TWaitScope wait;
+                told = writes.Settle(write, answer);
+            }
+            ShowInformation(told, parent);
+        } catch (const EQBCandidateChanged& changed) {
+            write = changed.Write();
+            continue;
+        } catch (const std::exception& error) {
+            ShowError(error.what(), parent);
+        }
+        return;
+    }
+}
+
+std::string SettledText(const std::vector<TQBSettledWrite>& settled) {
+    std::string text;
+    for (const TQBSettledWrite& write : settled)
+        text += (text.empty() ? "" : "\n\n") + QBSettledWriteText(write);
+    return text;
+}
+
+} // namespace
 
 void AskAboutUndecidedWrites() {
     struct TRoundEnd {
@@ -183,31 +223,31 @@ void AskAboutUndecidedWrites() {
     try {
         const TQBUndecidedWrites writes(AccountingSession().GetConnectionString());
         std::vector<TQBUndecidedWrite> undecided;
+        std::vector<TQBSettledWrite> settled;
         {
             const TWaitScope wait;
             undecided = writes.Ask();
+            settled = writes.Settled();
         }
-        if (undecided.size() > 1) {
-            // Many at once: settled in one visit.
-            TUndecidedWritesForm form(writes, std::move(undecided), parent);
+        // One QuickBooks has not answered yet is not for the user to settle:
+        // its editor said it may have been saved, and it is asked about again.
+        const auto settleable = std::count_if(undecided.begin(), undecided.end(),
+                                              [](const TQBUndecidedWrite& write) { return !write.Open; });
+        if (settleable > 1 || (settleable == 1 && !settled.empty())) {
+            // Many at once: settled in one visit, and what QuickBooks settled
+            // since is listed once.
+            TUndecidedWritesForm form(writes, std::move(undecided), settled, parent);
             form.exec();
+            writes.MarkSeen(settled);
             return;
         }
-        for (const TQBUndecidedWrite& write : undecided) {
-            const TQBSettleAnswer answer = AskToSettleWrite(write, parent);
-            if (answer.Choice == TQBSettleChoice::Later)
-                continue;
-            try {
-                std::string told;
-                {
-                    const TWaitScope wait;
-                    told = writes.Settle(write, answer);
-                }
-                ShowInformation(told, parent);
-            } catch (const std::exception& error) {
-                ShowError(error.what(), parent);
-            }
+        if (!settled.empty()) {
+            ShowInformation(SettledText(settled), parent);
+            writes.MarkSeen(settled);
         }
+        for (const TQBUndecidedWrite& write : undecided)
+            if (!write.Open)
+                AskAboutOne(writes, write, parent);
     } catch (const std::exception& error) {
         ShowError(error.what(), parent);
     }

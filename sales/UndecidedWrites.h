@@ -20,8 +20,11 @@ TQBSettleAnswer AskToSettleWrite(const TQBUndecidedWrite& write, QWidget* parent
 
 // Asks the package of the desk's company file about every open write and the
 // user about what it cannot tell; each answer is applied and its outcome
-// told. Nothing when QuickBooks is not set up, the login may write nothing
-// (its edit right and the company's scheduling switch), or nothing is open.
+// told. What the package settled since without anybody to hear it is told
+// once, with its number. Nothing when QuickBooks is not set up, the login may
+// write nothing (its edit right and the company's scheduling switch), or
+// nothing is open or to tell; a write QuickBooks has not answered yet is not
+// asked about.
 void AskAboutUndecidedWrites();
 
 // Asks the user whether an add of the same sale as one in the books is
@@ -29,9 +32,11 @@ void AskAboutUndecidedWrites();
 // this as another, or cancel (held back).
 TQBSameSaleAnswer AskAboutSameSale(const TQBSameSale& sale, QWidget* parent = nullptr);
 
-// Asks the package about every open write and lists what it cannot tell in
-// one window, to settle several in one visit; tells the user when nothing
-// is undecided. Nothing when the login may not settle.
+// Asks the package about every open write and lists in one window what it
+// cannot tell (to settle several in one visit), what it has not answered yet,
+// and what it settled since that the user has not seen (seen once the window
+// closes); tells the user all is settled only when nothing is open. Nothing
+// when the login may not settle.
 void ShowUndecidedWrites(QWidget* parent = nullptr);
 
 // Registers the questions with the kit and the start check with the shell.

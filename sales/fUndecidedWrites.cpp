@@ -14,6 +14,7 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
 #include "sales/core/QBUndecidedWrites.h"
+#include "sales/core/ibqMessageSetRecovery.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/LiteralText.h"
@@ -35,8 +36,8 @@ QString Capitalised(const std::string& text) {
 } // namespace
 
 TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std::vector<TQBUndecidedWrite> writes,
-                                           QWidget* parent)
-    : QDialog(parent), rules_(rules), writes_(std::move(writes)) {
+                                           std::vector<TQBSettledWrite> settled, QWidget* parent)
+    : QDialog(parent), rules_(rules), writes_(std::move(writes)), settled_(std::move(settled)) {
     setObjectName(QStringLiteral("UndecidedWritesForm"));
     setWindowTitle(QStringLiteral("Undecided QuickBooks Changes"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -47,9 +48,10 @@ TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std:
     const TDialogHeader header = CreateDialogHeader(this, QStringLiteral("HeaderPanel"), kUndecidedWritesImage, 32,
                                                     QStringLiteral("Settle Changes QuickBooks Cannot Tell"));
     QLabel* info = CreateInfoLabel(
-        QStringLiteral("These were sent to QuickBooks, and QuickBooks cannot tell whether they are in the books. "
-                       "Choose one, look it up in QuickBooks if you need to, and say what became of it. Nothing "
-                       "that could be confused with one is sent until it is settled."),
+        QStringLiteral("These were sent to QuickBooks, and QuickBooks cannot tell whether they are in the books, or "
+                       "has not answered yet. Choose one, look it up in QuickBooks if you need to, and say what "
+                       "became of it. Nothing that could be confused with one is sent until it is settled. Those "
+                       "QuickBooks answered since are listed once, with their number."),
         this);
 
     writeList_ = new QTreeWidget(this);
@@ -57,7 +59,7 @@ TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std:
     writeList_->setRootIsDecorated(false);
     writeList_->setUniformRowHeights(true);
     writeList_->setHeaderLabels({QStringLiteral("What"), QStringLiteral("Customer"), QStringLiteral("Date"),
-                                 QStringLiteral("Amount"), QStringLiteral("Sent"), QStringLiteral("Why it is open")});
+                                 QStringLiteral("Amount"), QStringLiteral("Sent"), QStringLiteral("Where it stands")});
     writeList_->header()->setStretchLastSection(true);
 
     aboutLabel_ = new QLabel(this);
@@ -99,6 +101,11 @@ TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std:
     Fill();
 }
 
+const TQBUndecidedWrite* TUndecidedWritesForm::ChosenWrite() const {
+    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
+    return row >= 0 && row < static_cast<int>(writes_.size()) ? &writes_[static_cast<std::size_t>(row)] : nullptr;
+}
+
 void TUndecidedWritesForm::Fill() {
     writeList_->clear();
     for (const TQBUndecidedWrite& write : writes_) {
@@ -112,24 +119,48 @@ void TUndecidedWritesForm::Fill() {
         row->setText(5, Q(write.Why));
         row->setToolTip(5, LiteralToolTip(Q(write.Why)));
     }
+    for (const TQBSettledWrite& settled : settled_) {
+        auto* row = new QTreeWidgetItem(writeList_);
+        row->setText(0, Capitalised(settled.What));
+        row->setText(1, Q(settled.Customer));
+        row->setText(2, Q(settled.Date));
+        row->setText(3, Q(settled.Amount));
+        row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(4, Q(settled.SentAt));
+        const QString why = !settled.Refusal.empty()
+                                ? QStringLiteral("Not in the books: QuickBooks refused it")
+                                : "In the books" +
+                                      (settled.Number.empty() ? QString() : " as No. " + Q(settled.Number)) +
+                                      ": QuickBooks answered it";
+        row->setText(5, why);
+        row->setToolTip(5, LiteralToolTip(why));
+    }
     for (int column = 0; column < writeList_->columnCount() - 1; ++column)
         writeList_->resizeColumnToContents(column);
-    if (!writes_.empty())
+    if (writeList_->topLevelItemCount() > 0)
         writeList_->setCurrentItem(writeList_->topLevelItem(0));
     ShowChosenWrite();
 }
 
 void TUndecidedWritesForm::ShowChosenWrite() {
     candidateList_->clear();
+    candidateList_->setVisible(false);
     const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
-    if (row < 0 || row >= static_cast<int>(writes_.size())) {
-        SetLiteralText(*aboutLabel_,
-                       writes_.empty() ? QStringLiteral("Every change sent to QuickBooks is settled.") : QString());
+    const TQBUndecidedWrite* chosen = ChosenWrite();
+    if (!chosen) {
+        const int settled = row - static_cast<int>(writes_.size());
+        if (row >= 0 && settled < static_cast<int>(settled_.size()))
+            SetLiteralText(*aboutLabel_, Q(QBSettledWriteText(settled_[static_cast<std::size_t>(settled)])));
+        else
+            // Only what is listed is open: the writes QuickBooks has not
+            // answered yet are among them.
+            SetLiteralText(*aboutLabel_,
+                           writes_.empty() ? QStringLiteral("Every change sent to QuickBooks is settled.") : QString());
         candidateList_->setVisible(false);
         UpdateButtons();
         return;
     }
-    const TQBUndecidedWrite& write = writes_[static_cast<std::size_t>(row)];
+    const TQBUndecidedWrite& write = *chosen;
     SetLiteralText(*aboutLabel_, Q(QBUndecidedWriteText(write)));
     for (const TQBCandidate& candidate : write.Candidates)
         candidateList_->addItem(Q(QBCandidateText(candidate)));
@@ -142,20 +173,21 @@ void TUndecidedWritesForm::ShowChosenWrite() {
 }
 
 void TUndecidedWritesForm::UpdateButtons() {
-    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
-    const bool chosen = row >= 0 && row < static_cast<int>(writes_.size());
+    // Nothing to settle of one QuickBooks has not answered yet.
+    const TQBUndecidedWrite* chosen = ChosenWrite();
+    const bool settleable = chosen && !chosen->Open;
     // A write with candidates is in the books as one of them.
-    const bool candidatePicked =
-        chosen && (writes_[static_cast<std::size_t>(row)].Candidates.empty() || candidateList_->currentRow() >= 0);
+    const bool candidatePicked = settleable && (chosen->Candidates.empty() || candidateList_->currentRow() >= 0);
     inTheBooks_->setEnabled(candidatePicked);
-    sendAgain_->setEnabled(chosen);
+    sendAgain_->setEnabled(settleable);
 }
 
 void TUndecidedWritesForm::Settle(TQBSettleChoice choice) {
-    const int row = writeList_->currentItem() ? writeList_->indexOfTopLevelItem(writeList_->currentItem()) : -1;
-    if (row < 0 || row >= static_cast<int>(writes_.size()))
+    const TQBUndecidedWrite* chosen = ChosenWrite();
+    if (!chosen)
         return;
-    const TQBUndecidedWrite write = writes_[static_cast<std::size_t>(row)];
+    const int row = static_cast<int>(chosen - writes_.data());
+    const TQBUndecidedWrite write = *chosen;
     TQBSettleAnswer answer{choice, {}};
     if (choice == TQBSettleChoice::InTheBooks && !write.Candidates.empty()) {
         const int candidate = candidateList_->currentRow();
@@ -175,6 +207,12 @@ void TUndecidedWritesForm::Settle(TQBSettleChoice choice) {
         Fill();
         if (!writes_.empty())
             writeList_->setCurrentItem(writeList_->topLevelItem(std::min(row, static_cast<int>(writes_.size()) - 1)));
+    } catch (const EQBCandidateChanged& changed) {
+        // Shown again as it is now, for the user to choose again.
+        writes_[static_cast<std::size_t>(row)] = changed.Write();
+        SetLiteralText(*outcome_, what + " is not settled: " + Q(changed.Text()));
+        Fill();
+        writeList_->setCurrentItem(writeList_->topLevelItem(row));
     } catch (const std::exception& error) {
         // It stays, for another answer or later.
         SetLiteralText(*outcome_, what + " is not settled: " + Q(error.what()));

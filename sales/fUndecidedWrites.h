@@ -4,7 +4,10 @@
 // date and amount, when it was sent, why QuickBooks cannot tell), each
 // settled from here in the same visit: "It is in the books" (the document
 // chosen among those found, or the user's word when none was found) or "It
-// is not: send it again"; closing leaves the rest for later. The rules are
+// is not: send it again"; closing leaves the rest for later. Writes
+// QuickBooks has not answered yet are listed as such, and writes it settled
+// since nobody was there to hear it are listed with their number: neither
+// is settled here. The rules are
 // TQBUndecidedWrites' (sales/core/QBUndecidedWrites.h); the window fills
 // plain values.
 #include <QDialog>
@@ -25,7 +28,7 @@ class TUndecidedWritesForm : public QDialog {
     Q_OBJECT
 public:
     TUndecidedWritesForm(const TQBUndecidedWrites& rules, std::vector<TQBUndecidedWrite> writes,
-                         QWidget* parent = nullptr);
+                         std::vector<TQBSettledWrite> settled = {}, QWidget* parent = nullptr);
 
     QTreeWidget* WriteList() const { return writeList_; }
     QListWidget* CandidateList() const { return candidateList_; }
@@ -37,6 +40,8 @@ public:
     const std::vector<TQBUndecidedWrite>& Writes() const { return writes_; }
 
 private:
+    // The write of the chosen row; none for a settled one or no row.
+    const TQBUndecidedWrite* ChosenWrite() const;
     void Fill();
     void ShowChosenWrite();
     void UpdateButtons();
@@ -44,6 +49,8 @@ private:
 
     const TQBUndecidedWrites& rules_;
     std::vector<TQBUndecidedWrite> writes_;
+    // Listed after the writes.
+    std::vector<TQBSettledWrite> settled_;
     QTreeWidget* writeList_;
     QLabel* aboutLabel_;
     QListWidget* candidateList_;

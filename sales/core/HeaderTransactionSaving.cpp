@@ -256,29 +256,38 @@ void THeaderTransactionSaver::TakeEarlierAdd(TTransactionKind kind) {
         break;
     }
     const std::string target = QBMessageSetTarget(connectionString);
-    const TQBSettleAnswer answer = AskQBSettleQuestion(earlier.Write);
-    switch (answer.Choice) {
-    case TQBSettleChoice::InTheBooks: {
-        std::string made;
-        SettleQBSetInTheBooks(target, earlier.Write, answer.CandidateId, QBTransportSend(connectionString), &made,
-                              true);
-        if (made.empty())
-            throw EHeaderSaveRefused("The " + LowerCaseAscii(TransactionTypeText(kind)) +
-                                     " is in the books, as you say, so nothing was saved. Open it from the list of "
-                                     "transactions to change it.");
-        TakeAddedDocument(kind, made);
-        return;
+    TQBUndecidedWrite write = earlier.Write;
+    for (;;) {
+        const TQBSettleAnswer answer = AskQBSettleQuestion(write);
+        switch (answer.Choice) {
+        case TQBSettleChoice::InTheBooks: {
+            std::string made;
+            try {
+                SettleQBSetInTheBooks(target, write, answer.CandidateId, QBTransportSend(connectionString), &made,
+                                      true);
+            } catch (const EQBCandidateChanged& changed) {
+                // Taken only as it was shown: asked again, as it is now.
+                write = changed.Write();
+                continue;
+            }
+            if (made.empty())
+                throw EHeaderSaveRefused("The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                                         " is in the books, as you say, so nothing was saved. Open it from the list "
+                                         "of transactions to change it.");
+            TakeAddedDocument(kind, made);
+            return;
+        }
+        case TQBSettleChoice::SendAgain:
+            // This save is the one sent again, under the same id.
+            SettleQBSetNotInTheBooks(target, write, false, QBTransportSend(connectionString));
+            return;
+        case TQBSettleChoice::Later:
+            break;
+        }
+        throw EIBizQB(qb_codes::kEarlierWriteUndecided, "The " + LowerCaseAscii(TransactionTypeText(kind)) +
+                                                            " saved earlier may be in QuickBooks (" + write.Why +
+                                                            "), so nothing was saved. Save again to settle it.");
     }
-    case TQBSettleChoice::SendAgain:
-        // This save is the one sent again, under the same id.
-        SettleQBSetNotInTheBooks(target, earlier.Write, false, QBTransportSend(connectionString));
-        return;
-    case TQBSettleChoice::Later:
-        break;
-    }
-    throw EIBizQB(qb_codes::kEarlierWriteUndecided, "The " + LowerCaseAscii(TransactionTypeText(kind)) +
-                                                        " saved earlier may be in QuickBooks (" + earlier.Write.Why +
-                                                        "), so nothing was saved. Save again to settle it.");
 }
 
 void THeaderTransactionSaver::TakeAddedDocument(TTransactionKind kind, const std::string& answer) {

@@ -50,7 +50,8 @@ bool ReadNumber(const std::string& text, std::int64_t& value) {
 std::string CandidatesText(const std::vector<TQBCandidate>& candidates) {
     std::vector<std::string> packed;
     for (const TQBCandidate& c : candidates)
-        packed.push_back(PackJournalFields({c.Id, c.RefNumber, c.TxnDate, c.Amount, c.Memo, c.TimeCreated, c.Name}));
+        packed.push_back(
+            PackJournalFields({c.Id, c.RefNumber, c.TxnDate, c.Amount, c.Memo, c.TimeCreated, c.Name, c.EditSequence}));
     return PackJournalFields(packed);
 }
 
@@ -60,11 +61,30 @@ bool ReadCandidates(const std::string& text, std::vector<TQBCandidate>& candidat
         return false;
     for (const std::string& one : packed) {
         std::vector<std::string> v;
-        if (!UnpackJournalFields(one, v) || v.size() != 7)
+        // A candidate written before its edit sequence was kept has 7.
+        if (!UnpackJournalFields(one, v) || (v.size() != 7 && v.size() != 8))
             return false;
-        candidates.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
+        v.resize(8);
+        candidates.push_back({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]});
     }
     return true;
+}
+
+// A line of the unseen file: its form, then the settled set's fields.
+constexpr std::string_view kUnseenForm = "u1";
+
+std::string UnseenLine(const TSettledMessageSet& settled) {
+    return PackJournalFields({std::string(kUnseenForm), settled.Id, settled.Target, settled.What, settled.Customer,
+                              settled.SentAt, settled.SettledAt, CandidatesText({settled.Document}), settled.Refusal});
+}
+
+std::optional<TSettledMessageSet> ParseUnseen(const std::string& line) {
+    std::vector<std::string> v;
+    std::vector<TQBCandidate> document;
+    if (!UnpackJournalFields(line, v) || v.size() != 9 || v[0] != kUnseenForm || !ReadCandidates(v[7], document) ||
+        document.size() != 1)
+        return std::nullopt;
+    return TSettledMessageSet{v[1], v[2], v[3], v[4], v[5], v[6], document.front(), v[8]};
 }
 
 // The line's own check: a damaged field that still decodes is found too.
@@ -293,6 +313,44 @@ std::string TMessageSetJournal::LogFile() const {
 std::string TMessageSetJournal::SetAsideFile() const {
     const std::size_t dot = file_.rfind(".journal");
     return (dot == std::string::npos ? file_ : file_.substr(0, dot)) + ".set-aside";
+}
+
+std::string TMessageSetJournal::UnseenFile() const {
+    const std::size_t dot = file_.rfind(".journal");
+    return (dot == std::string::npos ? file_ : file_.substr(0, dot)) + ".unseen";
+}
+
+void TMessageSetJournal::PutUnseen(const TSettledMessageSet& settled) {
+    const TJournalLock lock(file_, kWhat);
+    std::vector<std::string> lines = ReadJournalLines(UnseenFile(), kWhat);
+    std::erase_if(lines, [&](const std::string& line) {
+        const std::optional<TSettledMessageSet> one = ParseUnseen(line);
+        return one && one->Target == settled.Target && one->Id == settled.Id;
+    });
+    lines.push_back(UnseenLine(settled));
+    if (lines.size() > kLogLines)
+        lines.erase(lines.begin(), lines.end() - kLogLines);
+    WriteJournalLines(UnseenFile(), lines, kWhat);
+}
+
+std::vector<TSettledMessageSet> TMessageSetJournal::Unseen(const std::string& target) const {
+    std::vector<TSettledMessageSet> unseen;
+    for (const std::string& line : ReadJournalLines(UnseenFile(), kWhat))
+        if (std::optional<TSettledMessageSet> one = ParseUnseen(line); one && one->Target == target)
+            unseen.push_back(std::move(*one));
+    return unseen;
+}
+
+void TMessageSetJournal::MarkSeen(const std::string& target, const std::vector<std::string>& ids) {
+    const TJournalLock lock(file_, kWhat);
+    std::vector<std::string> lines = ReadJournalLines(UnseenFile(), kWhat);
+    const std::size_t before = lines.size();
+    std::erase_if(lines, [&](const std::string& line) {
+        const std::optional<TSettledMessageSet> one = ParseUnseen(line);
+        return one && one->Target == target && std::find(ids.begin(), ids.end(), one->Id) != ids.end();
+    });
+    if (lines.size() != before)
+        WriteJournalLines(UnseenFile(), lines, kWhat);
 }
 
 TMessageSetJournal::TContents TMessageSetJournal::Read() const {

@@ -29,6 +29,11 @@
 // goes, as it was, to message-sets.set-aside. Every change of the three
 // files holds the journal's lock (TJournalLock, JournalFile.h), so desks
 // and tools sharing the profile never write over each other's entries.
+//
+// A set the package settled while its caller was not there to hear it (an
+// open set answered at a later start, in the settle window, or before
+// another write) is also kept in message-sets.unseen until the user has
+// seen it, after a restart too.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -86,6 +91,23 @@ struct TJournalledMessageSet {
     std::int64_t SettledAt = 0;
 };
 
+// A set the package settled for nobody: what the user is told of it.
+struct TSettledMessageSet {
+    std::string Id;
+    std::string Target;
+    // "invoice", "payment", ...
+    std::string What;
+    std::string Customer;
+    // Local times it was sent and settled, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    std::string SettledAt;
+    // The document its answer named (an empty Id when it named none).
+    TQBCandidate Document;
+    // Its answer refused it (the package's code and words): it is not in
+    // the books.
+    std::string Refusal;
+};
+
 class TMessageSetJournal {
 public:
     // Answered sets kept: the oldest claimed ones leave first; unclaimed
@@ -130,9 +152,17 @@ public:
     // to the set-aside file, and its outcome to the log.
     void SettleSetAside(const std::string& line, const std::string& outcome);
 
+    // Sets the package settled for nobody, not yet seen by the user: kept
+    // (the newest 1,000) until MarkSeen. A line that cannot be read stays in
+    // the file and is not listed.
+    void PutUnseen(const TSettledMessageSet& settled);
+    std::vector<TSettledMessageSet> Unseen(const std::string& target) const;
+    void MarkSeen(const std::string& target, const std::vector<std::string>& ids);
+
     // The log of settled entries and the file of settled unreadable lines.
     std::string LogFile() const;
     std::string SetAsideFile() const;
+    std::string UnseenFile() const;
 
 private:
     struct TContents;

@@ -23,12 +23,37 @@ std::string QBUndecidedWriteText(const TQBUndecidedWrite& write) {
     text += " was sent to QuickBooks";
     if (!write.SentAt.empty())
         text += " at " + write.SentAt;
+    if (write.Open)
+        return text + ", and " + kQBNotAnsweredYet +
+               ": it may have been saved. It is asked about again once QuickBooks can be reached; until then "
+               "nothing that could be confused with it is sent.";
     text += ", and QuickBooks cannot tell whether it is in the books: " + write.Why + ".";
+    if (!write.Note.empty())
+        text = write.Note + " " + text;
     if (write.Candidates.empty())
         text += " Nothing like it was found.";
     else
         text += write.Candidates.size() == 1 ? " This one was found:" : " Choose the one it is:";
     return text;
+}
+
+std::string QBSettledWriteText(const TQBSettledWrite& settled) {
+    std::string text = "The " + settled.What + (settled.Number.empty() ? std::string() : " No. " + settled.Number);
+    if (!settled.Customer.empty())
+        text += " for " + settled.Customer;
+    if (!settled.Date.empty())
+        text += " dated " + settled.Date;
+    if (!settled.Amount.empty())
+        text += " of " + settled.Amount;
+    text += ", sent to QuickBooks";
+    if (!settled.SentAt.empty())
+        text += " at " + settled.SentAt;
+    if (!settled.Refusal.empty())
+        return text + " without an answer then, is not in the books: QuickBooks refused it (" + settled.Refusal + ").";
+    text += " without an answer then, is in the books: QuickBooks answered it";
+    if (!settled.SettledAt.empty())
+        text += " at " + settled.SettledAt;
+    return text + ".";
 }
 
 std::string QBCandidateText(const TQBCandidate& candidate) {

@@ -24,6 +24,9 @@ inline constexpr const char* kQBSettleInTheBooks = "It is in the books";
 inline constexpr const char* kQBSettleSendAgain = "It is not: send it again";
 inline constexpr const char* kQBSettleLater = "Ask me later";
 
+// Why an open write is listed: it was sent, and its outcome is not known.
+inline constexpr const char* kQBNotAnsweredYet = "QuickBooks has not answered yet";
+
 // An undecided write as the user is told about it: plain values.
 struct TQBUndecidedWrite {
     // The message set's id; for a journal line that cannot be read, the
@@ -48,7 +51,37 @@ struct TQBUndecidedWrite {
     std::vector<TQBCandidate> Candidates;
     // The request is kept, so it can be sent again from here.
     bool CanSendAgain = false;
+    // Sent, and the package could not be asked what became of it (Why is
+    // kQBNotAnsweredYet): listed, not for the user to settle; it is asked
+    // about again later.
+    bool Open = false;
+    // Told first when it is asked about again: a candidate changed since it
+    // was shown.
+    std::string Note;
 };
+
+// A write the package settled after it was sent without an answer, while
+// nobody who sent it was there to hear it: what the user is told of it,
+// once (QBUndecidedWrites.h).
+struct TQBSettledWrite {
+    std::string Id;
+    std::string What;
+    std::string Customer;
+    std::string Date;
+    std::string Amount;
+    // The document's number; empty when its answer named none.
+    std::string Number;
+    // Local times it was sent and settled, "yyyy-mm-dd hh:mm".
+    std::string SentAt;
+    std::string SettledAt;
+    // QuickBooks refused it (its code and words): it is not in the books.
+    std::string Refusal;
+};
+
+// "The invoice No. 12007 for …, sent to QuickBooks at … without an answer,
+// is in the books: QuickBooks answered it at …." (or "is not in the books:
+// QuickBooks refused it (…).")
+std::string QBSettledWriteText(const TQBSettledWrite& settled);
 
 enum class TQBSettleChoice { InTheBooks, SendAgain, Later };
 
@@ -65,7 +98,8 @@ using TQBSettleQuestion = std::function<TQBSettleAnswer(const TQBUndecidedWrite&
 // write is held back.
 void SetQBSettleQuestion(TQBSettleQuestion question);
 // Called (on any thread) when a write became undecided while no question
-// was asked about it: the desk asks the user soon after.
+// was asked about it, or the package settled one for nobody to hear (kept
+// unseen, MessageSetJournal.h): the desk asks, or tells, the user soon after.
 void SetQBUndecidedNotice(std::function<void()> notice);
 
 // What the write is with its indefinite article: "an invoice", "a sales

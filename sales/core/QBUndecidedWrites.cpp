@@ -5,7 +5,9 @@
 #include <map>
 
 #include "platform/SysUtils.h"
+#include "sales/core/MessageSetJournal.h"
 #include "sales/core/QBEnvelope.h"
+#include "sales/core/QBStatusCodes.h"
 #include "sales/core/QBWriteLookup.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "sales/core/ibqTransport.h"
@@ -52,7 +54,27 @@ std::vector<TQBUndecidedWrite> TQBUndecidedWrites::Ask() const {
     return writes;
 }
 
+std::vector<TQBSettledWrite> TQBUndecidedWrites::Settled() const {
+    std::vector<TQBSettledWrite> settled;
+    for (const TSettledMessageSet& set :
+         TMessageSetJournal().Unseen(MessageSetTargetDigest(QBMessageSetTarget(connectionString_))))
+        settled.push_back({set.Id, set.What, set.Customer, set.Document.TxnDate, set.Document.Amount,
+                           set.Document.RefNumber, set.SentAt, set.SettledAt, set.Refusal});
+    return settled;
+}
+
+void TQBUndecidedWrites::MarkSeen(const std::vector<TQBSettledWrite>& seen) const {
+    std::vector<std::string> ids;
+    for (const TQBSettledWrite& write : seen)
+        ids.push_back(write.Id);
+    TMessageSetJournal().MarkSeen(MessageSetTargetDigest(QBMessageSetTarget(connectionString_)), ids);
+}
+
 std::string TQBUndecidedWrites::Settle(const TQBUndecidedWrite& write, const TQBSettleAnswer& answer) const {
+    if (write.Open && answer.Choice != TQBSettleChoice::Later)
+        throw EIBizQB(qb_codes::kEarlierWriteUndecided, std::string(kQBNotAnsweredYet) +
+                                                            " about it: it is asked about again once QuickBooks can "
+                                                            "be reached.");
     const std::string target = QBMessageSetTarget(connectionString_);
     switch (answer.Choice) {
     case TQBSettleChoice::InTheBooks: {

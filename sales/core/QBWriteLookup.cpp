@@ -169,6 +169,7 @@ TQBCandidate CandidateOf(const TQBWriteKey& key, const pugi::xml_node& ret) {
     TQBCandidate candidate;
     candidate.Id = IdOf(key, ret);
     candidate.TimeCreated = Child(ret, "TimeCreated");
+    candidate.EditSequence = Child(ret, "EditSequence");
     if (key.Request == "CustomerAddRq") {
         candidate.Name = Child(ret, "FullName");
         return candidate;
@@ -327,6 +328,19 @@ std::string QBAddAnswerFrom(const std::string& request, const pugi::xml_node& re
     return "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><" + QBResponseName(request) +
            " statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"Status OK\">" + text.str() + "</" +
            QBResponseName(request) + "></QBXMLMsgsRs></QBXML>";
+}
+
+TQBCandidate QBCandidateOfAnswer(const std::string& addRequestName, const std::string& answer) {
+    pugi::xml_document document;
+    if (!document.load_buffer(answer.data(), answer.size()))
+        return {};
+    TQBWriteKey key;
+    key.Request = addRequestName;
+    for (const pugi::xml_node& rs : QBXMLMessages(document).children(QBResponseName(addRequestName).c_str()))
+        for (const pugi::xml_node& ret : rs.children())
+            if (ret.type() == pugi::node_element)
+                return CandidateOf(key, ret);
+    return {};
 }
 
 TQBWriteKey QBWriteKeyOf(const std::string& request) {

@@ -137,6 +137,10 @@ struct TQBCandidate {
     std::string Memo;
     std::string TimeCreated;
     std::string Name;
+    // The package's edit sequence when it was read: another desk's change
+    // since moves it on. (Defaulted: a candidate named without it is
+    // compared by what the user read.)
+    std::string EditSequence = {};
 };
 
 struct TQBLookup {
@@ -151,6 +155,10 @@ struct TQBLookup {
 // EIBizQB). Transport errors, and a package too busy to answer (3011), reach
 // the caller; a refused query is Unknown.
 TQBLookup LookUpQBWrite(const TQBWriteKey& key, const TQBQuerySend& send);
+
+// The object an add's answer names, in the user's words (an empty Id when
+// it names none).
+TQBCandidate QBCandidateOfAnswer(const std::string& addRequestName, const std::string& answer);
 
 // The add's answer made of the object a query found (its Ret element).
 std::string QBAddAnswerFrom(const std::string& addRequestName, const pugi::xml_node& ret);

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -326,7 +327,19 @@ std::string HeldBack(const TQBUndecidedWrite& write) {
            write.Why + "), so nothing was sent. Settle it first: is it in the books?";
 }
 
-std::string MadeTheAnswerOf(const TJournalledMessageSet& set, const std::string& candidateId, const TQBSend& send) {
+// Whether the candidate read now is no longer the one shown: its edit
+// sequence moved on, or (one shown without it) what the user read differs.
+bool ChangedSince(const TQBCandidate& shown, const TQBCandidate& now) {
+    if (!shown.EditSequence.empty() && !now.EditSequence.empty())
+        return shown.EditSequence != now.EditSequence;
+    return shown.RefNumber != now.RefNumber || shown.TxnDate != now.TxnDate || shown.Amount != now.Amount ||
+           shown.Memo != now.Memo || shown.Name != now.Name;
+}
+
+// The chosen candidate read back, taken only as it was shown: one changed
+// since is shown again, as it is now, and nothing is settled.
+std::string MadeTheAnswerOf(TMessageSetJournal& journal, const TJournalledMessageSet& set,
+                            const TQBUndecidedWrite& shown, const std::string& candidateId, const TQBSend& send) {
     if (candidateId.empty())
         return {};
     const TQBLookup read = ReadQBCandidate(set.Key, candidateId, send);
@@ -334,18 +347,59 @@ std::string MadeTheAnswerOf(const TJournalledMessageSet& set, const std::string&
         throw EIBizQB(qb_codes::kEarlierWriteUndecided,
                       "The " + QBWriteWhat(set.Key) + " chosen cannot be read from QuickBooks" +
                           (read.Why.empty() ? std::string(".") : " (" + read.Why + ").") + " Nothing was settled.");
-    return read.Answer;
+    const auto was = std::find_if(shown.Candidates.begin(), shown.Candidates.end(),
+                                  [&](const TQBCandidate& c) { return c.Id == candidateId; });
+    if (was == shown.Candidates.end() || read.Candidates.empty() || !ChangedSince(*was, read.Candidates.front()))
+        return read.Answer;
+    TJournalledMessageSet asked = set;
+    for (TQBCandidate& candidate : asked.Candidates)
+        if (candidate.Id == candidateId)
+            candidate = read.Candidates.front();
+    if (std::none_of(asked.Candidates.begin(), asked.Candidates.end(),
+                     [&](const TQBCandidate& c) { return c.Id == candidateId; }))
+        asked.Candidates.push_back(read.Candidates.front());
+    asked.Undecided = true;
+    journal.Put(asked);
+    TQBUndecidedWrite again = PlainOf(asked);
+    const std::string name =
+        "The " + QBWriteWhat(set.Key) + (was->RefNumber.empty() ? std::string() : " No. " + was->RefNumber);
+    again.Note = name + " changed in QuickBooks after you were asked; it is shown as it is now.";
+    throw EQBCandidateChanged(name + " changed in QuickBooks after you were asked, so it was not taken: say again "
+                                     "what became of the change, with what it holds now.",
+                              std::move(again));
 }
 
 std::string SettleInTheBooks(TMessageSetJournal& journal, const TJournalledMessageSet& set,
-                             const std::string& candidateId, const TQBSend& send, std::string* answer, bool claimed) {
-    const std::string made = MadeTheAnswerOf(set, candidateId, send);
+                             const TQBUndecidedWrite& shown, const std::string& candidateId, const TQBSend& send,
+                             std::string* answer, bool claimed) {
+    const std::string made = MadeTheAnswerOf(journal, set, shown, candidateId, send);
     const std::string outcome = candidateId.empty() ? std::string("in the books, as the user says")
                                                     : "in the books, as the user says: " + candidateId;
     Settle(journal, set, made, outcome, claimed, true);
     if (answer)
         *answer = made;
     return outcome;
+}
+
+// The package settled the set while nobody who sent it is there to hear it:
+// the user is told which document it is, once. Kept before the set leaves,
+// so nothing is lost when it cannot be kept.
+void KeepUnseen(TMessageSetJournal& journal, const TJournalledMessageSet& set, const std::string& answer) {
+    TSettledMessageSet settled;
+    settled.Id = set.Id;
+    settled.Target = set.Target;
+    settled.What = QBWriteWhat(set.Key);
+    settled.Document = QBCandidateOfAnswer(set.RequestName, answer);
+    settled.Customer = !settled.Document.Name.empty() ? settled.Document.Name : set.CustomerName;
+    settled.SentAt = set.SentAt;
+    settled.SettledAt = MessageSetTimeNow();
+    pugi::xml_document document;
+    if (document.load_buffer(answer.data(), answer.size()))
+        for (const pugi::xml_node& rs : QBXMLMessages(document).children(QBResponseName(set.RequestName).c_str()))
+            if (std::string(rs.attribute("statusSeverity").value()) == "Error")
+                settled.Refusal =
+                    std::string(rs.attribute("statusCode").value()) + ": " + rs.attribute("statusMessage").value();
+    journal.PutUnseen(settled);
 }
 
 // Runs body while the user answers this thread's question.
@@ -411,41 +465,51 @@ void TRecovery::SettleUnreadableLines() {
 }
 
 bool TRecovery::AskAbout(const TJournalledMessageSet& set, bool same) {
-    const TQBUndecidedWrite write = PlainOf(set);
-    const TQBSettleAnswer answer = AskQBSettleQuestion(write);
-    switch (answer.Choice) {
-    case TQBSettleChoice::InTheBooks: {
-        std::string made;
-        WhileSettling([&] { return SettleInTheBooks(journal_, set, answer.CandidateId, send_, &made, same); });
-        if (same) {
-            if (!SameRequest(set))
-                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
-                              "The earlier save is in QuickBooks, so nothing more was sent. Save again to change it.");
-            if (made.empty())
-                throw EIBizQB(qb_codes::kEarlierWriteUndecided,
-                              "It is in the books, as you say, so nothing was sent. Open it from the list of "
-                              "transactions to see it.");
-            answer_ = made;
-            return true;
-        }
-        return false;
-    }
-    case TQBSettleChoice::SendAgain:
-        if (same) {
-            // This write is the one sent again.
-            TJournalledMessageSet absent = set;
-            absent.UserSaysAbsent = true;
-            absent.Undecided = false;
-            journal_.Put(absent);
-            retry_ = absent;
+    TQBUndecidedWrite write = PlainOf(set);
+    for (;;) {
+        const TQBSettleAnswer answer = AskQBSettleQuestion(write);
+        switch (answer.Choice) {
+        case TQBSettleChoice::InTheBooks: {
+            std::string made;
+            try {
+                WhileSettling(
+                    [&] { return SettleInTheBooks(journal_, set, write, answer.CandidateId, send_, &made, same); });
+            } catch (const EQBCandidateChanged& changed) {
+                // Put to the user again, as it is now.
+                write = changed.Write();
+                continue;
+            }
+            if (same) {
+                if (!SameRequest(set))
+                    throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                                  "The earlier save is in QuickBooks, so nothing more was sent. Save again to change "
+                                  "it.");
+                if (made.empty())
+                    throw EIBizQB(qb_codes::kEarlierWriteUndecided,
+                                  "It is in the books, as you say, so nothing was sent. Open it from the list of "
+                                  "transactions to see it.");
+                answer_ = made;
+                return true;
+            }
             return false;
         }
-        WhileSettling([&] { return SettleQBSetNotInTheBooks(target_, write, true, send_); });
-        return false;
-    case TQBSettleChoice::Later:
-        break;
+        case TQBSettleChoice::SendAgain:
+            if (same) {
+                // This write is the one sent again.
+                TJournalledMessageSet absent = set;
+                absent.UserSaysAbsent = true;
+                absent.Undecided = false;
+                journal_.Put(absent);
+                retry_ = absent;
+                return false;
+            }
+            WhileSettling([&] { return SettleQBSetNotInTheBooks(target_, write, true, send_); });
+            return false;
+        case TQBSettleChoice::Later:
+            break;
+        }
+        throw EIBizQB(qb_codes::kEarlierWriteUndecided, HeldBack(write));
     }
-    throw EIBizQB(qb_codes::kEarlierWriteUndecided, HeldBack(write));
 }
 
 bool TRecovery::AskAboutSameSale(TJournalledMessageSet& set) {
@@ -562,7 +626,11 @@ std::string TRecovery::Exchange() {
             resolution = NotThere(open);
         switch (resolution.Outcome) {
         case TOutcome::Answered:
+            if (!same)
+                KeepUnseen(journal_, open, resolution.Answer);
             Settle(journal_, open, resolution.Answer, "in the books: QuickBooks answered it", same);
+            if (!same)
+                NoticeUndecided();
             if (same) {
                 if (!SameRequest(open))
                     throw EIBizQB(qb_codes::kEarlierWriteUndecided,
@@ -727,6 +795,9 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
 
 } // namespace
 
+EQBCandidateChanged::EQBCandidateChanged(const std::string& text, TQBUndecidedWrite write)
+    : EIBizQB(qb_codes::kEarlierWriteUndecided, text), write_(std::move(write)) {}
+
 TQBMessageSetIdScope::TQBMessageSetIdScope(std::string id) : outer_(std::move(ChosenMessageSetID())) {
     ChosenMessageSetID() = std::move(id);
 }
@@ -786,7 +857,7 @@ std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedW
     const std::optional<TJournalledMessageSet> set = journal.Find(MessageSetTargetDigest(target), write.Id);
     if (!set || set->Answered)
         return {};
-    return SettleInTheBooks(journal, *set, candidateId, send, answer, claim);
+    return SettleInTheBooks(journal, *set, write, candidateId, send, answer, claim);
 }
 
 std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecidedWrite& write, bool sendAgain,
@@ -832,6 +903,7 @@ std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, c
         const TResolution resolution = Resolve(open, send);
         switch (resolution.Outcome) {
         case TOutcome::Answered:
+            KeepUnseen(journal, open, resolution.Answer);
             Settle(journal, open, resolution.Answer, "in the books: QuickBooks answered it");
             break;
         case TOutcome::Absent:
@@ -840,8 +912,16 @@ std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, c
         case TOutcome::Undecided:
             undecided.push_back(PlainOf(MarkUndecided(journal, open, resolution)));
             break;
-        case TOutcome::Unreachable:
+        case TOutcome::Unreachable: {
+            // Listed as it is: the user is never told all is settled while
+            // it is not.
+            TQBUndecidedWrite write = PlainOf(open);
+            write.Open = true;
+            write.Why = kQBNotAnsweredYet;
+            write.Candidates.clear();
+            undecided.push_back(std::move(write));
             break;
+        }
         }
     }
     return undecided;

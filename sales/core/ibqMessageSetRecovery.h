@@ -33,6 +33,7 @@
 #include <string>
 
 #include "sales/core/QBSettleQuestion.h"
+#include "sales/core/ibqErrors.h"
 
 namespace torvane {
 
@@ -81,6 +82,20 @@ bool OpenMessageSet(const std::string& target, const std::string& id);
 // and SendAgain return the write's answer in answer when there is one.
 // claim: the caller that chose the set's id takes the answer (the editor's
 // save); otherwise the set stays answered for that caller to ask.
+// The candidate the user chose is no longer as the question showed it
+// (another desk changed it since): nothing was settled, and Write() is the
+// write again, with what the candidate holds now, to be put to the user.
+class EQBCandidateChanged : public EIBizQB {
+public:
+    EQBCandidateChanged(const std::string& text, TQBUndecidedWrite write);
+    const TQBUndecidedWrite& Write() const { return write_; }
+
+private:
+    TQBUndecidedWrite write_;
+};
+
+// A candidate is taken only as it was shown (write.Candidates): one that
+// changed since raises EQBCandidateChanged.
 std::string SettleQBSetInTheBooks(const std::string& target, const TQBUndecidedWrite& write,
                                   const std::string& candidateId, const TQBSend& send, std::string* answer = nullptr,
                                   bool claim = false);
@@ -89,8 +104,11 @@ std::string SettleQBSetNotInTheBooks(const std::string& target, const TQBUndecid
 
 // Every open set of target asked about again (the package settles what it
 // can), then what is left for the user: the undecided sets and the journal's
-// unreadable lines. Sets the package cannot be asked about now stay open
-// and are not listed.
+// unreadable lines, and the sets the package cannot be asked about now,
+// which stay open (listed Open, kQBNotAnsweredYet). An open set the package
+// answers now is settled and kept unseen for the user
+// (TMessageSetJournal::Unseen), and so is one a later write's question
+// settles.
 std::vector<TQBUndecidedWrite> UndecidedMessageSets(const std::string& target, const TQBSend& send);
 
 // Asks the registered question (Later when none, or while one is answered).

@@ -205,6 +205,35 @@ protected:
         return columns;
     }
 
+    // Another desk changes the invoice's memo.
+    void ChangedElsewhere(const std::string& txnId, const std::string& memo) {
+        const auto company = books::OpenCompanyFile(companyFile_);
+        const std::string read = local_->Package().Process(
+            *company, QBXMLRequestText("3.0", "<InvoiceQueryRq><TxnID>" + txnId + "</TxnID></InvoiceQueryRq>"),
+            "user:Other");
+        pugi::xml_document document;
+        document.load_string(read.c_str());
+        const std::string editSequence = document.select_node("//InvoiceRet/EditSequence").node().text().get();
+        const std::string answer = local_->Package().Process(
+            *company,
+            QBXMLRequestText("3.0", "<InvoiceModRq><InvoiceMod><TxnID>" + txnId + "</TxnID><EditSequence>" +
+                                        editSequence + "</EditSequence><Memo>" + memo +
+                                        "</Memo></InvoiceMod></InvoiceModRq>"),
+            "user:Other");
+        ASSERT_NE(answer.find("statusCode=\"0\""), std::string::npos) << answer;
+    }
+
+    // The invoice's number in the company file.
+    std::string RefNumberOf(const std::string& txnId) {
+        const auto company = books::OpenCompanyFile(companyFile_);
+        const std::string read = local_->Package().Process(
+            *company, QBXMLRequestText("3.0", "<InvoiceQueryRq><TxnID>" + txnId + "</TxnID></InvoiceQueryRq>"),
+            "user:Other");
+        pugi::xml_document document;
+        document.load_string(read.c_str());
+        return document.select_node("//InvoiceRet/RefNumber").node().text().get();
+    }
+
     std::shared_ptr<TDroppingLine> line_;
     TQBConnection connection_;
     std::string customerId_;
@@ -492,6 +521,134 @@ TEST_F(BooksUndecidedWrites, AnUndecidedAddHoldsBackOnlyTheCustomersAddsUntilThe
     values_.Memo = "Van C, changed";
     EXPECT_NO_THROW(first->Save(TTransactionKind::Invoice, values_, OneLine(1000)));
     EXPECT_EQ(InvoiceMemos(), (std::multiset<std::string>{"Van C", "Van C, changed", "Van D"}));
+}
+
+// The user is asked whether the editor's earlier add is in the books as the
+// one invoice found by its content, another desk's; that desk changes its
+// memo after the question was put. It is never taken as it was shown: the
+// user is asked again with the memo it holds now, and the answer then is
+// what happens (not the other desk's: its memo stays; the user's after all:
+// the save changes it as it is now).
+TEST_F(BooksUndecidedWrites, ACandidateChangedAfterTheQuestionIsAskedAgainAsItIsNow) {
+    const struct {
+        const char* Case;
+        TQBSettleChoice Second;
+    } cases[] = {
+        {"not the editor's", TQBSettleChoice::SendAgain},
+        {"the editor's after all", TQBSettleChoice::InTheBooks},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string customer = "Walk-in " + std::to_string(++round);
+        values_.CustomerId = NewCustomer(customer);
+        values_.Memo = "Labor, one hour";
+        auto editor = NewSaver();
+        line_->Drop("<InvoiceAddRq>");
+        line_->Drop(kQBOldMessageSetID);
+        EXPECT_THROW(editor->Save(TTransactionKind::Invoice, values_, OneLine(1000)), EIBizQB);
+        // Another desk makes the very same invoice.
+        const TempFolder deskB;
+        std::string other;
+        {
+            const TDeskHome home(deskB.Path());
+            other = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(1000)).TxnId;
+        }
+
+        std::vector<TQBUndecidedWrite> asked;
+        SetQBSettleQuestion([&](const TQBUndecidedWrite& write) -> TQBSettleAnswer {
+            asked.push_back(write);
+            if (asked.size() == 1) {
+                // Changed while the user reads the question.
+                ChangedElsewhere(other, "Desk B: customer waits");
+                return {TQBSettleChoice::InTheBooks, write.Candidates.at(0).Id};
+            }
+            return {c.Second, c.Second == TQBSettleChoice::InTheBooks ? write.Candidates.at(0).Id : ""};
+        });
+        THeaderDocumentValues changed = values_;
+        changed.Memo = "Labor, one hour (desk A)";
+        const TTransactionDocument saved = editor->Save(TTransactionKind::Invoice, changed, OneLine(1000));
+        SetQBSettleQuestion({});
+        ASSERT_EQ(asked.size(), 2u) << "taken as it was shown";
+        ASSERT_EQ(asked[0].Candidates.size(), 1u);
+        EXPECT_EQ(asked[0].Candidates[0].Memo, "Labor, one hour");
+        ASSERT_EQ(asked[1].Candidates.size(), 1u);
+        EXPECT_EQ(asked[1].Candidates[0].Id, other);
+        EXPECT_EQ(asked[1].Candidates[0].Memo, "Desk B: customer waits") << "shown as it is now";
+        EXPECT_NE(QBUndecidedWriteText(asked[1]).find("changed in QuickBooks after you were asked"), std::string::npos)
+            << QBUndecidedWriteText(asked[1]);
+        if (c.Second == TQBSettleChoice::SendAgain) {
+            EXPECT_NE(saved.TxnId, other);
+            EXPECT_EQ(Invoices(customer),
+                      (std::map<std::string, std::string>{{other, "Desk B: customer waits"},
+                                                          {saved.TxnId, "Labor, one hour (desk A)"}}));
+        } else {
+            EXPECT_EQ(saved.TxnId, other);
+            EXPECT_EQ(Invoices(customer), (std::map<std::string, std::string>{{other, "Labor, one hour (desk A)"}}));
+        }
+    }
+}
+
+// An editor's add ran, but its answer and the question about it were lost:
+// the user read that it may have been saved. While QuickBooks stays silent
+// the desk lists it as not answered yet, for nobody to settle; once
+// QuickBooks answers (the desk asks, or another save for the customer
+// learns it), the desk tells which invoice it is by its number, after a
+// restart too, until the user has seen it.
+TEST_F(BooksUndecidedWrites, AnAddQuickBooksAnswersLaterIsListedOpenThenToldByItsNumberUntilSeen) {
+    const struct {
+        const char* Case;
+        bool AnotherSave;
+    } cases[] = {{"the desk asks", false}, {"another save learns it", true}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const std::string customer = "Fleet " + std::to_string(++round);
+        values_.CustomerId = NewCustomer(customer);
+        values_.Memo = "Van L";
+        local_->Package().LoseAnswers("InvoiceAddRq");
+        line_->Drop(kQBOldMessageSetID);
+        try {
+            NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(1000));
+            ADD_FAILURE() << "reported done";
+        } catch (const EIBizQB& error) {
+            EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+        }
+        const TQBUndecidedWrites desk(LocalConnection());
+        line_->Drop(kQBOldMessageSetID);
+        const std::vector<TQBUndecidedWrite> listed = desk.Ask();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_TRUE(listed[0].Open);
+        EXPECT_EQ(listed[0].Why, kQBNotAnsweredYet);
+        EXPECT_EQ(listed[0].Customer, customer);
+        EXPECT_EQ(listed[0].Amount, "10.00");
+        EXPECT_FALSE(listed[0].SentAt.empty());
+        EXPECT_THROW(desk.Settle(listed[0], {TQBSettleChoice::InTheBooks, {}}), EIBizQB) << "not the user's to settle";
+        EXPECT_TRUE(desk.Settled().empty());
+
+        const std::map<std::string, std::string> ran = Invoices(customer);
+        ASSERT_EQ(ran.size(), 1u);
+        if (c.AnotherSave) {
+            THeaderDocumentValues other = values_;
+            other.Memo = "Van M";
+            NewSaver()->Save(TTransactionKind::Invoice, other, OneLine(2000));
+        } else {
+            EXPECT_TRUE(desk.Ask().empty());
+        }
+        // A new desk on the same home (a restart) is told too.
+        const std::vector<TQBSettledWrite> told = TQBUndecidedWrites(LocalConnection()).Settled();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].What, "invoice");
+        EXPECT_EQ(told[0].Customer, customer);
+        EXPECT_EQ(told[0].Amount, "10.00");
+        EXPECT_FALSE(told[0].Number.empty());
+        EXPECT_EQ(told[0].Number, RefNumberOf(ran.begin()->first));
+        EXPECT_NE(QBSettledWriteText(told[0]).find("The invoice No. " + told[0].Number + " for " + customer),
+                  std::string::npos)
+            << QBSettledWriteText(told[0]);
+        desk.MarkSeen(told);
+        EXPECT_TRUE(desk.Settled().empty()) << "told once";
+    }
 }
 
 // An editor's add whose answer another write learnt stays in the journal for

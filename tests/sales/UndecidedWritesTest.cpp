@@ -4,9 +4,11 @@
 // user's answer.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "sales/fUndecidedWrites.h"
 #include "tests/sales/SalesPackageFixture.h"
 #include "tests/sales/core/ScriptedPackage.h"
+#include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
@@ -59,7 +62,8 @@ protected:
     }
     static void Clear() {
         const TMessageSetJournal journal;
-        for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile()})
+        for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile(),
+                                        std::filesystem::path(journal.File()).replace_extension(".unseen").string()})
             std::filesystem::remove(file);
     }
     // An invoice add for the customer whose answer was lost and that two
@@ -216,6 +220,142 @@ TEST_F(UndecidedWritesTest, TheWindowListsEveryUndecidedWriteAndSettlesSeveralIn
     for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
         open += set.Answered ? 0 : 1;
     EXPECT_EQ(open, 1) << "the rest stays for later";
+}
+
+// The user chooses a candidate in the window, but another desk changed it
+// since the window showed it: it is not taken; the window shows it as it is
+// now, and the user's next choice takes it as shown.
+TEST_F(UndecidedWritesTest, TheWindowShowsACandidateChangedSinceItWasShownAgainBeforeTakingIt) {
+    LeaveUndecided();
+    scripted_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>", Invoices({"T-1", "T-2"})};
+    const TQBUndecidedWrites rules(AccountingSession().GetConnectionString());
+    TUndecidedWritesForm form(rules, rules.Ask());
+    ASSERT_EQ(form.WriteList()->topLevelItemCount(), 1);
+    ASSERT_EQ(form.CandidateList()->count(), 2);
+    form.CandidateList()->setCurrentRow(1);
+    std::string changed = Invoices({"T-2"});
+    changed.replace(changed.find("<Subtotal>"), 0, "<Memo>Desk B: customer waits</Memo>");
+    scripted_->script = {changed};
+    form.InTheBooksButton()->click();
+    EXPECT_TRUE(form.OutcomeLabel()->text().contains("changed in QuickBooks after you were asked"))
+        << form.OutcomeLabel()->text().toStdString();
+    ASSERT_EQ(form.WriteList()->topLevelItemCount(), 1) << "not taken";
+    ASSERT_EQ(form.CandidateList()->count(), 2);
+    EXPECT_TRUE(form.CandidateList()->item(1)->text().contains("Desk B: customer waits"))
+        << form.CandidateList()->item(1)->text().toStdString();
+    for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+        EXPECT_FALSE(set.Answered);
+
+    // Chosen again as it is now: taken.
+    form.CandidateList()->setCurrentRow(1);
+    scripted_->script = {changed};
+    form.InTheBooksButton()->click();
+    EXPECT_TRUE(form.OutcomeLabel()->text().contains("the invoice No. RT-2"))
+        << form.OutcomeLabel()->text().toStdString();
+    EXPECT_EQ(form.WriteList()->topLevelItemCount(), 0);
+}
+
+// An invoice add went unanswered and so did the question about it: its
+// editor said it may have been saved. While QuickBooks stays silent the desk
+// never says every change is settled: the window lists the write as not
+// answered yet. Once QuickBooks answered it (at a later start, or in the
+// window), the user is told which invoice it is, by its number, once.
+TEST_F(UndecidedWritesTest, TheDeskNeverSaysSettledWhileAWriteIsOpenAndTellsWhatQuickBooksSettledLater) {
+    const std::string customer = "<QBXML><QBXMLMsgsRs><CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\">"
+                                 "<CustomerRet><ListID>C-1</ListID><FullName>Harbor Fleet</FullName></CustomerRet>"
+                                 "</CustomerQueryRs></QBXMLMsgsRs></QBXML>";
+    const std::string kept = "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"0\"><InvoiceAddRs statusCode=\"0\" "
+                             "statusSeverity=\"Info\"><InvoiceRet><TxnID>T-7</TxnID><CustomerRef><ListID>C-1</ListID>"
+                             "<FullName>Harbor Fleet</FullName></CustomerRef><TxnDate>2031-05-06</TxnDate>"
+                             "<RefNumber>12007</RefNumber><Subtotal>12.50</Subtotal><SalesTaxTotal>0.61"
+                             "</SalesTaxTotal></InvoiceRet></InvoiceAddRs></QBXMLMsgsRs></QBXML>";
+    // What the window lists when it opens (its rows' texts), and what the
+    // desk's messages said.
+    std::vector<std::string> rows;
+    std::vector<std::string> shown;
+    SetTaskDialogHook([&](TTaskDialog& dialog) {
+        shown.push_back(dialog.Options().Content);
+        return mrOk;
+    });
+    int shots = 0;
+    const auto openWindow = [&] {
+        rows.clear();
+        QTimer::singleShot(0, [&] {
+            if (auto* form = qobject_cast<TUndecidedWritesForm*>(QApplication::activeModalWidget())) {
+                SaveWidgetShot(*form, "undecided-writes-" + std::to_string(++shots));
+                for (int i = 0; i < form->WriteList()->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem* row = form->WriteList()->topLevelItem(i);
+                    rows.push_back((row->text(0) + " | " + row->text(1) + " | " + row->text(3) + " | " + row->text(4) +
+                                    " | " + row->text(5))
+                                       .toStdString());
+                }
+                form->reject();
+            }
+        });
+        ShowUndecidedWrites();
+        // No window shown: its check goes now.
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char* Case;
+        bool Window;
+    } cases[] = {{"told at the next start", false}, {"listed by the window", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        scripted_->script = {Invoices({}), "", ""};
+        const std::string add = QBXMLRequestText(
+            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>C-1</ListID></CustomerRef><TxnDate>2031-05-06"
+                   "</TxnDate><InvoiceLineAdd><Amount>12.50</Amount></InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
+        try {
+            ExchangeQBXML(AccountingSession().GetConnectionString(), add);
+            ADD_FAILURE() << "reported done";
+        } catch (const EIBizQB& error) {
+            EXPECT_NE(std::string(error.what()).find("may have been saved"), std::string::npos) << error.what();
+        }
+
+        // QuickBooks is silent: the write is listed, never called settled.
+        shown.clear();
+        scripted_->script = {"", customer};
+        openWindow();
+        for (const std::string& text : shown)
+            EXPECT_EQ(text.find("is settled"), std::string::npos) << text;
+        ASSERT_EQ(rows.size(), 1u) << testing::PrintToString(shown);
+        EXPECT_EQ(rows[0].rfind("Invoice | Harbor Fleet | 12.50 | ", 0), 0u) << rows[0];
+        EXPECT_NE(rows[0].find("QuickBooks has not answered yet"), std::string::npos) << rows[0];
+        // The start's round asks nothing of the user about it.
+        shown.clear();
+        scripted_->script = {""};
+        AskAboutUndecidedWrites();
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+
+        // QuickBooks answered it meanwhile.
+        shown.clear();
+        scripted_->script = {kept};
+        if (c.Window) {
+            openWindow();
+            ASSERT_EQ(rows.size(), 1u) << testing::PrintToString(shown);
+            EXPECT_NE(rows[0].find("In the books as No. 12007"), std::string::npos) << rows[0];
+        } else {
+            // Learnt while nobody was there to hear it (a desk that ended).
+            EXPECT_TRUE(TQBUndecidedWrites(AccountingSession().GetConnectionString()).Ask().empty());
+            AskAboutUndecidedWrites();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find("The invoice No. 12007 for Harbor Fleet dated 2031-05-06 of 13.11"),
+                      std::string::npos)
+                << shown[0];
+        }
+        // Told once: then every change is settled, and said so.
+        shown.clear();
+        scripted_->script.clear();
+        AskAboutUndecidedWrites();
+        EXPECT_TRUE(shown.empty()) << testing::PrintToString(shown);
+        openWindow();
+        EXPECT_TRUE(rows.empty()) << testing::PrintToString(rows);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("Every change sent to QuickBooks is settled"), std::string::npos) << shown[0];
+    }
+    SetTaskDialogHook({});
 }
 
 // The same sale entered again: the question names each earlier one in the

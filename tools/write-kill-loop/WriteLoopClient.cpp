@@ -450,17 +450,26 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         askError = error.what();
     }
+    // One the package has not answered yet is not the user's to settle.
+    std::erase_if(undecided, [](const TQBUndecidedWrite& write) { return write.Open; });
     const std::string undecidedBefore = UndecidedJson(undecided);
     int settled = 0;
-    for (const TQBUndecidedWrite& write : undecided) {
-        try {
-            const TQBSettleAnswer answer = user.Settle(write);
-            if (answer.Choice == TQBSettleChoice::Later)
-                continue;
-            TQBUndecidedWrites(desk.ConnectionString()).Settle(write, answer);
-            ++settled;
-        } catch (const std::exception& error) {
-            askError += std::string(askError.empty() ? "" : "; ") + error.what();
+    for (TQBUndecidedWrite write : undecided) {
+        for (bool again = true; again;) {
+            again = false;
+            try {
+                const TQBSettleAnswer answer = user.Settle(write);
+                if (answer.Choice == TQBSettleChoice::Later)
+                    break;
+                TQBUndecidedWrites(desk.ConnectionString()).Settle(write, answer);
+                ++settled;
+            } catch (const EQBCandidateChanged& changed) {
+                // Asked again, as it is now.
+                write = changed.Write();
+                again = true;
+            } catch (const std::exception& error) {
+                askError += std::string(askError.empty() ? "" : "; ") + error.what();
+            }
         }
     }
     for (TSave& save : all)
@@ -472,6 +481,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         askError += std::string(askError.empty() ? "" : "; ") + error.what();
     }
+    std::erase_if(left, [](const TQBUndecidedWrite& write) { return write.Open; });
 
     std::string out = "{\"desk\":" + std::to_string(deskNumber) +
                       ",\"heldAfterKills\":" + std::to_string(heldAfterKills) + ",\"undecided\":" + undecidedBefore +
