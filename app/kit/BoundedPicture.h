@@ -27,7 +27,12 @@
 //   codes stand for more pixels than its frame holds.
 // - A decode that runs past MaxDecodeCpu of its thread's processor time
 //   (a busy machine stops none) is stopped at the decoder's next read, as
-//   is one whose stop is requested meanwhile.
+//   is one whose stop is requested meanwhile. The time counts from the
+//   header's first read: what is inflated to price a PNG counts, and is
+//   stopped the same way.
+// - A page's decodes together: at most MaxPageDecodes of them, and at most
+//   MaxPageDecodeCpu of processor time, each given at most MaxDecodeCpu of
+//   what is left; the pictures past that are not decoded.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -67,6 +72,12 @@ struct TPictureLimits {
     // small), but the largest PNGs, which are inflated whole: one past about
     // 130 million pixels is stopped.
     std::chrono::milliseconds MaxDecodeCpu{2000};
+    // The decodes of one page, and their processor time together. A post or
+    // page of ordinary pictures takes a small part of either (six camera
+    // photos and screenshots: about 70 ms); four pictures that each take
+    // MaxDecodeCpu spend the time.
+    int MaxPageDecodes = 256;
+    std::chrono::milliseconds MaxPageDecodeCpu{8000};
 };
 
 // Why a picture was not made.
@@ -82,6 +93,7 @@ enum class TPictureRefusal {
     TooLong,        // its decode ran past MaxDecodeCpu
     Stopped,        // a stop was requested
     File,           // a file that is no regular file of bounded size (a link, FIFO, device, folder)
+    PageSpent,      // the page's decodes reached MaxPageDecodes or spent MaxPageDecodeCpu
 };
 
 // Whether a file named with Suffix (no dot, any case) is of a format read
@@ -107,10 +119,19 @@ std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, c
 
 // The room of one page's pictures: what the decoded ones keep (at most
 // MaxPageBytes) and what the decodes on their way hold beside them (at most
-// MaxDecodingBytes). Shared by the page's workers.
+// MaxDecodingBytes); and the page's decodes, by count and processor time.
+// Shared by the page's workers.
 class TPictureBudget {
 public:
     explicit TPictureBudget(const TPictureLimits& limits);
+
+    // A decode of the page begins: the processor time it may take (at most
+    // MaxDecodeCpu of what the page has left). None once the page's decodes
+    // are spent (PageSpent) or Stop is requested; waits while decodes on
+    // their way hold what is left.
+    std::optional<std::chrono::nanoseconds> Begin(const std::stop_token& stop, TPictureRefusal* refusal = nullptr);
+    // The decode Begin gave Allowed is over, having taken Used.
+    void End(std::chrono::nanoseconds allowed, std::chrono::nanoseconds used);
 
     // Room for a decode of Cost. False when it can never have it (its picture
     // finds no room beside the pictures kept, or it holds more than a page's
@@ -125,15 +146,25 @@ public:
     qint64 DecodingBytes() const;
     // The most the page's pictures and decodes held together.
     qint64 PeakBytes() const;
+    // The decodes begun, and the processor time of those over.
+    int Decodes() const;
+    std::chrono::nanoseconds DecodeCpu() const;
 
 private:
     const qint64 maxPictureBytes_;
     const qint64 maxDecodingBytes_;
+    const int maxDecodes_;
+    const std::chrono::nanoseconds maxDecodeCpu_;
+    const std::chrono::nanoseconds maxPageCpu_;
     mutable std::mutex lock_;
     std::condition_variable_any released_;
     qint64 pictureBytes_ = 0;
     qint64 decodingBytes_ = 0;
     qint64 peakBytes_ = 0;
+    int decodes_ = 0;
+    int running_ = 0; // decodes begun and not over
+    std::chrono::nanoseconds spentCpu_{0};
+    std::chrono::nanoseconds heldCpu_{0};
 };
 
 // Reads Bytes as a picture within Limits and Budget (see above), turned as

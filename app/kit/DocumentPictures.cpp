@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/kit/BackgroundWork.h"
 #include "utils/widgets/uWebBrowserEx.h"
@@ -199,6 +200,8 @@ TPictureCounts TDocumentPictures::Counts() const {
     counts.PageBytes = shared_->Budget.PictureBytes();
     counts.PeakBytes = shared_->Budget.PeakBytes();
     counts.OnWindowThread = shared_->OnWindowThread;
+    counts.Decodes = shared_->Budget.Decodes();
+    counts.DecodeCpuMs = std::chrono::duration<double, std::milli>(shared_->Budget.DecodeCpu()).count();
     return counts;
 }
 
