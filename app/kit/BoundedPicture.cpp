@@ -383,6 +383,11 @@ qint64 TPictureBudget::PeakBytes() const {
     return peakBytes_;
 }
 
+bool TPictureBudget::Spent() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return decodes_ >= maxDecodes_ || spentCpu_ >= maxPageCpu_;
+}
+
 int TPictureBudget::Decodes() const {
     const std::lock_guard<std::mutex> hold(lock_);
     return decodes_;

@@ -132,6 +132,9 @@ public:
     std::optional<std::chrono::nanoseconds> Begin(const std::stop_token& stop, TPictureRefusal* refusal = nullptr);
     // The decode Begin gave Allowed is over, having taken Used.
     void End(std::chrono::nanoseconds allowed, std::chrono::nanoseconds used);
+    // No decode of the page begins any more: they reached MaxPageDecodes or
+    // spent MaxPageDecodeCpu.
+    bool Spent() const;
 
     // Room for a decode of Cost. False when it can never have it (its picture
     // finds no room beside the pictures kept, or it holds more than a page's

@@ -94,6 +94,11 @@ TDocumentPictures::TEntry& TDocumentPictures::Ask(const QString& name, const QTe
             QImage image;
             if (stop.stop_requested() || !shared->Fetch)
                 return image;
+            // Past the page's decodes: not fetched either.
+            if (shared->Budget.Spent()) {
+                ++shared->Refused;
+                return image;
+            }
             const QByteArray bytes = shared->Fetch(address, stop);
             if (bytes.isEmpty() || stop.stop_requested())
                 return image;

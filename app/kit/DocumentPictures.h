@@ -10,10 +10,10 @@
 // it and MaxPixels, and the decoded pictures of one page together take at
 // most MaxPageBytes, their decodes on their way at most MaxDecodingBytes
 // beside them; the page decodes at most MaxPageDecodes pictures in at most
-// MaxPageDecodeCpu of processor time. What cannot be had (fetch failed, no
-// picture, over the limits) is remembered for the page's life and drawn as
-// nothing. When the page goes, its fetches and decodes stop, also where a
-// decode is still pricing its picture.
+// MaxPageDecodeCpu of processor time, and fetches none past that. What
+// cannot be had (fetch failed, no picture, over the limits) is remembered
+// for the page's life and drawn as nothing. When the page goes, its fetches
+// and decodes stop, also where a decode is still pricing its picture.
 #include <QImage>
 #include <QObject>
 #include <QSize>

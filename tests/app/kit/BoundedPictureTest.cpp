@@ -426,9 +426,11 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
     TPictureLimits counted;
     counted.MaxPageDecodes = 2;
     TPictureBudget countedBudget(counted);
+    EXPECT_FALSE(countedBudget.Spent());
     EXPECT_EQ(refusals({ordinary, ordinary, ordinary}, counted, countedBudget),
               (std::vector<R>{R::None, R::None, R::PageSpent}));
     EXPECT_EQ(countedBudget.Decodes(), 2);
+    EXPECT_TRUE(countedBudget.Spent());
     // The first takes all the page's time: the rest, ordinary ones too, are
     // not begun.
     TPictureLimits timed;
@@ -437,6 +439,7 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
     EXPECT_EQ(refusals({priced, priced, ordinary}, timed, timedBudget),
               (std::vector<R>{R::TooLong, R::PageSpent, R::PageSpent}));
     EXPECT_EQ(timedBudget.Decodes(), 1);
+    EXPECT_TRUE(timedBudget.Spent());
 
     // Decodes at once: each is given a whole decode's time while the page
     // has it, the last of it goes to one, the others are not begun.
