@@ -45,7 +45,7 @@ using TPictureFetch = std::function<QByteArray(const QUrl& address, const std::s
 struct TPictureCounts {
     int Asked = 0;          // addresses asked for
     int Decoded = 0;        // pictures decoded
-    int Refused = 0;        // fetched but not decoded (no picture, over the limits)
+    int Refused = 0;        // not decoded (no picture, over the limits, past the page's decodes)
     qint64 PageBytes = 0;   // bytes of the decoded pictures
     qint64 PeakBytes = 0;   // the most the pictures and their decodes held together
     int OnWindowThread = 0; // decodes that ran on the window's thread
