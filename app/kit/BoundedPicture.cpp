@@ -136,31 +136,53 @@ std::chrono::nanoseconds ThreadCpuTime() {
 // The processor time and the stop of one decode, asked before each piece
 // its decoder reads and each piece a PNG's data is inflated in to price it:
 // false once the stop is requested or the decoding thread has run past what
-// it was allowed since the first ask (the header's first read: Qt loads its
-// decoders before that, once a process). Asked on the decoding thread.
+// it was given since the first ask (the header's first read: Qt loads its
+// decoders before that, once a process). A decode of a page is given its
+// time in slices of what the page has left, up to MaxDecodeCpu; a decode
+// alone all of it at once. Asked on the decoding thread.
 class TDecodeAllowance {
 public:
-    TDecodeAllowance(std::stop_token stop, std::chrono::nanoseconds allowed)
-        : stop_(std::move(stop)), allowed_(allowed) {}
+    TDecodeAllowance(std::stop_token stop, std::chrono::nanoseconds max, TPictureBudget* page = nullptr)
+        : stop_(std::move(stop)), max_(max), page_(page), given_(page ? std::chrono::nanoseconds::zero() : max) {}
+    // Its first slice of the page's time; false (with why) when there is none.
+    bool Begin(TPictureRefusal* refusal) {
+        const std::optional<std::chrono::nanoseconds> first = page_->Begin(stop_, refusal);
+        begun_ = first.has_value();
+        given_ = first.value_or(std::chrono::nanoseconds::zero());
+        return begun_;
+    }
     bool KeepGoing() {
-        if (stop_.stop_requested())
+        if (stop_.stop_requested() || why_ != TPictureRefusal::None)
             return false;
         const std::chrono::nanoseconds now = ThreadCpuTime();
-        if (!until_)
-            until_ = now + allowed_;
-        if (now > *until_)
-            ranTooLong_ = true;
-        return !ranTooLong_;
+        if (!start_)
+            start_ = now;
+        while (now - *start_ > given_) {
+            const std::chrono::nanoseconds more =
+                page_ && given_ < max_ ? page_->Extend(max_ - given_) : std::chrono::nanoseconds::zero();
+            if (more <= std::chrono::nanoseconds::zero()) {
+                why_ = given_ < max_ ? TPictureRefusal::PageSpent : TPictureRefusal::TooLong;
+                return false;
+            }
+            given_ += more;
+        }
+        return true;
     }
     // Why KeepGoing answered false: the time, else the stop.
-    TPictureRefusal Why() const { return ranTooLong_ ? TPictureRefusal::TooLong : TPictureRefusal::Stopped; }
-    bool RanTooLong() const { return ranTooLong_; }
+    TPictureRefusal Why() const { return why_ != TPictureRefusal::None ? why_ : TPictureRefusal::Stopped; }
+    // Whether it answered false for the time.
+    bool RanOut() const { return why_ != TPictureRefusal::None; }
+    bool Begun() const { return begun_; }
+    std::chrono::nanoseconds Given() const { return given_; }
 
 private:
     std::stop_token stop_;
-    const std::chrono::nanoseconds allowed_;
-    std::optional<std::chrono::nanoseconds> until_;
-    bool ranTooLong_ = false;
+    const std::chrono::nanoseconds max_;
+    TPictureBudget* const page_;
+    std::chrono::nanoseconds given_;
+    bool begun_ = false;
+    std::optional<std::chrono::nanoseconds> start_;
+    TPictureRefusal why_ = TPictureRefusal::None;
 };
 
 // Refuses the pictures whose few bytes would make their decoder work far
@@ -311,32 +333,46 @@ std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted,
     return CostOf(reader, bytes, wanted, limits, allowance, refusal);
 }
 
+// The processor time a decode of a page is given at a time: what the page
+// has left is held by its decodes a slice each, not a whole decode's.
+constexpr std::chrono::milliseconds kDecodeCpuSlice{250};
+
 TPictureBudget::TPictureBudget(const TPictureLimits& limits)
     : maxPictureBytes_(limits.MaxPageBytes), maxDecodingBytes_(limits.MaxDecodingBytes),
-      maxDecodes_(limits.MaxPageDecodes), maxDecodeCpu_(limits.MaxDecodeCpu), maxPageCpu_(limits.MaxPageDecodeCpu) {}
+      maxDecodes_(limits.MaxPageDecodes), maxDecodeCpu_(limits.MaxDecodeCpu), maxPageCpu_(limits.MaxPageDecodeCpu),
+      sliceCpu_(std::min<std::chrono::nanoseconds>(kDecodeCpuSlice, limits.MaxDecodeCpu)) {}
 
 std::optional<std::chrono::nanoseconds> TPictureBudget::Begin(const std::stop_token& stop, TPictureRefusal* refusal) {
     std::unique_lock<std::mutex> hold(lock_);
     const auto left = [&] { return maxPageCpu_ - spentCpu_ - heldCpu_; };
-    // A decode is given a whole decode's time while the page has it; the
-    // last of it goes to one decode once those on their way are over.
-    released_.wait(hold, stop, [&] { return decodes_ >= maxDecodes_ || left() >= maxDecodeCpu_ || running_ == 0; });
+    // A decode is given a whole slice while the page has it; the last of it
+    // goes to one decode once those on their way are over.
+    released_.wait(hold, stop, [&] { return decodes_ >= maxDecodes_ || left() >= sliceCpu_ || running_ == 0; });
     if (stop.stop_requested())
         return Refused(refusal, TPictureRefusal::Stopped);
     if (decodes_ >= maxDecodes_ || left() <= std::chrono::nanoseconds::zero())
         return Refused(refusal, TPictureRefusal::PageSpent);
-    const std::chrono::nanoseconds allowed = std::min(maxDecodeCpu_, left());
+    const std::chrono::nanoseconds given = std::min(sliceCpu_, left());
     ++decodes_;
     ++running_;
-    heldCpu_ += allowed;
-    return allowed;
+    heldCpu_ += given;
+    return given;
 }
 
-void TPictureBudget::End(std::chrono::nanoseconds allowed, std::chrono::nanoseconds used) {
+std::chrono::nanoseconds TPictureBudget::Extend(std::chrono::nanoseconds wanted) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const std::chrono::nanoseconds left = maxPageCpu_ - spentCpu_ - heldCpu_;
+    const std::chrono::nanoseconds given =
+        std::max(std::min({wanted, sliceCpu_, left}), std::chrono::nanoseconds::zero());
+    heldCpu_ += given;
+    return given;
+}
+
+void TPictureBudget::End(std::chrono::nanoseconds given, std::chrono::nanoseconds used) {
     {
         const std::lock_guard<std::mutex> hold(lock_);
         --running_;
-        heldCpu_ -= allowed;
+        heldCpu_ -= given;
         spentCpu_ += used;
     }
     released_.notify_all();
@@ -412,8 +448,7 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
         return refused(TPictureRefusal::Stopped);
     // The page's time and room taken are given back once the decoder (made
     // after this) is gone with all it held, also when it throws.
-    bool begun = false;
-    std::chrono::nanoseconds allowed{};
+    TDecodeAllowance allowance(stop, limits.MaxDecodeCpu, &budget);
     std::chrono::nanoseconds began{};
     std::optional<TPictureCost> taken;
     qint64 kept = 0;
@@ -422,18 +457,13 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
             GiveBackWhatADecodeHeld(*taken);
             budget.Settle(*taken, kept);
         }
-        if (begun)
-            budget.End(allowed, ThreadCpuTime() - began);
+        if (allowance.Begun())
+            budget.End(allowance.Given(), ThreadCpuTime() - began);
     });
-    if (const std::optional<std::chrono::nanoseconds> given = budget.Begin(stop, refusal)) {
-        allowed = *given;
-        begun = true;
-    } else {
+    if (!allowance.Begin(refusal))
         return {};
-    }
     began = ThreadCpuTime();
     const TDecodedBytes bytes = DecodedBytes(picture);
-    TDecodeAllowance allowance(stop, allowed);
     TStoppableBytes device(bytes.View, allowance);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return refused(TPictureRefusal::NoPicture);
@@ -458,8 +488,8 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
     TPictureRefusal why = TPictureRefusal::None;
     if (stop.stop_requested())
         why = TPictureRefusal::Stopped;
-    else if (allowance.RanTooLong())
-        why = TPictureRefusal::TooLong;
+    else if (allowance.RanOut())
+        why = allowance.Why();
     else if (image.isNull() || image.sizeInBytes() > cost->Picture)
         why = TPictureRefusal::NoPicture;
     if (why != TPictureRefusal::None)

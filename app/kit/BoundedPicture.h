@@ -125,13 +125,17 @@ class TPictureBudget {
 public:
     explicit TPictureBudget(const TPictureLimits& limits);
 
-    // A decode of the page begins: the processor time it may take (at most
-    // MaxDecodeCpu of what the page has left). None once the page's decodes
-    // are spent (PageSpent) or Stop is requested; waits while decodes on
-    // their way hold what is left.
+    // A decode of the page begins: the processor time it is given first (at
+    // most a quarter of a second, and MaxDecodeCpu, of what the page has
+    // left). None once the page's decodes are spent (PageSpent) or Stop is
+    // requested; waits while decodes on their way hold what is left.
     std::optional<std::chrono::nanoseconds> Begin(const std::stop_token& stop, TPictureRefusal* refusal = nullptr);
-    // The decode Begin gave Allowed is over, having taken Used.
-    void End(std::chrono::nanoseconds allowed, std::chrono::nanoseconds used);
+    // More time for a decode on its way that used what it was given: at most
+    // Wanted and a quarter of a second of what the page has left; none once
+    // nothing is left.
+    std::chrono::nanoseconds Extend(std::chrono::nanoseconds wanted);
+    // A decode is over: given Given in all, it took Used.
+    void End(std::chrono::nanoseconds given, std::chrono::nanoseconds used);
     // No decode of the page begins any more: they reached MaxPageDecodes or
     // spent MaxPageDecodeCpu.
     bool Spent() const;
@@ -159,6 +163,7 @@ private:
     const int maxDecodes_;
     const std::chrono::nanoseconds maxDecodeCpu_;
     const std::chrono::nanoseconds maxPageCpu_;
+    const std::chrono::nanoseconds sliceCpu_;
     mutable std::mutex lock_;
     std::condition_variable_any released_;
     qint64 pictureBytes_ = 0;

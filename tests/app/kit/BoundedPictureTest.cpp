@@ -431,18 +431,18 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
               (std::vector<R>{R::None, R::None, R::PageSpent}));
     EXPECT_EQ(countedBudget.Decodes(), 2);
     EXPECT_TRUE(countedBudget.Spent());
-    // The first takes all the page's time: the rest, ordinary ones too, are
-    // not begun.
+    // The first takes all the page's time and is stopped there: the rest,
+    // ordinary ones too, are not begun.
     TPictureLimits timed;
     timed.MaxPageDecodeCpu = std::chrono::milliseconds(1);
     TPictureBudget timedBudget(timed);
     EXPECT_EQ(refusals({priced, priced, ordinary}, timed, timedBudget),
-              (std::vector<R>{R::TooLong, R::PageSpent, R::PageSpent}));
+              (std::vector<R>{R::PageSpent, R::PageSpent, R::PageSpent}));
     EXPECT_EQ(timedBudget.Decodes(), 1);
     EXPECT_TRUE(timedBudget.Spent());
 
-    // Decodes at once: each is given a whole decode's time while the page
-    // has it, the last of it goes to one, the others are not begun.
+    // Decodes at once: each is given its time while the page has it, the
+    // last of it goes to one, the others are not begun.
     TPictureLimits shared;
     shared.MaxDecodeCpu = std::chrono::milliseconds(20);
     shared.MaxPageDecodeCpu = std::chrono::milliseconds(50);
@@ -456,11 +456,38 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
                 DecodeBoundedPicture(priced, {100, 100}, shared, sharedBudget, {}, false, &whys[picture]);
             });
     }
-    const int begun = sharedBudget.Decodes();
-    EXPECT_GE(begun, 2);
-    EXPECT_LE(begun, 3);
-    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::TooLong), begun);
-    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::PageSpent), kPictures - begun);
+    // Two ran their whole time; the page's last few milliseconds went to a
+    // third at most.
+    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::TooLong), 2);
+    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::PageSpent), kPictures - 2);
+    EXPECT_GE(sharedBudget.Decodes(), 2);
+    EXPECT_LE(sharedBudget.Decodes(), 3);
+}
+
+// A page's decodes hold its time a slice at a time: an ordinary picture is
+// decoded at once beside slow ones that may yet take the page's time.
+TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
+    LoadPngDecoder();
+    const QByteArray priced = PricedPng();
+    TPictureLimits limits;
+    limits.MaxDecodeCpu = std::chrono::milliseconds(400);
+    limits.MaxPageDecodeCpu = std::chrono::milliseconds(1600);
+    TPictureBudget budget(limits);
+    constexpr int kSlow = 4;
+    std::atomic<int> over{0};
+    std::vector<std::jthread> slow;
+    for (int picture = 0; picture < kSlow; ++picture)
+        slow.emplace_back([&] {
+            DecodeBoundedPicture(priced, {100, 100}, limits, budget);
+            ++over;
+        });
+    for (int wait = 0; wait < 10000 && budget.Decodes() < kSlow; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(budget.Decodes(), kSlow);
+    TPictureRefusal why = TPictureRefusal::Stopped;
+    EXPECT_FALSE(DecodeBoundedPicture(Written({300, 200}, "PNG"), {}, limits, budget, {}, false, &why).isNull());
+    EXPECT_EQ(why, TPictureRefusal::None);
+    EXPECT_EQ(over, 0);
 }
 
 // A picture file is read only when it is a regular file of bounded size:
