@@ -339,7 +339,7 @@ constexpr std::chrono::milliseconds kDecodeCpuSlice{250};
 
 TPictureBudget::TPictureBudget(const TPictureLimits& limits)
     : maxPictureBytes_(limits.MaxPageBytes), maxDecodingBytes_(limits.MaxDecodingBytes),
-      maxDecodes_(limits.MaxPageDecodes), maxDecodeCpu_(limits.MaxDecodeCpu), maxPageCpu_(limits.MaxPageDecodeCpu),
+      maxDecodes_(limits.MaxPageDecodes), maxPageCpu_(limits.MaxPageDecodeCpu),
       sliceCpu_(std::min<std::chrono::nanoseconds>(kDecodeCpuSlice, limits.MaxDecodeCpu)) {}
 
 std::optional<std::chrono::nanoseconds> TPictureBudget::Begin(const std::stop_token& stop, TPictureRefusal* refusal) {

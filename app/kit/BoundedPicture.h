@@ -32,7 +32,10 @@
 //   stopped the same way.
 // - A page's decodes together: at most MaxPageDecodes of them, and at most
 //   MaxPageDecodeCpu of processor time, each given at most MaxDecodeCpu of
-//   what is left; the pictures past that are not decoded.
+//   what is left a quarter of a second at a time (so that slow decodes do
+//   not hold back ordinary ones while the page has time left); a decode is
+//   stopped once the page's time is spent, and the pictures past that are
+//   not decoded.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -74,7 +77,7 @@ struct TPictureLimits {
     std::chrono::milliseconds MaxDecodeCpu{2000};
     // The decodes of one page, and their processor time together. A post or
     // page of ordinary pictures takes a small part of either (six camera
-    // photos and screenshots: about 70 ms); four pictures that each take
+    // photos and screenshots: about 60 ms); four pictures that each take
     // MaxDecodeCpu spend the time.
     int MaxPageDecodes = 256;
     std::chrono::milliseconds MaxPageDecodeCpu{8000};
@@ -161,7 +164,6 @@ private:
     const qint64 maxPictureBytes_;
     const qint64 maxDecodingBytes_;
     const int maxDecodes_;
-    const std::chrono::nanoseconds maxDecodeCpu_;
     const std::chrono::nanoseconds maxPageCpu_;
     const std::chrono::nanoseconds sliceCpu_;
     mutable std::mutex lock_;
