@@ -13,9 +13,11 @@
 // of pictures whose few bytes would make their decoders work for seconds
 // to minutes each (grey progressive JPEGs of 2,000 x 2,000 pixels and
 // 249,000 scans in 4 MB, PNGs of 1 x 1 pixel and 1 GB of data in 1 MB, GIFs
-// whose codes run far past their frame), each reporting how far the
-// process's memory rose against the page's bound, the processor time of
-// the whole process, the window thread's longest block and, closed while
+// whose codes run far past their frame; posts of 8 and of 80 PNGs of the
+// largest size read, 750 KB of one colour each, seconds of inflating to
+// price and to decode), each reporting how far the process's memory rose
+// against the page's bound, the processor time of the whole process and of
+// the page's decodes, the window thread's longest block and, closed while
 // decoding, how long its workers went on.
 //
 // An ordinary post: six pictures as a post shows them (camera photos,
@@ -138,13 +140,17 @@ public:
         const std::string& scans = test::ManyScanJpeg(2000, 2000, 249000);
         const std::string& inflating = test::PngInflatingPastItsRows(1, 1, 1024);
         const std::string& coding = test::GifCodingPastItsFrame(100, 100, 1'000'000);
+        // The largest picture read: 768 MB of rows in 750 KB.
+        const std::string& priced = test::HugePng(16000, 16000);
         http_.Get(R"(/forum/work/([a-z]+)-[0-9]+)",
-                  [&scans, &inflating, &coding](const httplib::Request& req, httplib::Response& res) {
+                  [&scans, &inflating, &coding, &priced](const httplib::Request& req, httplib::Response& res) {
                       const std::string kind = req.matches[1].str();
                       if (kind == "scans")
                           res.set_content(scans, "image/jpeg");
                       else if (kind == "inflating")
                           res.set_content(inflating, "image/png");
+                      else if (kind == "priced")
+                          res.set_content(priced, "image/png");
                       else
                           res.set_content(coding, "image/gif");
                   });
@@ -254,12 +260,17 @@ BENCHMARK(BM_HugePicturesPost)
 // pictures read at all and progressive ones at the cap of pictures held
 // whole; 2, those whose bytes make their decoders work far past their
 // pixels: 8 each of the many-scan JPEGs, the inflating PNGs and the GIFs
-// coding past their frame.
+// coding past their frame; 3 and 4, 8 and 80 PNGs of the largest size read.
 std::string WorstPost(int post) {
     std::string html = "<p>Pictures of the install:</p>";
     const auto add = [&html](const std::string& address) {
         html += "<img src=\"" + address + "\" width=1 height=1><br>";
     };
+    if (post >= 3) {
+        for (int i = 0; i < (post == 3 ? 8 : 80); ++i)
+            add(Server->WorkAddress("priced", i));
+        return html;
+    }
     for (int i = 0; i < 8; ++i) {
         if (post == 0) {
             add(Server->WorstAddress("progressive", i));
@@ -293,6 +304,7 @@ void BM_WorstPicturesPost(benchmark::State& state) {
     double closedToIdleMs = 0;
     double cpuMs = 0;
     double keptMB = 0;
+    TPictureCounts counts;
     for (auto _ : state) {
         malloc_trim(0);
         const std::optional<long long> before = test::ResidentBytesNow();
@@ -313,12 +325,14 @@ void BM_WorstPicturesPost(benchmark::State& state) {
                     },
                     [&] { return shown.Pending() == 0; });
                 bench::ReportWindowThread(state, blocks);
-                accountedMB = static_cast<double>(shown.Counts().PeakBytes) / (1 << 20);
+                counts = shown.Counts();
+                accountedMB = static_cast<double>(counts.PeakBytes) / (1 << 20);
             } else {
                 view->setHtml(QString::fromStdString(html));
                 view->document()->size();
                 RunEventsFor(closedAfterMs);
-                accountedMB = static_cast<double>(shown.Counts().PeakBytes) / (1 << 20);
+                counts = shown.Counts();
+                accountedMB = static_cast<double>(counts.PeakBytes) / (1 << 20);
                 QElapsedTimer closed;
                 closed.start();
                 view.reset();
@@ -343,6 +357,12 @@ void BM_WorstPicturesPost(benchmark::State& state) {
     state.counters["kept_MB"] = keptMB;
     // The last iteration's: the post's decodes, the loading, the layout.
     state.counters["cpu_ms"] = cpuMs;
+    // The page's decodes (left open: all of them; closed: those over by
+    // then) and their processor time, against the page's.
+    state.counters["decodes"] = counts.Decodes;
+    state.counters["decoded"] = counts.Decoded;
+    state.counters["decode_cpu_ms"] = counts.DecodeCpuMs;
+    state.counters["page_cpu_ms"] = static_cast<double>(limits.MaxPageDecodeCpu.count());
     if (closedAfterMs > 0)
         state.counters["closed_to_idle_ms"] = closedToIdleMs;
     state.counters["peak_RSS_MB"] = bench::PeakResidentMegabytes();
@@ -355,6 +375,9 @@ BENCHMARK(BM_WorstPicturesPost)
     ->Args({1, 0})
     ->Args({1, 300})
     ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({3, 300})
+    ->Args({4, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -111,7 +111,13 @@ void ReadHeaders(std::string_view bytes) {
     if (const std::optional<TPngHeader> header = ReadPngHeader(bytes)) {
         if (PngRowBytes(*header) < 0)
             Finding("a PNG's rows take fewer than no bytes");
-        PngDataInflatesWithin(bytes, PngRowBytes(*header) / 2);
+        PngDataInflation(bytes, PngRowBytes(*header) / 2);
+        // Stopped on its way, as a decode's time or a stop ends it.
+        int pieces = 0;
+        if (PngDataInflation(bytes, PngRowBytes(*header) / 2, [&pieces] { return ++pieces <= 2; }) ==
+                TPngInflation::Stopped &&
+            pieces != 3)
+            Finding("a stopped PNG check went on");
     }
 }
 

@@ -126,11 +126,70 @@ std::nullopt_t Refused(TPictureRefusal* refusal, TPictureRefusal why) {
     return std::nullopt;
 }
 
+// The calling thread's processor time.
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The processor time and the stop of one decode, asked before each piece
+// its decoder reads and each piece a PNG's data is inflated in to price it:
+// false once the stop is requested or the decoding thread has run past what
+// it was given since the first ask (the header's first read: Qt loads its
+// decoders before that, once a process). A decode of a page is given its
+// time in slices of what the page has left, up to MaxDecodeCpu; a decode
+// alone all of it at once. Asked on the decoding thread.
+class TDecodeAllowance {
+public:
+    TDecodeAllowance(std::stop_token stop, std::chrono::nanoseconds max, TPictureBudget* page = nullptr)
+        : stop_(std::move(stop)), max_(max), page_(page), given_(page ? std::chrono::nanoseconds::zero() : max) {}
+    // Its first slice of the page's time; false (with why) when there is none.
+    bool Begin(TPictureRefusal* refusal) {
+        const std::optional<std::chrono::nanoseconds> first = page_->Begin(stop_, refusal);
+        begun_ = first.has_value();
+        given_ = first.value_or(std::chrono::nanoseconds::zero());
+        return begun_;
+    }
+    bool KeepGoing() {
+        if (stop_.stop_requested() || why_ != TPictureRefusal::None)
+            return false;
+        const std::chrono::nanoseconds now = ThreadCpuTime();
+        if (!start_)
+            start_ = now;
+        while (now - *start_ > given_) {
+            const std::chrono::nanoseconds more =
+                page_ && given_ < max_ ? page_->Extend(max_ - given_) : std::chrono::nanoseconds::zero();
+            if (more <= std::chrono::nanoseconds::zero()) {
+                why_ = given_ < max_ ? TPictureRefusal::PageSpent : TPictureRefusal::TooLong;
+                return false;
+            }
+            given_ += more;
+        }
+        return true;
+    }
+    // Why KeepGoing answered false: the time, else the stop.
+    TPictureRefusal Why() const { return why_ != TPictureRefusal::None ? why_ : TPictureRefusal::Stopped; }
+    // Whether it answered false for the time.
+    bool RanOut() const { return why_ != TPictureRefusal::None; }
+    bool Begun() const { return begun_; }
+    std::chrono::nanoseconds Given() const { return given_; }
+
+private:
+    std::stop_token stop_;
+    const std::chrono::nanoseconds max_;
+    TPictureBudget* const page_;
+    std::chrono::nanoseconds given_;
+    bool begun_ = false;
+    std::optional<std::chrono::nanoseconds> start_;
+    TPictureRefusal why_ = TPictureRefusal::None;
+};
+
 // Refuses the pictures whose few bytes would make their decoder work far
 // past their pixels (PictureHeaders.h); none when the work is the
 // picture's.
 std::optional<TPictureRefusal> WorkRefusal(const QByteArray& format, std::string_view bytes,
-                                           const TPictureLimits& limits) {
+                                           const TPictureLimits& limits, TDecodeAllowance& allowance) {
     if (format == "jpeg" && JpegScanCount(bytes) > limits.MaxJpegScans)
         return TPictureRefusal::TooManyScans;
     if (format == "gif") {
@@ -145,16 +204,27 @@ std::optional<TPictureRefusal> WorkRefusal(const QByteArray& format, std::string
             return TPictureRefusal::DataPastPixels;
     }
     if (format == "png") {
-        // Last: the data is inflated (not kept) as far as the rows need.
+        // Last: the data is inflated (not kept) as far as the rows need,
+        // within the decode's time and stop.
         const std::optional<TPngHeader> header = ReadPngHeader(bytes);
-        if (header && !PngDataInflatesWithin(bytes, PngRowBytes(*header) + kPngInflatedSlack))
-            return TPictureRefusal::DataPastPixels;
+        if (header) {
+            switch (PngDataInflation(bytes, PngRowBytes(*header) + kPngInflatedSlack,
+                                     [&allowance] { return allowance.KeepGoing(); })) {
+            case TPngInflation::Within:
+                break;
+            case TPngInflation::Past:
+                return TPictureRefusal::DataPastPixels;
+            case TPngInflation::Stopped:
+                return allowance.Why();
+            }
+        }
     }
     return std::nullopt;
 }
 
 std::optional<TPictureCost> CostOf(QImageReader& reader, const TDecodedBytes& bytes, QSize wanted,
-                                   const TPictureLimits& limits, TPictureRefusal* refusal) {
+                                   const TPictureLimits& limits, TDecodeAllowance& allowance,
+                                   TPictureRefusal* refusal) {
     // Only the header is read here.
     const QByteArray format = reader.format();
     if (format.isEmpty())
@@ -212,42 +282,23 @@ std::optional<TPictureCost> CostOf(QImageReader& reader, const TDecodedBytes& by
         return Refused(refusal, TPictureRefusal::TooLarge);
     if (cost.Decoding > limits.MaxDecodingBytes)
         return Refused(refusal, TPictureRefusal::DecoderMemory);
-    if (const std::optional<TPictureRefusal> work = WorkRefusal(format, view, limits))
+    if (const std::optional<TPictureRefusal> work = WorkRefusal(format, view, limits, allowance))
         return Refused(refusal, *work);
     return cost;
 }
 
-// The calling thread's processor time.
-std::chrono::nanoseconds ThreadCpuTime() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// A picture's bytes as the decoder reads them: in pieces, so that a stop
-// requested meanwhile, or the decoding thread's processor time past what it
-// was allowed since its first read (Qt loads its decoders before that, once
-// a process), ends the decode at its next read (Qt hands a decoder a
-// QBuffer's bytes all at once). Read on the decoding thread.
+// A picture's bytes as the decoder reads them: in pieces, so that the
+// decode's allowance, asked before each, ends the decode at its next read
+// (Qt hands a decoder a QBuffer's bytes all at once).
 class TStoppableBytes final : public QIODevice {
 public:
-    TStoppableBytes(std::string_view bytes, std::stop_token stop, std::chrono::nanoseconds allowed)
-        : bytes_(bytes), stop_(std::move(stop)), allowed_(allowed) {}
+    TStoppableBytes(std::string_view bytes, TDecodeAllowance& allowance) : bytes_(bytes), allowance_(allowance) {}
     qint64 size() const override { return static_cast<qint64>(bytes_.size()); }
-    // Whether a read was refused for the time the decode ran.
-    bool RanTooLong() const { return ranTooLong_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
-        if (stop_.stop_requested())
+        if (!allowance_.KeepGoing())
             return -1;
-        const std::chrono::nanoseconds now = ThreadCpuTime();
-        if (!until_)
-            until_ = now + allowed_;
-        if (now > *until_) {
-            ranTooLong_ = true;
-            return -1;
-        }
         constexpr qint64 kPiece = 64 << 10;
         const qint64 count = std::min({maxSize, size() - pos(), kPiece});
         if (count <= 0)
@@ -259,10 +310,7 @@ protected:
 
 private:
     const std::string_view bytes_;
-    std::stop_token stop_;
-    const std::chrono::nanoseconds allowed_;
-    std::optional<std::chrono::nanoseconds> until_;
-    bool ranTooLong_ = false;
+    TDecodeAllowance& allowance_;
 };
 
 } // namespace
@@ -277,15 +325,58 @@ std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted,
     if (refusal)
         *refusal = TPictureRefusal::None;
     const TDecodedBytes bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes.View, {}, limits.MaxDecodeCpu);
+    TDecodeAllowance allowance({}, limits.MaxDecodeCpu);
+    TStoppableBytes device(bytes.View, allowance);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Refused(refusal, TPictureRefusal::NoPicture);
     QImageReader reader(&device);
-    return CostOf(reader, bytes, wanted, limits, refusal);
+    return CostOf(reader, bytes, wanted, limits, allowance, refusal);
 }
 
+// The processor time a decode of a page is given at a time: what the page
+// has left is held by its decodes a slice each, not a whole decode's.
+constexpr std::chrono::milliseconds kDecodeCpuSlice{250};
+
 TPictureBudget::TPictureBudget(const TPictureLimits& limits)
-    : maxPictureBytes_(limits.MaxPageBytes), maxDecodingBytes_(limits.MaxDecodingBytes) {}
+    : maxPictureBytes_(limits.MaxPageBytes), maxDecodingBytes_(limits.MaxDecodingBytes),
+      maxDecodes_(limits.MaxPageDecodes), maxPageCpu_(limits.MaxPageDecodeCpu),
+      sliceCpu_(std::min<std::chrono::nanoseconds>(kDecodeCpuSlice, limits.MaxDecodeCpu)) {}
+
+std::optional<std::chrono::nanoseconds> TPictureBudget::Begin(const std::stop_token& stop, TPictureRefusal* refusal) {
+    std::unique_lock<std::mutex> hold(lock_);
+    const auto left = [&] { return maxPageCpu_ - spentCpu_ - heldCpu_; };
+    // A decode is given a whole slice while the page has it; the last of it
+    // goes to one decode once those on their way are over.
+    released_.wait(hold, stop, [&] { return decodes_ >= maxDecodes_ || left() >= sliceCpu_ || running_ == 0; });
+    if (stop.stop_requested())
+        return Refused(refusal, TPictureRefusal::Stopped);
+    if (decodes_ >= maxDecodes_ || left() <= std::chrono::nanoseconds::zero())
+        return Refused(refusal, TPictureRefusal::PageSpent);
+    const std::chrono::nanoseconds given = std::min(sliceCpu_, left());
+    ++decodes_;
+    ++running_;
+    heldCpu_ += given;
+    return given;
+}
+
+std::chrono::nanoseconds TPictureBudget::Extend(std::chrono::nanoseconds wanted) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    const std::chrono::nanoseconds left = maxPageCpu_ - spentCpu_ - heldCpu_;
+    const std::chrono::nanoseconds given =
+        std::max(std::min({wanted, sliceCpu_, left}), std::chrono::nanoseconds::zero());
+    heldCpu_ += given;
+    return given;
+}
+
+void TPictureBudget::End(std::chrono::nanoseconds given, std::chrono::nanoseconds used) {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        --running_;
+        heldCpu_ -= given;
+        spentCpu_ += used;
+    }
+    released_.notify_all();
+}
 
 bool TPictureBudget::Take(const TPictureCost& cost, const std::stop_token& stop) {
     std::unique_lock<std::mutex> hold(lock_);
@@ -328,6 +419,21 @@ qint64 TPictureBudget::PeakBytes() const {
     return peakBytes_;
 }
 
+bool TPictureBudget::Spent() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return decodes_ >= maxDecodes_ || spentCpu_ >= maxPageCpu_;
+}
+
+int TPictureBudget::Decodes() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return decodes_;
+}
+
+std::chrono::nanoseconds TPictureBudget::DecodeCpu() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return spentCpu_;
+}
+
 QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPictureLimits& limits,
                             TPictureBudget& budget, const std::stop_token& stop, bool orient,
                             TPictureRefusal* refusal) {
@@ -338,25 +444,32 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
     if (refusal)
         *refusal = TPictureRefusal::None;
     GiveLargeBlocksBack();
-    // The room taken is given back once the decoder (made after this) is
-    // gone with all it held, also when it throws.
+    if (stop.stop_requested())
+        return refused(TPictureRefusal::Stopped);
+    // The page's time and room taken are given back once the decoder (made
+    // after this) is gone with all it held, also when it throws.
+    TDecodeAllowance allowance(stop, limits.MaxDecodeCpu, &budget);
+    std::chrono::nanoseconds began{};
     std::optional<TPictureCost> taken;
     qint64 kept = 0;
     const auto settle = qScopeGuard([&] {
-        if (!taken)
-            return;
-        GiveBackWhatADecodeHeld(*taken);
-        budget.Settle(*taken, kept);
+        if (taken) {
+            GiveBackWhatADecodeHeld(*taken);
+            budget.Settle(*taken, kept);
+        }
+        if (allowance.Begun())
+            budget.End(allowance.Given(), ThreadCpuTime() - began);
     });
+    if (!allowance.Begin(refusal))
+        return {};
+    began = ThreadCpuTime();
     const TDecodedBytes bytes = DecodedBytes(picture);
-    TStoppableBytes device(bytes.View, stop, limits.MaxDecodeCpu);
-    if (stop.stop_requested())
-        return refused(TPictureRefusal::Stopped);
+    TStoppableBytes device(bytes.View, allowance);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return refused(TPictureRefusal::NoPicture);
     QImageReader reader(&device);
     reader.setAutoTransform(orient);
-    const std::optional<TPictureCost> cost = CostOf(reader, bytes, wanted, limits, refusal);
+    const std::optional<TPictureCost> cost = CostOf(reader, bytes, wanted, limits, allowance, refusal);
     if (!cost)
         return {};
     if (!budget.Take(*cost, stop))
@@ -375,8 +488,8 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
     TPictureRefusal why = TPictureRefusal::None;
     if (stop.stop_requested())
         why = TPictureRefusal::Stopped;
-    else if (device.RanTooLong())
-        why = TPictureRefusal::TooLong;
+    else if (allowance.RanOut())
+        why = allowance.Why();
     else if (image.isNull() || image.sizeInBytes() > cost->Picture)
         why = TPictureRefusal::NoPicture;
     if (why != TPictureRefusal::None)

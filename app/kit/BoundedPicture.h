@@ -27,7 +27,15 @@
 //   codes stand for more pixels than its frame holds.
 // - A decode that runs past MaxDecodeCpu of its thread's processor time
 //   (a busy machine stops none) is stopped at the decoder's next read, as
-//   is one whose stop is requested meanwhile.
+//   is one whose stop is requested meanwhile. The time counts from the
+//   header's first read: what is inflated to price a PNG counts, and is
+//   stopped the same way.
+// - A page's decodes together: at most MaxPageDecodes of them, and at most
+//   MaxPageDecodeCpu of processor time, each given at most MaxDecodeCpu of
+//   what is left a quarter of a second at a time (so that slow decodes do
+//   not hold back ordinary ones while the page has time left); a decode is
+//   stopped once the page's time is spent, and the pictures past that are
+//   not decoded.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -68,6 +76,12 @@ struct TPictureLimits {
     // small), but the largest PNGs, which are inflated whole: one past about
     // 130 million pixels is stopped.
     std::chrono::milliseconds MaxDecodeCpu{2000};
+    // The decodes of one page, and their processor time together. A post or
+    // page of ordinary pictures takes a small part of either (six camera
+    // photos and screenshots: about 60 ms); four pictures that each take
+    // MaxDecodeCpu spend the time.
+    int MaxPageDecodes = 256;
+    std::chrono::milliseconds MaxPageDecodeCpu{8000};
 };
 
 // Why a picture was not made.
@@ -83,6 +97,7 @@ enum class TPictureRefusal {
     TooLong,        // its decode ran past MaxDecodeCpu
     Stopped,        // a stop was requested
     File,           // a file that is no regular file of bounded size (a link, FIFO, device, folder)
+    PageSpent,      // the page's decodes reached MaxPageDecodes or spent MaxPageDecodeCpu
 };
 
 // Whether a file named with Suffix (no dot, any case) is of a format read
@@ -108,10 +123,26 @@ std::optional<TPictureCost> PictureCost(const QByteArray& bytes, QSize wanted, c
 
 // The room of one page's pictures: what the decoded ones keep (at most
 // MaxPageBytes) and what the decodes on their way hold beside them (at most
-// MaxDecodingBytes). Shared by the page's workers.
+// MaxDecodingBytes); and the page's decodes, by count and processor time.
+// Shared by the page's workers.
 class TPictureBudget {
 public:
     explicit TPictureBudget(const TPictureLimits& limits);
+
+    // A decode of the page begins: the processor time it is given first (at
+    // most a quarter of a second, and MaxDecodeCpu, of what the page has
+    // left). None once the page's decodes are spent (PageSpent) or Stop is
+    // requested; waits while decodes on their way hold what is left.
+    std::optional<std::chrono::nanoseconds> Begin(const std::stop_token& stop, TPictureRefusal* refusal = nullptr);
+    // More time for a decode on its way that used what it was given: at most
+    // Wanted and a quarter of a second of what the page has left; none once
+    // nothing is left.
+    std::chrono::nanoseconds Extend(std::chrono::nanoseconds wanted);
+    // A decode is over: given Given in all, it took Used.
+    void End(std::chrono::nanoseconds given, std::chrono::nanoseconds used);
+    // No decode of the page begins any more: they reached MaxPageDecodes or
+    // spent MaxPageDecodeCpu.
+    bool Spent() const;
 
     // Room for a decode of Cost. False when it can never have it (its picture
     // finds no room beside the pictures kept, or it holds more than a page's
@@ -126,15 +157,25 @@ public:
     qint64 DecodingBytes() const;
     // The most the page's pictures and decodes held together.
     qint64 PeakBytes() const;
+    // The decodes begun, and the processor time of those over.
+    int Decodes() const;
+    std::chrono::nanoseconds DecodeCpu() const;
 
 private:
     const qint64 maxPictureBytes_;
     const qint64 maxDecodingBytes_;
+    const int maxDecodes_;
+    const std::chrono::nanoseconds maxPageCpu_;
+    const std::chrono::nanoseconds sliceCpu_;
     mutable std::mutex lock_;
     std::condition_variable_any released_;
     qint64 pictureBytes_ = 0;
     qint64 decodingBytes_ = 0;
     qint64 peakBytes_ = 0;
+    int decodes_ = 0;
+    int running_ = 0; // decodes begun and not over
+    std::chrono::nanoseconds spentCpu_{0};
+    std::chrono::nanoseconds heldCpu_{0};
 };
 
 // Reads Bytes as a picture within Limits and Budget (see above), turned as

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/kit/BackgroundWork.h"
 #include "utils/widgets/uWebBrowserEx.h"
@@ -93,6 +94,11 @@ TDocumentPictures::TEntry& TDocumentPictures::Ask(const QString& name, const QTe
             QImage image;
             if (stop.stop_requested() || !shared->Fetch)
                 return image;
+            // Past the page's decodes: not fetched either.
+            if (shared->Budget.Spent()) {
+                ++shared->Refused;
+                return image;
+            }
             const QByteArray bytes = shared->Fetch(address, stop);
             if (bytes.isEmpty() || stop.stop_requested())
                 return image;
@@ -201,6 +207,8 @@ TPictureCounts TDocumentPictures::Counts() const {
     counts.PageBytes = shared_->Budget.PictureBytes();
     counts.PeakBytes = shared_->Budget.PeakBytes();
     counts.OnWindowThread = shared_->OnWindowThread;
+    counts.Decodes = shared_->Budget.Decodes();
+    counts.DecodeCpuMs = std::chrono::duration<double, std::milli>(shared_->Budget.DecodeCpu()).count();
     return counts;
 }
 

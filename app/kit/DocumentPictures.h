@@ -9,10 +9,12 @@
 // from its header first, a picture is decoded no larger than the page gives
 // it and MaxPixels, and the decoded pictures of one page together take at
 // most MaxPageBytes, their decodes on their way at most MaxDecodingBytes
-// beside them. What cannot be had (fetch failed, no picture, over the
-// limits) is remembered for the page's life and drawn as nothing, or as its
-// placeholder (SetShowMissing). When the page goes, its fetches and decodes
-// stop.
+// beside them; the page decodes at most MaxPageDecodes pictures in at most
+// MaxPageDecodeCpu of processor time, and fetches none past that. What
+// cannot be had (fetch failed, no picture, over the limits) is remembered
+// for the page's life and drawn as nothing, or as its placeholder
+// (SetShowMissing). When the page goes, its fetches and decodes stop, also
+// where a decode is still pricing its picture.
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -44,10 +46,12 @@ using TPictureFetch = std::function<QByteArray(const QUrl& address, const std::s
 struct TPictureCounts {
     int Asked = 0;          // addresses asked for
     int Decoded = 0;        // pictures decoded
-    int Refused = 0;        // fetched but not decoded (no picture, over the limits)
+    int Refused = 0;        // not decoded (no picture, over the limits, past the page's decodes)
     qint64 PageBytes = 0;   // bytes of the decoded pictures
     qint64 PeakBytes = 0;   // the most the pictures and their decodes held together
     int OnWindowThread = 0; // decodes that ran on the window's thread
+    int Decodes = 0;        // decodes begun (within MaxPageDecodes)
+    double DecodeCpuMs = 0; // their processor time (within MaxPageDecodeCpu)
 };
 
 class TDocumentPictures : public QObject, public QTextObjectInterface {

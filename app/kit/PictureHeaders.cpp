@@ -410,21 +410,22 @@ std::int64_t PngRowBytes(const TPngHeader& header) {
     return total;
 }
 
-bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
+TPngInflation PngDataInflation(std::string_view bytes, std::int64_t bound, const std::function<bool()>& keepGoing) {
     if (bytes.substr(0, 8) != kPngSignature)
-        return true;
+        return TPngInflation::Within;
     // Inflated raw, past the stream's two bytes of header: its check sum is
     // the decoder's to verify, and costs a tenth of the time.
     z_stream stream{};
     if (inflateInit2(&stream, -15) != Z_OK)
-        return true;
+        return TPngInflation::Within;
     std::size_t header = 2;
     std::vector<unsigned char> scratch(64 << 10);
     std::int64_t inflated = 0;
     bool within = true;
     bool ended = false;
+    bool stopped = false;
     std::size_t at = 8;
-    while (within && !ended && at + 12 <= bytes.size()) {
+    while (within && !ended && !stopped && at + 12 <= bytes.size()) {
         const std::uint64_t length = BigEndian32(bytes, at);
         if (length > bytes.size() - at - 12)
             break;
@@ -437,6 +438,10 @@ bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8 + skipped));
             stream.avail_in = static_cast<uInt>(length - skipped);
             for (;;) {
+                if (keepGoing && !keepGoing()) {
+                    stopped = true;
+                    break;
+                }
                 stream.next_out = scratch.data();
                 stream.avail_out = static_cast<uInt>(scratch.size());
                 const int result = inflate(&stream, Z_NO_FLUSH);
@@ -452,7 +457,9 @@ bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound) {
         at += 12 + length;
     }
     inflateEnd(&stream);
-    return within;
+    if (!within)
+        return TPngInflation::Past;
+    return stopped ? TPngInflation::Stopped : TPngInflation::Within;
 }
 
 std::string PngPixelChunks(std::string_view bytes) {

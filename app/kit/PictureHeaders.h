@@ -31,6 +31,7 @@
 // every block, a million JPEG tables, a PNG data chunk for each byte, a
 // BMP's run-length codes, the text of the portable bitmaps).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,10 +96,14 @@ std::optional<TPngHeader> ReadPngHeader(std::string_view bytes);
 std::int64_t PngRowBytes(const TPngHeader& header);
 
 // Whether the data chunks of the PNG in Bytes inflate to at most Bound
-// bytes: false as soon as they inflate to more (nothing past that is
-// inflated); true also for data that ends, breaks off or is no deflated
-// stream before (its decoder then stops there too).
-bool PngDataInflatesWithin(std::string_view bytes, std::int64_t bound);
+// bytes: Past as soon as they inflate to more (nothing past that is
+// inflated); Within also for data that ends, breaks off or is no deflated
+// stream before (its decoder then stops there too). KeepGoing (when given)
+// is asked before each piece of at most 64 KB is inflated: once it answers
+// false the check ends, Stopped (inflating all a picture's rows costs as
+// much as decoding it).
+enum class TPngInflation { Within, Past, Stopped };
+TPngInflation PngDataInflation(std::string_view bytes, std::int64_t bound, const std::function<bool()>& keepGoing = {});
 
 // The PNG in Bytes with only the chunks that make its pixels (header,
 // palette, transparency, data, end): no texts, profiles or other chunks a

@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
+#include "platform/FileRead.h"
 #include "platform/data/DAExceptions.h"
 #include "platform/data/DARowCodec.h"
 #include "platform/remoting/ROException.h"
@@ -37,15 +36,14 @@ std::string FieldText(const std::string& name, std::uint8_t type, std::int32_t s
         Format("Cannot load table %s from \"%s\": %s", tableName.c_str(), fileName.c_str(), reason.c_str()));
 }
 
+// Only a regular file reached by no link is read, never waited for (a pipe
+// would hold the open for good) and never past the largest file a table
+// makes.
 std::string ReadWholeFile(const std::string& fileName, const std::string& tableName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        Fail(tableName, fileName, Format("the file cannot be opened (%s)", std::strerror(errno)));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        Fail(tableName, fileName, "the file cannot be read");
-    return std::move(bytes).str();
+    TFileRead read = ReadFileWithin(fileName, kMaxTableFileBytes);
+    if (!read.Read())
+        Fail(tableName, fileName, FileReadRefusal(read.Result, kMaxTableFileBytes, read.Error));
+    return std::move(read.Bytes);
 }
 
 // Reads the field list and compares it with the table's encoded fields;

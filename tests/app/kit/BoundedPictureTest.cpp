@@ -4,15 +4,19 @@
 // whole past the limits, a page's decodes waiting for room rather than
 // overrunning it, a stop ending a decode on its way; what a few bytes would
 // make a decoder work for refused from the bytes, a decode past its time
-// stopped, and picture files read only from regular files.
+// stopped (pricing a PNG included), a page's decodes past their count or
+// time not begun, and picture files read only from regular files.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -342,6 +346,148 @@ TEST(BoundedPictures, ADecodePastItsProcessorTimeIsStopped) {
     TPictureBudget enough{TPictureLimits()};
     EXPECT_FALSE(DecodeBoundedPicture(bytes, {}, TPictureLimits(), enough, {}, false, &why).isNull());
     EXPECT_EQ(why, TPictureRefusal::None);
+}
+
+// The thread's own processor time, by its clock.
+std::chrono::nanoseconds CpuTimeOf(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// Decodes a small PNG: Qt loads its decoder once a process, at a first read.
+void LoadPngDecoder() {
+    TPictureBudget warming{TPictureLimits()};
+    ASSERT_FALSE(DecodeBoundedPicture(Written({16, 16}, "PNG"), {}, TPictureLimits(), warming).isNull());
+}
+
+// The largest PNG read, of one colour: 750 KB whose data inflates to 768 MB
+// of rows, about two seconds of inflating to price it and as much again to
+// decode it.
+QByteArray PricedPng() { return Bytes(HugePng(16000, 16000)); }
+
+TEST(BoundedPictures, PricingAPngIsPartOfItsDecodesProcessorTime) {
+    LoadPngDecoder();
+    const QByteArray bytes = PricedPng();
+    TPictureLimits limits;
+    limits.MaxDecodeCpu = std::chrono::milliseconds(1);
+    TPictureRefusal why = TPictureRefusal::None;
+    EXPECT_FALSE(PictureCost(bytes, {100, 100}, limits, &why));
+    EXPECT_EQ(why, TPictureRefusal::TooLong);
+    TPictureBudget budget(limits);
+    why = TPictureRefusal::None;
+    EXPECT_TRUE(DecodeBoundedPicture(bytes, {100, 100}, limits, budget, {}, false, &why).isNull());
+    EXPECT_EQ(why, TPictureRefusal::TooLong);
+    // Stopped while it was priced: no room was taken for a decode.
+    EXPECT_EQ(budget.PeakBytes(), 0);
+}
+
+TEST(BoundedPictures, AStopEndsThePricingOfAPng) {
+    LoadPngDecoder();
+    const QByteArray bytes = PricedPng();
+    const TPictureLimits limits;
+    TPictureBudget budget(limits);
+    std::stop_source stop;
+    TPictureRefusal why = TPictureRefusal::None;
+    std::chrono::nanoseconds atEnd{};
+    std::jthread decoding([&] {
+        DecodeBoundedPicture(bytes, {100, 100}, limits, budget, stop.get_token(), false, &why);
+        atEnd = CpuTimeOf(CLOCK_THREAD_CPUTIME_ID);
+    });
+    clockid_t clock{};
+    ASSERT_EQ(pthread_getcpuclockid(decoding.native_handle(), &clock), 0);
+    // Its header is read in microseconds: past 50 ms it is being priced.
+    for (int wait = 0; wait < 10000 && CpuTimeOf(clock) < std::chrono::milliseconds(50); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::chrono::nanoseconds atStop = CpuTimeOf(clock);
+    stop.request_stop();
+    decoding.join();
+    EXPECT_EQ(why, TPictureRefusal::Stopped);
+    EXPECT_EQ(budget.PeakBytes(), 0);
+    // Ended at its next piece: far less work after the stop than before it.
+    EXPECT_LT(atEnd - atStop, atStop);
+}
+
+TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
+    LoadPngDecoder();
+    const QByteArray ordinary = Written({300, 200}, "PNG");
+    const QByteArray priced = PricedPng();
+    const auto refusals = [](const std::vector<QByteArray>& pictures, const TPictureLimits& limits,
+                             TPictureBudget& budget) {
+        std::vector<TPictureRefusal> whys;
+        for (const QByteArray& bytes : pictures) {
+            TPictureRefusal why = TPictureRefusal::Stopped;
+            DecodeBoundedPicture(bytes, {100, 100}, limits, budget, {}, false, &why);
+            whys.push_back(why);
+        }
+        return whys;
+    };
+    using R = TPictureRefusal;
+    TPictureLimits counted;
+    counted.MaxPageDecodes = 2;
+    TPictureBudget countedBudget(counted);
+    EXPECT_FALSE(countedBudget.Spent());
+    EXPECT_EQ(refusals({ordinary, ordinary, ordinary}, counted, countedBudget),
+              (std::vector<R>{R::None, R::None, R::PageSpent}));
+    EXPECT_EQ(countedBudget.Decodes(), 2);
+    EXPECT_TRUE(countedBudget.Spent());
+    // The first takes all the page's time and is stopped there: the rest,
+    // ordinary ones too, are not begun.
+    TPictureLimits timed;
+    timed.MaxPageDecodeCpu = std::chrono::milliseconds(1);
+    TPictureBudget timedBudget(timed);
+    EXPECT_EQ(refusals({priced, priced, ordinary}, timed, timedBudget),
+              (std::vector<R>{R::PageSpent, R::PageSpent, R::PageSpent}));
+    EXPECT_EQ(timedBudget.Decodes(), 1);
+    EXPECT_TRUE(timedBudget.Spent());
+
+    // Decodes at once: each is given its time while the page has it, the
+    // last of it goes to one, the others are not begun.
+    TPictureLimits shared;
+    shared.MaxDecodeCpu = std::chrono::milliseconds(20);
+    shared.MaxPageDecodeCpu = std::chrono::milliseconds(50);
+    TPictureBudget sharedBudget(shared);
+    constexpr int kPictures = 8;
+    std::vector<R> whys(kPictures, R::None);
+    {
+        std::vector<std::jthread> workers;
+        for (int picture = 0; picture < kPictures; ++picture)
+            workers.emplace_back([&, picture] {
+                DecodeBoundedPicture(priced, {100, 100}, shared, sharedBudget, {}, false, &whys[picture]);
+            });
+    }
+    // Two ran their whole time; the page's last few milliseconds went to a
+    // third at most.
+    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::TooLong), 2);
+    EXPECT_EQ(std::count(whys.begin(), whys.end(), R::PageSpent), kPictures - 2);
+    EXPECT_GE(sharedBudget.Decodes(), 2);
+    EXPECT_LE(sharedBudget.Decodes(), 3);
+}
+
+// A page's decodes hold its time a slice at a time: an ordinary picture is
+// decoded at once beside slow ones that may yet take the page's time.
+TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
+    LoadPngDecoder();
+    const QByteArray priced = PricedPng();
+    TPictureLimits limits;
+    limits.MaxDecodeCpu = std::chrono::milliseconds(400);
+    limits.MaxPageDecodeCpu = std::chrono::milliseconds(1600);
+    TPictureBudget budget(limits);
+    constexpr int kSlow = 4;
+    std::atomic<int> over{0};
+    std::vector<std::jthread> slow;
+    for (int picture = 0; picture < kSlow; ++picture)
+        slow.emplace_back([&] {
+            DecodeBoundedPicture(priced, {100, 100}, limits, budget);
+            ++over;
+        });
+    for (int wait = 0; wait < 10000 && budget.Decodes() < kSlow; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(budget.Decodes(), kSlow);
+    TPictureRefusal why = TPictureRefusal::Stopped;
+    EXPECT_FALSE(DecodeBoundedPicture(Written({300, 200}, "PNG"), {}, limits, budget, {}, false, &why).isNull());
+    EXPECT_EQ(why, TPictureRefusal::None);
+    EXPECT_EQ(over, 0);
 }
 
 // A picture file is read only when it is a regular file of bounded size:

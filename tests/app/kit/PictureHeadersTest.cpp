@@ -217,17 +217,27 @@ TEST(PictureHeaders, APngsRowsAreWhatItsDataMayInflateTo) {
 
     const std::string png = test::PngInflatingPastItsRows(300, 200, 0);
     const std::int64_t rows = PngRowBytes(*ReadPngHeader(png));
-    EXPECT_TRUE(PngDataInflatesWithin(png, rows));
-    EXPECT_FALSE(PngDataInflatesWithin(png, rows - 1));
+    using I = TPngInflation;
+    EXPECT_EQ(PngDataInflation(png, rows), I::Within);
+    EXPECT_EQ(PngDataInflation(png, rows - 1), I::Past);
     // Split into many chunks, the same.
     const std::string interlaced = test::HugePng(300, 200, test::TPngLayout{8, true});
     const std::int64_t interlacedRows = PngRowBytes(*ReadPngHeader(interlaced));
-    EXPECT_TRUE(PngDataInflatesWithin(interlaced, interlacedRows));
-    EXPECT_FALSE(PngDataInflatesWithin(interlaced, interlacedRows - 1));
-    EXPECT_FALSE(PngDataInflatesWithin(test::PngInflatingPastItsRows(1, 1, 64), 1 << 20));
+    EXPECT_EQ(PngDataInflation(interlaced, interlacedRows), I::Within);
+    EXPECT_EQ(PngDataInflation(interlaced, interlacedRows - 1), I::Past);
+    const std::string past = test::PngInflatingPastItsRows(1, 1, 64);
+    EXPECT_EQ(PngDataInflation(past, 1 << 20), I::Past);
+    // Asked before each piece: ended where it answers no, nothing inflated
+    // after it.
+    int asked = 0;
+    EXPECT_EQ(PngDataInflation(past, std::int64_t(1) << 40, [&asked] { return ++asked < 3; }), I::Stopped);
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    EXPECT_EQ(PngDataInflation(past, 1 << 20, [&asked] { return ++asked > 0; }), I::Past);
+    EXPECT_GE(asked, (1 << 20) / (64 << 10));
     // Cut anywhere, nothing is read past the bytes.
     for (std::size_t length = 0; length <= png.size(); length += 5)
-        PngDataInflatesWithin(png.substr(0, length), rows);
+        PngDataInflation(png.substr(0, length), rows);
 }
 
 TEST(PictureHeaders, AGifsFirstFrameIsKeptWithThePixelsItsCodesStandFor) {

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "platform/data/DAMemDataTable.h"
+#include "platform/data/DATableFile.h"
 #include "tests/platform/data/DataTestTables.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WatchedPipe.h"
 #include "utils/CRC32.h"
 
 using namespace torvane;
@@ -167,6 +169,45 @@ TEST_F(DataTableFile, UnreadableFilesFailNamingTheFileAndChangeNothing) {
         EXPECT_TRUE(table.RemoteFetchEnabled()) << c.Name;
         EXPECT_EQ(ReadFile(file_), bytes) << c.Name << ": the file is only read";
     }
+}
+
+// Only a regular file reached by no link is read: a pipe would hold the
+// load for good, a link may lead to either, and no table makes a file past
+// the bound.
+TEST_F(DataTableFile, AnythingButARegularFileWithinTheBoundIsRefusedUnreadWithWhy) {
+    test::TWatchedPipe pipe(home_.Path() + "pipe.dat");
+    const std::string sparse = home_.Path() + "sparse.dat";
+    WriteFile(sparse, good_);
+    std::filesystem::resize_file(sparse, kMaxTableFileBytes + 1);
+    const std::string link = home_.Path() + "link.dat";
+    std::filesystem::create_symlink(file_, link);
+    const std::string folder = home_.Path() + "folder.dat";
+    std::filesystem::create_directory(folder);
+    const struct {
+        const char* Name;
+        std::string File;
+        const char* Reason;
+    } cases[] = {
+        {"pipe", pipe.Path(), "it is no regular file"},
+        {"folder", folder, "it is no regular file"},
+        {"past the bound", sparse, "it is larger than"},
+        {"link to a table file", link, "it is a link"},
+        {"missing", home_.Path() + "missing.dat", "it does not exist"},
+    };
+    for (const auto& c : cases) {
+        TDAMemDataTable table("NotesTable", "ProductVehicleNotes");
+        DefineNotes(table);
+        try {
+            table.LoadFromFile(c.File);
+            ADD_FAILURE() << c.Name << ": loaded";
+        } catch (const EDATableFileError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.File), std::string::npos) << c.Name << ": " << message;
+            EXPECT_NE(message.find(c.Reason), std::string::npos) << c.Name << ": " << message;
+        }
+        EXPECT_FALSE(table.Active()) << c.Name;
+    }
+    EXPECT_FALSE(pipe.Opened());
 }
 
 TEST_F(DataTableFile, AFileOfOtherFieldsIsRefused) {
