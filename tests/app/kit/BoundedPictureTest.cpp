@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -385,27 +386,37 @@ TEST(BoundedPictures, PricingAPngIsPartOfItsDecodesProcessorTime) {
 TEST(BoundedPictures, AStopEndsThePricingOfAPng) {
     LoadPngDecoder();
     const QByteArray bytes = PricedPng();
-    const TPictureLimits limits;
+    // Time enough that only the stop ends it, however late the stop comes.
+    TPictureLimits limits;
+    limits.MaxDecodeCpu = std::chrono::minutes(1);
+    limits.MaxPageDecodeCpu = std::chrono::minutes(1);
     TPictureBudget budget(limits);
     std::stop_source stop;
     TPictureRefusal why = TPictureRefusal::None;
     std::chrono::nanoseconds atEnd{};
+    std::latch clockRead(1);
     std::jthread decoding([&] {
         DecodeBoundedPicture(bytes, {100, 100}, limits, budget, stop.get_token(), false, &why);
         atEnd = CpuTimeOf(CLOCK_THREAD_CPUTIME_ID);
+        // Its clock lives with it: kept until read after the stop.
+        clockRead.wait();
     });
     clockid_t clock{};
     ASSERT_EQ(pthread_getcpuclockid(decoding.native_handle(), &clock), 0);
     // Its header is read in microseconds: past 50 ms it is being priced.
     for (int wait = 0; wait < 10000 && CpuTimeOf(clock) < std::chrono::milliseconds(50); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const std::chrono::nanoseconds atStop = CpuTimeOf(clock);
+    const std::chrono::nanoseconds beforeStop = CpuTimeOf(clock);
     stop.request_stop();
+    // Read after the stop, so however long this thread waits to be run, what
+    // the decode does past it is only what it does after the stop.
+    const std::chrono::nanoseconds afterStop = CpuTimeOf(clock);
+    clockRead.count_down();
     decoding.join();
     EXPECT_EQ(why, TPictureRefusal::Stopped);
     EXPECT_EQ(budget.PeakBytes(), 0);
     // Ended at its next piece: far less work after the stop than before it.
-    EXPECT_LT(atEnd - atStop, atStop);
+    EXPECT_LT(atEnd - afterStop, beforeStop);
 }
 
 TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
@@ -469,6 +480,7 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
 TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
     LoadPngDecoder();
     const QByteArray priced = PricedPng();
+    const QByteArray ordinary = Written({300, 200}, "PNG");
     TPictureLimits limits;
     limits.MaxDecodeCpu = std::chrono::milliseconds(400);
     limits.MaxPageDecodeCpu = std::chrono::milliseconds(1600);
@@ -485,7 +497,7 @@ TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(budget.Decodes(), kSlow);
     TPictureRefusal why = TPictureRefusal::Stopped;
-    EXPECT_FALSE(DecodeBoundedPicture(Written({300, 200}, "PNG"), {}, limits, budget, {}, false, &why).isNull());
+    EXPECT_FALSE(DecodeBoundedPicture(ordinary, {}, limits, budget, {}, false, &why).isNull());
     EXPECT_EQ(why, TPictureRefusal::None);
     EXPECT_EQ(over, 0);
 }
