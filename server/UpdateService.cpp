@@ -16,15 +16,28 @@ bool StartsWithText(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
+// "http://<content host>", the configured one unless given.
+std::string ContentHostAddress(const std::string& contentHost) {
+    return "http://" + (contentHost.empty() ? TorvaneConfig::Current().Get(TorvaneConfig::kContentHost) : contentHost);
+}
+
 // A stored download address as the caller receives it: full addresses as
 // they are, paths on the content host behind "http://<host>".
 std::string DownloadAddress(const std::string& stored, const std::string& contentHost) {
     if (StartsWithText(stored, "http://") || StartsWithText(stored, "https://"))
         return stored;
-    std::string host = contentHost;
-    if (host.empty())
-        host = TorvaneConfig::Current().Get(TorvaneConfig::kContentHost);
-    return "http://" + host + (stored.empty() || stored[0] != '/' ? "/" : "") + stored;
+    return ContentHostAddress(contentHost) + (stored.empty() || stored[0] != '/' ? "/" : "") + stored;
+}
+
+// The stored news as the caller receives it: a picture named by a path on
+// the content host (src="/...") gets "http://<host>" before it, since the
+// caller shows the text without an address to resolve a path against.
+std::string WhatsNewText(std::string stored, const std::string& contentHost) {
+    const std::string path = "src=\"/";
+    const std::string address = "src=\"" + ContentHostAddress(contentHost) + "/";
+    for (auto at = stored.find(path); at != std::string::npos; at = stored.find(path, at + address.size()))
+        stored.replace(at, path.size(), address);
+    return stored;
 }
 
 // CheckForUpdates after its session check: a newer version than the
@@ -52,7 +65,7 @@ bool CheckForUpdates(TServerCall& call, hvUpdatesRequest* request, std::unique_p
     version->Release = q.Int(2);
     version->Build = q.Int(3);
     response->DownloadUrl = DownloadAddress(q.Text(4), contentHost);
-    response->WhatsNew = q.Text(5);
+    response->WhatsNew = WhatsNewText(q.Text(5), contentHost);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/TcpProbe.h"
+#include "platform/net/UrlOrigin.h"
 #include "platform/remoting/ROException.h"
 #include "platform/remoting/transport/ROChannel.h"
 #include "remote/common/hvCommon_Intf.h"
@@ -48,6 +49,14 @@ TApplicationData* ApplicationData = nullptr;
 
 std::string BuiltInServiceLocation() {
     return "http://" + Trim(TorvaneConfig::Current().Get(TorvaneConfig::kContentHost)) + kServiceLocationPath;
+}
+
+std::string ContentHostOrigin() {
+    try {
+        return UrlOrigin("http://" + TorvaneConfig::Current().GetOr(TorvaneConfig::kContentHost, "") + "/");
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 namespace {

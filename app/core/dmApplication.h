@@ -64,6 +64,10 @@ inline constexpr const char* kServiceLocationPath = "/hvs/trelmaps/HalvardNode25
 // "http://<content host>/hvs/trelmaps/HalvardNode25.dll/BIN", the content
 // host (host[:port]) taken from torvane.conf.
 std::string BuiltInServiceLocation();
+// The content host's origin (UrlOrigin's form; empty when the configured
+// host is not one): the pages and texts it serves may show pictures from it
+// wherever it stands, a private address included.
+std::string ContentHostOrigin();
 
 // The program's parameters after the program name, as the program entry set
 // them (none until it does).

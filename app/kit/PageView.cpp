@@ -27,7 +27,7 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
             TFileInFolder file = folder.Read(address.resolved(name), maxBytes);
             return file.Read() ? QByteArray::fromStdString(file.Bytes) : QByteArray();
         };
-    else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    else if (address.isEmpty() || scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         fetch = WebPagePictureFetch(WebPictures, address, WebPictureBounds);
     // Before the text is read: Qt's own picture drawer would decode on the
     // window's thread and read a picture it cannot decode by its name.
@@ -42,6 +42,8 @@ void TPageView::ShowPage(const TBoundedPage& page, const QUrl& address, const st
     if (ours)
         before->deleteLater();
 }
+
+void TPageView::LoadFromString(const std::string& text) { ShowPage(BoundPage(text), QUrl(), std::nullopt); }
 
 QVariant TPageView::loadResource(int type, const QUrl& name) {
     return type == QTextDocument::ImageResource ? TDocumentPictures::PictureResource(*document(), name)

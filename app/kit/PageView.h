@@ -6,7 +6,10 @@
 // into its text before it is bounded (BoundFolderPage). A page without a
 // folder reads no file at all: a page from the web (an http or https
 // address) takes its pictures from the web through WebPictures
-// (WebPagePictureFetch, within WebPictureBounds), any other none. A picture
+// (WebPagePictureFetch, within WebPictureBounds), any other none. A text
+// without an address (LoadFromString: the news of an update) takes the same
+// way only the pictures it names by absolute http or https addresses: a
+// relative name has no page to be resolved against. A picture
 // that cannot be had shows its placeholder. Anything a page names is
 // answered by the view, never read by Qt (loadResource).
 #include <QUrl>
@@ -14,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/kit/BoundedPicture.h"
@@ -44,6 +48,8 @@ public:
     // Shows Page (bounded) as the page at Address, in a document of its own;
     // with Folder, its pictures come from there.
     void ShowPage(const TBoundedPage& page, const QUrl& address, const std::optional<TPageFolder>& folder);
+    // Shows the text (bounded) as a page without an address or folder.
+    void LoadFromString(const std::string& text) override;
 
     TPagePictureLimits PictureLimits;
     // Where pages from the web take their pictures (none without it); set

@@ -30,6 +30,8 @@ struct TWebPictureBounds {
 };
 
 // The fetch of the pictures the page at PageAddress names, through Loader.
+// Without a PageAddress (a text held in memory) only absolute addresses are
+// fetched.
 TPictureFetch WebPagePictureFetch(std::shared_ptr<TWebPictureLoader> loader, const QUrl& pageAddress,
                                   TWebPictureBounds bounds = {});
 

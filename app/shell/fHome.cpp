@@ -21,7 +21,6 @@
 #include "platform/SysUtils.h"
 #include "platform/TorvaneConfig.h"
 #include "platform/net/NetClient.h"
-#include "platform/net/UrlOrigin.h"
 #include "remote/users/hvSessionManager.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
@@ -75,16 +74,6 @@ TPageRead FetchWebPage(const QUrl& url, const std::shared_ptr<std::atomic<bool>>
         read.Error = Q(e.what());
     }
     return read;
-}
-
-// The content host's origin: its pages' pictures may come from it wherever
-// it stands.
-std::string ContentHostOrigin() {
-    try {
-        return UrlOrigin("http://" + TorvaneConfig::Current().GetOr(TorvaneConfig::kContentHost, "") + "/");
-    } catch (const Exception&) {
-        return {};
-    }
 }
 
 } // namespace

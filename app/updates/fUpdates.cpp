@@ -30,7 +30,9 @@
 #include "app/kit/DialogHeader.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/GridHelpers.h"
+#include "app/kit/PageView.h"
 #include "app/kit/TaskDialog.h"
+#include "app/kit/WebPagePictures.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
@@ -38,7 +40,6 @@
 #include "utils/widgets/ImageList.h"
 #include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
-#include "utils/widgets/uWebBrowserEx.h"
 
 namespace fs = std::filesystem;
 
@@ -99,15 +100,16 @@ QLabel* WrappedLabel(const QString& name, const QString& text, QWidget* parent) 
 }
 
 // A frame filled by a browser of the news of the update (no context menu,
-// no border), on two pages of the wizard.
+// no border, its web pictures from Pictures), on two pages of the wizard.
 QFrame* WhatsNewFrame(const QString& frameName, const QString& browserName, QWidget* parent,
-                      TCustomWebBrowserEx*& browser) {
+                      const TWebPictureStore& pictures, TPageView*& browser) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(frameName);
-    auto* view = new TWebBrowserEx(frame);
+    auto* view = new TPageView(frame);
     view->setObjectName(browserName);
     view->SetShowContextMenu(false);
     view->SetShow3DBorder(false);
+    view->WebPictures = pictures.Loader();
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -126,6 +128,9 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Update Wizard"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    // A cache of its own: two caches never share one index.
+    whatsNewPictures_ = std::make_unique<TWebPictureStore>(AppCacheFolder() + "UpdatePages/", ContentHostOrigin());
 
     Images_ = new TImageList(16, 16, this);
     Images_->setObjectName(QStringLiteral("ImageList"));
@@ -198,7 +203,7 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
         auto* layout = new QVBoxLayout(pages[StartSheet]);
         UpdatesLabel_ = WrappedLabel(QStringLiteral("UpdatesLabel"), QString(), pages[StartSheet]);
         WhatsNewHolder1_ = WhatsNewFrame(QStringLiteral("WhatsNewHolder1"), QStringLiteral("WhatsNewBrowser1"),
-                                         pages[StartSheet], WhatsNewBrowser1_);
+                                         pages[StartSheet], *whatsNewPictures_, WhatsNewBrowser1_);
         layout->addWidget(UpdatesLabel_);
         layout->addWidget(WhatsNewHolder1_, 1);
     }
@@ -215,7 +220,7 @@ TUpdatesForm::TUpdatesForm(QWidget* owner) : QDialog(owner) {
         RemainingLabel_ = new QLabel(QStringLiteral("Estimated time remaining: unknown"), pages[DownloadingSheet]);
         RemainingLabel_->setObjectName(QStringLiteral("RemainingLabel"));
         WhatsNewHolder2_ = WhatsNewFrame(QStringLiteral("WhatsNewHolder2"), QStringLiteral("WhatsNewBrowser2"),
-                                         pages[DownloadingSheet], WhatsNewBrowser2_);
+                                         pages[DownloadingSheet], *whatsNewPictures_, WhatsNewBrowser2_);
         layout->addWidget(ProgressBar_);
         layout->addWidget(RemainingLabel_);
         layout->addWidget(WhatsNewHolder2_, 1);

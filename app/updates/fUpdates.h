@@ -13,12 +13,19 @@
 // public key; otherwise the file is kept, not started, and the Finished page
 // says where it is and why.
 //
+// The news of an update (what's new, an HTML text of the update service) is
+// shown in a view on two pages; the pictures it names by absolute web
+// address come through a picture store of the wizard's own ("UpdatePages/"
+// in the cache folder), the content host being the one site that may stand
+// on a private address; the store ends with the wizard.
+//
 // The main window's Check for Updates command calls ShowUpdateWizard(); the
 // update alert calls ShowUpdateWizard(version, address, what's new), which
 // opens the wizard on its "New Updates Available" page.
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/updates/uUpdateDownload.h"
@@ -33,8 +40,9 @@ class QToolButton;
 
 namespace torvane {
 
-class TCustomWebBrowserEx;
 class TImageList;
+class TPageView;
+class TWebPictureStore;
 class hvUpdatesRequest;
 
 class TUpdatesForm : public QDialog {
@@ -110,8 +118,8 @@ public:
     QProgressBar* ProgressBar() const { return ProgressBar_; }
     QWidget* WhatsNewHolder1() const { return WhatsNewHolder1_; }
     QWidget* WhatsNewHolder2() const { return WhatsNewHolder2_; }
-    TCustomWebBrowserEx* WhatsNewBrowser1() const { return WhatsNewBrowser1_; }
-    TCustomWebBrowserEx* WhatsNewBrowser2() const { return WhatsNewBrowser2_; }
+    TPageView* WhatsNewBrowser1() const { return WhatsNewBrowser1_; }
+    TPageView* WhatsNewBrowser2() const { return WhatsNewBrowser2_; }
     QAction* NextAction() const { return NextAction_; }
     QAction* BackAction() const { return BackAction_; }
     QAction* CancelAction() const { return CancelAction_; }
@@ -157,6 +165,9 @@ private:
     int FEndDelay = 500;
     std::function<std::int64_t()> FTick;
     TUpdateDownloader IndyDownloader;
+    // The pictures of the news; freed before the views, whose workers then
+    // get no more pictures from it.
+    std::unique_ptr<TWebPictureStore> whatsNewPictures_;
 
     QStackedWidget* PageControl_ = nullptr;
     QLabel* TitleLabel_ = nullptr;
@@ -168,8 +179,8 @@ private:
     QProgressBar* ProgressBar_ = nullptr;
     QWidget* WhatsNewHolder1_ = nullptr;
     QWidget* WhatsNewHolder2_ = nullptr;
-    TCustomWebBrowserEx* WhatsNewBrowser1_ = nullptr;
-    TCustomWebBrowserEx* WhatsNewBrowser2_ = nullptr;
+    TPageView* WhatsNewBrowser1_ = nullptr;
+    TPageView* WhatsNewBrowser2_ = nullptr;
     QAction* NextAction_ = nullptr;
     QAction* BackAction_ = nullptr;
     QAction* CancelAction_ = nullptr;

@@ -3,7 +3,8 @@
 -- setup and what changed (HTML).
 --
 -- download_url is either a full http(s) address or a path on the content
--- host; the service puts "http://<content host>" before a path.
+-- host; the service puts "http://<content host>" before a path, and before
+-- the path of a picture of whats_new (src="/...").
 --
 -- The file runs without its own transaction so the loader may wrap all seed
 -- files in one.
@@ -23,6 +24,7 @@ INSERT INTO app_updates VALUES (
   '{6F1C2A7E-3B58-4D9A-A2E4-71C09D5B8E36}', 1, 1, 0, 412,
   '/Downloads/Torvane/TorvaneSetup-1.1.0.run',
   '<h3>Version 1.1.0</h3>
+<p><img src="/Images/Vehicle/MUSTANG_2012.JPG" width="160" height="120" alt="2012 coupe"></p>
 <ul>
 <li>Vehicle information loads faster on slow connections.</li>
 <li>Remote-start wiring notes for 2010 and later line-ups.</li>

@@ -90,8 +90,9 @@ public:
     TDocHostUIHandler& UIHandler() const { return *uiHandler_; }
 
     // Shows the HTML text (UTF-8) from outside, bounded, as the current
-    // page; an empty text shows an empty page.
-    void LoadFromString(const std::string& text);
+    // page; an empty text shows an empty page. A view that shows pictures
+    // (TPageView) gives those the text names by web address.
+    virtual void LoadFromString(const std::string& text);
     // Shows an HTML text that its caller bounded already (BoundRichText).
     void LoadBoundedString(const std::string& html);
 

@@ -20,6 +20,7 @@
 #include "OptionsFixture.h"
 #include "app/core/AppFolders.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/PageView.h"
 #include "app/updates/fUpdates.h"
 #include "remote/updates/hvUpdateCheck.h"
 #include "server/SeedFolders.h"

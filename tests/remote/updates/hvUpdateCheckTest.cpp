@@ -153,6 +153,10 @@ TEST_F(UpdateCheck, NewerVersionComesWithItsAddressAndNotes) {
     EXPECT_EQ(update->Version, "1.1.0");
     EXPECT_EQ(update->DownloadUrl, std::string("http://") + kContentHost + "/Downloads/Torvane/TorvaneSetup-1.1.0.run");
     EXPECT_NE(update->WhatsNew.find("<h3>Version 1.1.0</h3>"), std::string::npos);
+    // Its picture on the content host by a full address: the notes have no
+    // address of their own to resolve a path against.
+    EXPECT_NE(update->WhatsNew.find(std::string("<img src=\"http://") + kContentHost + "/Images/Vehicle/"),
+              std::string::npos);
     EXPECT_DOUBLE_EQ(LastCheck(), kNow);
     EXPECT_EQ(seenSessions_, std::vector<std::string>{kGoodSession});
 
