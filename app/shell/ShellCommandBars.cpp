@@ -17,6 +17,7 @@
 
 #include "app/kit/RibbonGroup.h"
 #include "app/kit/RibbonTabs.h"
+#include "app/kit/ScreenTip.h"
 #include "app/shell/Modules.h"
 #include "app/shell/fMain.h"
 #include "app/shell/fMainCommands.h"
@@ -233,10 +234,9 @@ void TShellBuilder::BuildRibbon(TMainForm& form) {
     form.FApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     form.FApplicationButton->setPopupMode(QToolButton::InstantPopup);
     form.FApplicationButton->setMenu(form.FApplicationMenu);
-    // Tool tips are plain: the header, the text and the footer a line each.
-    form.FApplicationButton->setToolTip("Application Button\nClick here to change application "
-                                        "settings, check for updates, contact "
-                                        "support, and more.\n\nPress F1 for more help.");
+    SetScreenTip(*form.FApplicationButton, "Application Button",
+                 "Click here to change application settings, check for updates, contact support, and more.",
+                 "Press F1 for more help.");
     form.FApplicationButton->setStyleSheet(
         "QToolButton#ApplicationButton { color: white; font-weight: bold; padding: 2px 10px; "
         "border-radius: 3px;"
@@ -268,7 +268,7 @@ void TShellBuilder::BuildRibbon(TMainForm& form) {
     form.FRibbonHelpButton->setObjectName("RibbonHelpButton");
     form.SetIconIndex(form.FRibbonHelpButton, 28);
     form.FRibbonHelpButton->setAutoRaise(true);
-    form.FRibbonHelpButton->setToolTip("Help (F1)\nGet help using the program");
+    SetScreenTip(*form.FRibbonHelpButton, "Help (F1)", "Get help using the program");
     // The "?" button and F1 always answer: with the help, or with the message
     // that it is not installed. F1 asks for the active page's context.
     QObject::connect(form.FRibbonHelpButton, &QToolButton::clicked, &form, [&form] { RibbonHelpButtonClick(form); });
