@@ -39,19 +39,15 @@ public:
         layout->setSpacing(4);
         layout->setSizeConstraint(QLayout::SetFixedSize);
 
-        QFont bold = font();
-        bold.setBold(true);
-        auto* headerLabel = AddLabel(*layout, QStringLiteral("ScreenTipHeader"), header, 0);
-        headerLabel->setFont(bold);
-        AddLabel(*layout, QStringLiteral("ScreenTipText"), text, kScreenTipTextIndent);
+        AddLabel(*layout, QStringLiteral("ScreenTipHeader"), header, 0, true);
+        AddLabel(*layout, QStringLiteral("ScreenTipText"), text, kScreenTipTextIndent, false);
         if (!footer.isEmpty()) {
             auto* rule = new QFrame(this);
             rule->setObjectName(QStringLiteral("ScreenTipRule"));
             rule->setFrameShape(QFrame::HLine);
             rule->setFrameShadow(QFrame::Sunken);
-            rule->setForegroundRole(QPalette::ToolTipText);
             layout->addWidget(rule);
-            AddLabel(*layout, QStringLiteral("ScreenTipFooter"), footer, 0);
+            AddLabel(*layout, QStringLiteral("ScreenTipFooter"), footer, 0, false);
         }
     }
 
@@ -83,10 +79,16 @@ protected:
     }
 
 private:
-    // A plain label, wrapped at the tip's width once its words need more.
-    QLabel* AddLabel(QVBoxLayout& layout, const QString& name, const QString& text, int indent) {
+    // A plain label (bold by its font), wrapped at the tip's width once its
+    // words need more.
+    void AddLabel(QVBoxLayout& layout, const QString& name, const QString& text, int indent, bool bold) {
         auto* label = new QLabel(this);
         label->setObjectName(name);
+        if (bold) {
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+        }
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
         label->setForegroundRole(QPalette::ToolTipText);
@@ -98,7 +100,6 @@ private:
             label->setFixedWidth(kScreenTipWrapWidth);
         }
         layout.addWidget(label);
-        return label;
     }
 };
 
