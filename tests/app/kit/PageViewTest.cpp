@@ -4,7 +4,6 @@
 // pipes, huge sparse files, links, files beside the folder, addresses on
 // the web. A page without a folder reads no file at all.
 #include <QApplication>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -17,6 +16,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PageView.h"
+#include "tests/support/DrawnDocument.h"
 #include "tests/support/HostilePages.h"
 
 namespace torvane {
@@ -190,12 +190,7 @@ TEST_F(PageViewTest, APictureThatCannotBeHadShowsItsPlaceholder) {
             const std::string name = std::string(c.Size) + (ofTheFolder ? " of the folder" : " from the web");
             Show(std::string("<p><img src=\"missing.png\" ") + c.Size + "></p>", ofTheFolder);
             WaitForPictures();
-            QTextDocument& document = *view_.document();
-            QImage drawn(document.size().toSize(), QImage::Format_RGB32);
-            drawn.fill(Qt::white);
-            QPainter painter(&drawn);
-            document.drawContents(&painter);
-            painter.end();
+            const QImage drawn = test::DrawnDocument(*view_.document());
             // The placeholder's frame, and nothing else, is drawn.
             QRect frame;
             for (int y = 0; y < drawn.height(); ++y)

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -34,6 +33,7 @@
 #include "app/kit/PageView.h"
 #include "app/shell/fHome.h"
 #include "remote/users/hvSessionManager.h"
+#include "tests/support/DrawnDocument.h"
 #include "tests/support/HostilePages.h"
 #include "tests/support/HostileRichText.h"
 #include "tests/support/WatchedPipe.h"
@@ -150,18 +150,7 @@ protected:
 
     // The pixels of the web picture's colour in the page as the view draws it.
     int PicturePixels() const {
-        QTextDocument& document = *home->WebBrowser()->document();
-        document.setTextWidth(600);
-        QImage drawn(document.size().toSize(), QImage::Format_RGB32);
-        drawn.fill(Qt::white);
-        QPainter painter(&drawn);
-        document.drawContents(&painter);
-        painter.end();
-        int pixels = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = 0; x < drawn.width(); ++x)
-                pixels += drawn.pixelColor(x, y) == WebPictureColour();
-        return pixels;
+        return test::PixelsOfColour(test::DrawnDocument(*home->WebBrowser()->document(), 600), WebPictureColour());
     }
 
     // Shows Address and waits until the page says it is shown.

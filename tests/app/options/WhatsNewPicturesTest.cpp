@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "app/kit/DocumentPictures.h"
 #include "app/kit/PageView.h"
 #include "app/updates/fUpdates.h"
+#include "tests/support/DrawnDocument.h"
 #include "tests/support/WatchedPipe.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/hvDiskCache.h"
@@ -88,18 +88,7 @@ protected:
 
     // The pixels of the picture's colour in the page as the view draws it.
     static int PicturePixels(TCustomWebBrowserEx& view) {
-        QTextDocument& document = *view.document();
-        document.setTextWidth(400);
-        QImage image(document.size().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        document.drawContents(&painter);
-        painter.end();
-        int pixels = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                pixels += image.pixelColor(x, y) == PictureColour();
-        return pixels;
+        return test::PixelsOfColour(test::DrawnDocument(*view.document(), 400), PictureColour());
     }
 
     std::mutex mutex_;
