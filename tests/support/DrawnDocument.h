@@ -1,12 +1,28 @@
 #pragma once
-// A view's text document drawn as the view draws it, on white: what the
-// window tests look for a picture in.
+// A picture of one colour for a page to name, and a view's text document
+// drawn as the view draws it, on white: what the window tests look for that
+// picture in.
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 
+#include <string>
+
 namespace torvane::test {
+
+// The PNG bytes of a picture of Size filled with Colour.
+inline std::string OneColourPng(QSize size, const QColor& colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
 
 // Document drawn whole; laid out at Width first when one is given.
 inline QImage DrawnDocument(QTextDocument& document, int width = 0) {

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -135,13 +134,7 @@ protected:
     static constexpr int kWebPictureHeight = 45;
     static QColor WebPictureColour() { return QColor(0xd0, 0x30, 0x90); }
     static std::string WebPicturePng() {
-        QImage picture(kWebPictureWidth, kWebPictureHeight, QImage::Format_RGB32);
-        picture.fill(WebPictureColour());
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return bytes.toStdString();
+        return test::OneColourPng({kWebPictureWidth, kWebPictureHeight}, WebPictureColour());
     }
     int Requests(const int& counter) {
         const std::lock_guard<std::mutex> lock(mutex_);

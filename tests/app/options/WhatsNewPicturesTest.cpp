@@ -5,7 +5,6 @@
 // read and never drawn.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -32,15 +31,7 @@ constexpr int kPictureHeight = 45;
 
 QColor PictureColour() { return QColor(0x20, 0xa0, 0x60); }
 
-std::string PicturePng() {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    picture.fill(PictureColour());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
+std::string PicturePng() { return test::OneColourPng({kPictureWidth, kPictureHeight}, PictureColour()); }
 
 class WhatsNewPicturesTest : public OptionsFixture {
 protected:
