@@ -621,6 +621,32 @@ protected:
         ApplyPaymentsTest::TearDown();
     }
 
+    // A payment of 30.00 for the chosen customer by Visa, its card to be
+    // charged, kept on the customer's record.
+    void EnterCardPayment(TApplyPaymentsFrame& frame) {
+        ChooseCustomer(frame);
+        EnterAmount(frame, "30");
+        frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
+        frame.CreditCardEdit()->SetCardNumber("4111111111111111");
+        frame.MonthEdit()->setValue(7);
+        frame.YearEdit()->setValue(2031);
+        frame.ProcessCheckBox()->setChecked(true);
+        Settings().WriteInteger("UpdateCard", 1);
+    }
+    // What the card holder enters in the charge form.
+    static void FillChargeForm(TChargeCardForm& form) {
+        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
+        form.VeriCodeEdit()->setValue(123);
+    }
+    // The merchant service's ticket page as its user sees it.
+    std::string TicketPage() const {
+        TNetClient client;
+        TNetStringSink page;
+        client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, page,
+                   {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
+        return page.Text();
+    }
+
     std::unique_ptr<books::TBooksHttpServer> merchant_;
     std::string previousConfig_;
 };
@@ -636,17 +662,9 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
     } unregister;
     TTaskDialogRecorder dialogs;
     TApplyPaymentsFrame frame;
-    ChooseCustomer(frame);
-    EnterAmount(frame, "30");
-    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
-    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
-    frame.MonthEdit()->setValue(7);
-    frame.YearEdit()->setValue(2031);
-    frame.ProcessCheckBox()->setChecked(true);
-    Settings().WriteInteger("UpdateCard", 1);
+    EnterCardPayment(frame);
     frame.ExecChargeForm = [](TChargeCardForm& form) {
-        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
-        form.VeriCodeEdit()->setValue(123);
+        FillChargeForm(form);
         return true;
     };
     int formsShown = 0;
@@ -662,11 +680,7 @@ TEST_F(ApplyPaymentsChargeTest, ARefusedConnectionTicketIsAskedForAgainAndTheCha
         answer.stop();
         ++formsShown;
         // The ticket the page shows, selected in the browser and copied.
-        TNetClient client;
-        TNetStringSink page;
-        client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, page,
-                   {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
-        std::istringstream lines(page.Text());
+        std::istringstream lines(TicketPage());
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("CT-", 0) == 0)
                 issued = line;
@@ -708,17 +722,9 @@ TEST_F(ApplyPaymentsChargeTest, APagesWholeTextIsSavedAsPastedAndTheFormAndTheRe
     } unregister;
     TTaskDialogRecorder dialogs;
     TApplyPaymentsFrame frame;
-    ChooseCustomer(frame);
-    EnterAmount(frame, "30");
-    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
-    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
-    frame.MonthEdit()->setValue(7);
-    frame.YearEdit()->setValue(2031);
-    frame.ProcessCheckBox()->setChecked(true);
-    Settings().WriteInteger("UpdateCard", 1);
+    EnterCardPayment(frame);
     frame.ExecChargeForm = [](TChargeCardForm& form) {
-        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
-        form.VeriCodeEdit()->setValue(123);
+        FillChargeForm(form);
         return true;
     };
     std::string page, saved, formSays;
@@ -732,11 +738,7 @@ TEST_F(ApplyPaymentsChargeTest, APagesWholeTextIsSavedAsPastedAndTheFormAndTheRe
         if (const auto* alone = form->findChild<QLabel*>(QStringLiteral("TicketAloneLabel")))
             if (alone->isVisible())
                 formSays = S(alone->text());
-        TNetClient client;
-        TNetStringSink text;
-        client.Get("http://127.0.0.1:" + std::to_string(merchant_->Port()) + kMerchantConnectionPagePath, text,
-                   {{"Authorization", "Basic " + Base64Encode("Admin:books-demo")}});
-        page = text.Text();
+        page = TicketPage();
         QApplication::clipboard()->setText(QString::fromStdString(page));
         form->PasteAction()->trigger();
         form->SaveAction()->trigger();
@@ -771,18 +773,10 @@ TEST_F(ApplyPaymentsChargeTest, APagesWholeTextIsSavedAsPastedAndTheFormAndTheRe
 
 TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotChargedAgain) {
     TApplyPaymentsFrame frame;
-    ChooseCustomer(frame);
-    EnterAmount(frame, "30");
-    frame.MethodComboBox()->setCurrentText(QStringLiteral("Visa"));
-    frame.CreditCardEdit()->SetCardNumber("4111111111111111");
-    frame.MonthEdit()->setValue(7);
-    frame.YearEdit()->setValue(2031);
-    frame.ProcessCheckBox()->setChecked(true);
-    Settings().WriteInteger("UpdateCard", 1);
+    EnterCardPayment(frame);
     // The package goes away between the charge and the payment's add.
     frame.ExecChargeForm = [this](TChargeCardForm& form) {
-        form.NameOnCardEdit()->setText(QStringLiteral("Dana Dues"));
-        form.VeriCodeEdit()->setValue(123);
+        FillChargeForm(form);
         RegisterQBLocalPackage(nullptr);
         return true;
     };

@@ -113,6 +113,21 @@ protected:
         return editor;
     }
 
+    // An editor of the invoice opened on its payments page, the customers
+    // listed as the header's picker has them by then.
+    std::unique_ptr<TTransactionEditorForm> EditorOnPaymentsPage(const std::string& invoice) {
+        auto editor = Editor();
+        editor->TransactionFrame()->SetTypeText("Invoice");
+        editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        editor->UpdateActions();
+        editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
+        WaitForBackgroundWork();
+        editor->PaymentsActionExecute();
+        return editor;
+    }
+
     // A work order of the customer with lines of the given amounts.
     std::string AddWorkOrder(std::initializer_list<std::int32_t> cents) {
         TibqSalesOrder order;
@@ -1171,16 +1186,7 @@ TEST_F(TransactionEditorTest, PaymentsOpenedFromAnInvoiceOpenWithThatInvoiceTick
     };
     const std::string older = addInvoice(1500);
     const std::string shown = addInvoice(6878);
-    auto editor = Editor();
-    editor->TransactionFrame()->SetTypeText("Invoice");
-    editor->TransactionFrame()->PopulateFromInvoiceId(shown);
-    editor->ApplyTransactionType();
-    editor->ResetModified();
-    editor->UpdateActions();
-    // The customers are listed, as the header's picker has them by now.
-    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
-    WaitForBackgroundWork();
-    editor->PaymentsActionExecute();
+    auto editor = EditorOnPaymentsPage(shown);
 
     const TPaymentApplication& application = editor->ApplyPayments()->Application();
     int ticked = 0;
@@ -1206,16 +1212,7 @@ TEST_F(TransactionEditorTest, PaymentsOpenedFromAnInvoiceOpenWithThatInvoiceTick
 TEST_F(TransactionEditorTest, ThePaymentsPageLoadsTheCustomerItsEditShows) {
     constexpr const char* kDelgado = "80000004-1260000004"; // Delgado, Marco
     const std::string invoice = AddDocument<TibqInvoice>(kLabor, 4000, kNotTaxable);
-    auto editor = Editor();
-    editor->TransactionFrame()->SetTypeText("Invoice");
-    editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
-    editor->ApplyTransactionType();
-    editor->ResetModified();
-    editor->UpdateActions();
-    // The customers are listed, as the header's picker has them by now.
-    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
-    WaitForBackgroundWork();
-    editor->PaymentsActionExecute();
+    auto editor = EditorOnPaymentsPage(invoice);
     TApplyPaymentsFrame& payments = *editor->ApplyPayments();
     ASSERT_NE(payments.LoadedCustomer(), nullptr);
     EXPECT_EQ(payments.LoadedCustomer()->ListID, kHollis);
@@ -1268,15 +1265,7 @@ TEST_F(TransactionEditorTest, EnterOnThePaymentsPageTakesATypedNameAndWritesNoPa
     };
     const int paidHollis = paymentsOf("Hollis, Grant");
     const int paidOther = paymentsOf(kOther);
-    auto editor = Editor();
-    editor->TransactionFrame()->SetTypeText("Invoice");
-    editor->TransactionFrame()->PopulateFromInvoiceId(invoice);
-    editor->ApplyTransactionType();
-    editor->ResetModified();
-    editor->UpdateActions();
-    editor->ApplyPayments()->CustomerSelect()->ShowLetter("Hollis, Grant");
-    WaitForBackgroundWork();
-    editor->PaymentsActionExecute();
+    auto editor = EditorOnPaymentsPage(invoice);
     TApplyPaymentsFrame& payments = *editor->ApplyPayments();
     ASSERT_NE(payments.LoadedCustomer(), nullptr);
     ASSERT_EQ(payments.Application().Amount(), 4000);
