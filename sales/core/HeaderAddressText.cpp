@@ -25,21 +25,30 @@ THeaderAddress THeaderAddress::OfCustomer(const TQBCustomer& customer) {
     address.City = customer.City;
     address.State = customer.State;
     address.PostalCode = customer.PostalCode;
+    shown.unshownCountry_ = customer.Country;
     return shown;
 }
 
 std::string THeaderAddress::MemoText() const { return shown_ ? AddressMemoText(*shown_) : std::string(); }
 
+std::string THeaderAddress::WithUnshownCountry(TibqAddress& address) const {
+    // A memo emptied leaves no address to be in a country.
+    const bool anyLine = !AddressMemoText(address).empty();
+    if (address.Country.empty() && anyLine)
+        address.Country = unshownCountry_;
+    return address.Aggregate();
+}
+
 std::string THeaderAddress::DocumentAddress(const std::string& memoText) const {
     TibqAddress address;
     StoreAddressMemo(memoText, address, Shown());
-    return address.Aggregate();
+    return WithUnshownCountry(address);
 }
 
 std::string THeaderAddress::CustomerAddress(const std::string& memoText) const {
     TibqAddress address;
     ReadAddressMemo(memoText, address, Shown());
-    return address.Aggregate();
+    return WithUnshownCountry(address);
 }
 
 std::size_t THeaderAddress::UnplacedLines(const std::string& memoText) const {

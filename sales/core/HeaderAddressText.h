@@ -31,8 +31,8 @@ public:
     THeaderAddress() = default;
     // A document's address. Raises EibqAddress for text that is no aggregate.
     static THeaderAddress OfDocument(const std::string& aggregate);
-    // A customer's bill address, shown without a country (the cached
-    // customer holds none).
+    // A customer's bill address, shown without a country; the addresses a
+    // save sends keep the customer's country unless the memo names one.
     static THeaderAddress OfCustomer(const TQBCustomer& customer);
 
     // The memo's text for it.
@@ -44,7 +44,7 @@ public:
     // The aggregate the customer is to keep: the memo's lines read back into
     // their fields also when nobody edited them, since a document's address
     // may hold a city line as a plain line. Its country is empty when the
-    // memo shows none.
+    // memo shows none and was not filled from a customer.
     std::string CustomerAddress(const std::string& memoText) const;
     // How many lines with text the memo holds past the fourth address line
     // before its city line: no address keeps them.
@@ -52,8 +52,13 @@ public:
 
 private:
     const TibqAddress* Shown() const { return shown_ ? &*shown_ : nullptr; }
+    // The aggregate of address, with the country the memo does not show
+    // when it names none.
+    std::string WithUnshownCountry(TibqAddress& address) const;
 
     std::optional<TibqAddress> shown_;
+    // A customer's country, which the memo never shows.
+    std::string unshownCountry_;
 };
 
 } // namespace torvane

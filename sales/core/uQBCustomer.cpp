@@ -74,6 +74,8 @@ void TQBCustomer::LoadFromNode(const pugi::xml_node& Node) {
                 for (const TTextField& field : kAddress)
                     if (IsNamed(line, field.Element))
                         this->*field.Value = line.text().get();
+                if (IsNamed(line, "Country"))
+                    Country = line.text().get();
             });
         else if (IsNamed(child, "CreditCardInfo"))
             ForEachChildElement(child, [&](const pugi::xml_node& card) {
@@ -105,6 +107,8 @@ std::string TQBCustomer::GetCustomerRetXML() const {
     text += "<BillAddress>";
     for (const TTextField& field : kAddress)
         text += Element(field.Element, XMLEscape(this->*field.Value));
+    if (!Country.empty())
+        text += Element("Country", XMLEscape(Country));
     text += "</BillAddress>" + Element("Contact", XMLEscape(Contact)) + Element("Phone", XMLEscape(Phone)) +
             Element("AltPhone", XMLEscape(AltPhone)) + Element("Fax", XMLEscape(Fax)) +
             Element("Email", XMLEscape(Email)) + Element("Balance", QBAmountText(Balance));

@@ -25,6 +25,8 @@ public:
     std::string State;
     std::string City;
     std::string PostalCode;
+    // The bill address's country; written back only when there is one.
+    std::string Country;
     std::string Contact;
     std::string CreditCardAddress;
     std::int32_t ExpirationMonth = 0;

@@ -214,6 +214,13 @@ protected:
         return shown;
     }
 
+    // A customer's address as the header shows it (no country line) with
+    // the country the document saved keeps.
+    static THeaderShown WithCountry(THeaderShown shown, const char* country) {
+        shown.Address += std::string("\n") + country;
+        return shown;
+    }
+
     // What typing a new address does.
     static void TypeAddress(TScheduledTransactionFrame& frame, const char* text) {
         frame.BillingAddressMemo()->setPlainText(QString::fromUtf8(text));
@@ -503,7 +510,7 @@ TEST_F(ScheduledTransactionFrameTest, ATypedCustomerFillsTheHeaderAsAPickAndTheS
         const THeaderShown screen = ShownBy(*frame);
         EXPECT_EQ(screen, pick);
         EXPECT_EQ(frame->GetCustomerId(), kHollis);
-        EXPECT_EQ(Stored(frame->SaveToEvent(nullptr, false), screen), screen);
+        EXPECT_EQ(Stored(frame->SaveToEvent(nullptr, false), screen), WithCountry(screen, "US"));
     }
 }
 
@@ -523,7 +530,7 @@ TEST_F(ScheduledTransactionFrameTest, ARetypedCustomerBringsAndSavesItsOwnAddres
     EXPECT_EQ(frame->GetCustomerId(), kBrightwater);
     const TDeskSaveOutcome saved = frame->SaveToEvent(nullptr, false);
     EXPECT_EQ(saved.CustomerId, kBrightwater);
-    EXPECT_EQ(Stored(saved, screen), screen);
+    EXPECT_EQ(Stored(saved, screen), WithCountry(screen, "US"));
     // The address is the customer's own: nothing is offered for its record.
     EXPECT_TRUE(Dialogs().Shown().empty());
 
@@ -536,14 +543,15 @@ TEST_F(ScheduledTransactionFrameTest, ARetypedCustomerBringsAndSavesItsOwnAddres
     emit typedOnly->CustomerPopupEdit()->Edit()->textEdited(typedOnly->CustomerPopupEdit()->Text());
     const TDeskSaveOutcome direct = typedOnly->SaveToEvent(nullptr, false);
     const THeaderShown after = ShownBy(*typedOnly);
-    EXPECT_EQ(after.Address, screen.Address);
+    EXPECT_EQ(after.Address, WithCountry(screen, "US").Address) << "the saved invoice's address, read again";
     EXPECT_EQ(after.Terms, screen.Terms);
     EXPECT_EQ(Stored(direct, after), after);
 }
 
 // A new invoice keeps the address of the customer picked as that customer
 // keeps it: its city line goes back as city, state and ZIP code, not as an
-// address line, and read again the invoice shows what the header showed.
+// address line, its country with it, and read again the invoice shows what
+// the header showed and that country.
 TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZipAsFields) {
     auto frame = NewFrame();
     frame->SetTypeText("Invoice");
@@ -561,7 +569,8 @@ TEST_F(ScheduledTransactionFrameTest, ANewInvoiceKeepsItsCustomersCityStateAndZi
     EXPECT_EQ(address.City, "Springfield");
     EXPECT_EQ(address.State, "IL");
     EXPECT_EQ(address.PostalCode, "62702");
-    EXPECT_EQ(AddressMemoText(stored.BillingAddress), shown);
+    EXPECT_EQ(address.Country, "US") << "the customer's country, which the header does not show";
+    EXPECT_EQ(AddressMemoText(stored.BillingAddress), shown + "\nUS");
 }
 
 // A new invoice's address edited and offered for its customer: agreed, the

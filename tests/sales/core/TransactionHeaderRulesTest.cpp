@@ -92,6 +92,41 @@ TEST(HeaderAddressTextTest, CustomerBillAddressHasNoCountryLine) {
     EXPECT_EQ(BillAddressMemoText(customer), "Jo Banks\nDayton, OH");
 }
 
+// A customer's country is read and written back with its bill address; the
+// header never shows it, yet a document (and the customer) keeps it unless
+// the memo names another or holds nothing.
+TEST(HeaderAddressTextTest, ACustomersCountryGoesWithTheAddressUnshown) {
+    TQBCustomer read;
+    read.LoadFromXML("<CustomerRet><ListID>c1</ListID><BillAddress><Addr1>Jo Banks</Addr1><City>Dayton</City>"
+                     "<State>OH</State><PostalCode>45402</PostalCode><Country>US</Country></BillAddress>"
+                     "</CustomerRet>");
+    EXPECT_EQ(read.Country, "US");
+    TQBCustomer again;
+    again.LoadFromXML(read.GetCustomerRetXML());
+    EXPECT_EQ(again.Country, "US");
+    const THeaderAddress shown = THeaderAddress::OfCustomer(read);
+    EXPECT_EQ(shown.MemoText(), "Jo Banks\nDayton, OH 45402");
+    const struct {
+        const char* Name;
+        const char* Memo;
+        TibqAddress Sent;
+    } cases[] = {
+        {"untouched", "Jo Banks\nDayton, OH 45402", {"Jo Banks", "", "", "", "Dayton", "OH", "45402", "US"}},
+        {"a line added",
+         "Jo Banks\nSuite 4\nDayton, OH 45402",
+         {"Jo Banks", "Suite 4", "", "", "Dayton", "OH", "45402", "US"}},
+        {"another country typed",
+         "Jo Banks\nDayton, OH 45402\nCanada",
+         {"Jo Banks", "", "", "", "Dayton", "OH", "45402", "Canada"}},
+        {"emptied", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(shown.DocumentAddress(c.Memo), c.Sent.Aggregate());
+        EXPECT_EQ(shown.CustomerAddress(c.Memo), c.Sent.Aggregate());
+    }
+}
+
 // A memo filled from nothing sends its lines escaped, its city line in the
 // shape the header shows as city, state and postal code.
 TEST(HeaderAddressTextTest, ANewMemoSendsItsLinesAndItsCityLine) {
