@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/SysUtils.h"
+#include "sales/core/uQBReceivedPayments.h"
 #include "scheduling/core/DeskCommandRights.h"
 
 namespace torvane {
@@ -45,13 +46,7 @@ TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const
                 noCardNumber = true;
                 return false;
             }
-            const bool update =
-                request.CardOnFile && CardDiffers(charge, *request.CardOnFile) && writes.ConfirmCardUpdate(charge);
             transactionInfo = writes.Charge(charge);
-            // Only a card that was charged goes on file.
-            cardUpdate_.reset();
-            if (update)
-                cardUpdate_ = TCardUpdate{request.Entry.CustomerListID, charge};
             return true;
         },
         payments, announce);
@@ -61,9 +56,14 @@ TPaymentOutcome TPaymentReceiving::Receive(const TPaymentRequest& request, const
             outcome.Message = kNoCardNumberRefusal;
         return outcome;
     }
-    if (const std::optional<TCardUpdate> update = std::exchange(cardUpdate_, std::nullopt)) {
+    // The card this payment was recorded with: charged by this save or by an
+    // earlier one whose payment the package had not recorded.
+    const TQBReceivedPayment* recorded = payments.GetLast();
+    const bool cardCharged = request.ChargeCard && recorded && !Trim(recorded->Card.CardNumber).empty();
+    if (cardCharged && request.CardOnFile && CardDiffers(recorded->Card, *request.CardOnFile) &&
+        writes.ConfirmCardUpdate(recorded->Card)) {
         try {
-            writes.UpdateCustomerCard(update->CustomerListID, update->Card);
+            writes.UpdateCustomerCard(request.Entry.CustomerListID, recorded->Card);
             outcome.CardUpdated = true;
         } catch (const std::exception& error) {
             outcome.Message = "The payment is recorded, but the customer's card on file could not be changed: " +

@@ -4,16 +4,17 @@
 //   1. refusals, before anything is asked or written: the right to receive
 //      payments (DeskCommandRights.h), the rule the scheduling service asks
 //      for the desk's records; an entry without a customer;
-//   2. every question: the card as the user confirms it (the charge form;
-//      one without a card number is refused there, never sent to be
-//      declined) and, when it differs from the customer's card on file, whether the
-//      customer keeps it from now on;
+//   2. the card as the user confirms it (the charge form; one without a
+//      card number is refused there, never sent to be declined);
 //   3. the charge, then the payment (TPaymentSaver: a charge whose payment
 //      the package did not record is kept and recorded by the next save,
 //      never charged again);
-//   4. the customer's card, once the payment is recorded.
-// A card update agreed to stays with a kept charge and is written when its
-// payment is recorded. A card update that fails after the payment was
+//   4. once the payment is recorded, and only when the charged card differs
+//      from the customer's card on file: whether the customer keeps it from
+//      now on, and then the customer's card.
+// Nothing is asked between an approved charge and its payment's recording,
+// and a card that was declined or whose payment is not recorded is never
+// offered to be kept. A card update that fails after the payment was
 // recorded leaves the payment saved and is told.
 #include <functional>
 #include <memory>
@@ -34,8 +35,8 @@ public:
     // The card to charge as the user confirms it (the amount is filled);
     // false when the user cancelled.
     virtual bool ConfirmCard(TQBCCCharge& charge) = 0;
-    // Whether the customer keeps the charged card on file; asked only when
-    // it differs from the one there.
+    // Whether the customer keeps the charged card on file; asked only once
+    // its payment is recorded, and only when it differs from the one there.
     virtual bool ConfirmCardUpdate(const TQBCCCharge& charge) = 0;
     // Charges the card; answers the card-transaction information for the
     // package (empty when the package takes none). Raises when nothing was
@@ -90,14 +91,7 @@ public:
     const TPaymentSaver& Saver() const { return saver_; }
 
 private:
-    struct TCardUpdate {
-        std::string CustomerListID;
-        TQBCCCharge Card;
-    };
-
     TPaymentSaver saver_;
-    // Agreed to for the kept charge; written once its payment is recorded.
-    std::optional<TCardUpdate> cardUpdate_;
 };
 
 // The charged card differs from the one on file (texts without case or

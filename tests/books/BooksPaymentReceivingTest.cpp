@@ -1,9 +1,11 @@
 // A received payment through the desk's gate, against the stand-in package:
 // a login without the right asks and writes nothing, the card question comes
-// before the charge, and a package that stops after the charge leaves
-// nothing reported as saved, the agreed card update waiting for the payment.
+// once the charge went through and its payment is recorded, and a package
+// that stops after the charge leaves nothing reported as saved and nothing
+// asked until the payment is recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ public:
     }
     bool ConfirmCardUpdate(const TQBCCCharge&) override {
         log.push_back("update the card?");
+        if (onCardQuestion)
+            onCardQuestion();
         return updateCard;
     }
     std::string Charge(const TQBCCCharge&) override {
@@ -50,6 +54,7 @@ public:
     // What the user confirms in the charge form.
     std::string cardNumber = "4111111111111111";
     bool updateCard = true;
+    std::function<void()> onCardQuestion;
     int charges = 0;
     std::vector<std::string> log;
 };
@@ -163,15 +168,18 @@ TEST_F(BooksPaymentReceiving, NoCustomerOrNoCardNumberIsRefusedBeforeAnythingIsC
     EXPECT_EQ(PaymentsInPackage(), 1);
 }
 
-// The card question is answered before anything is charged; the card goes
-// on file once the payment is recorded.
-TEST_F(BooksPaymentReceiving, TheCardQuestionComesBeforeTheChargeAndTheCardAfterThePayment) {
+// The card question comes once the card was charged and its payment is
+// recorded; the card goes on file after it.
+TEST_F(BooksPaymentReceiving, TheCardQuestionComesOnceTheChargedPaymentIsRecorded) {
+    int paymentsWhenAsked = -1;
+    writes_.onCardQuestion = [&] { paymentsWhenAsked = PaymentsInPackage(); };
     const TPaymentOutcome outcome = Receive();
     ASSERT_EQ(outcome.Result, TPaymentResult::Saved) << outcome.Message;
     EXPECT_TRUE(outcome.CardUpdated);
     EXPECT_EQ(writes_.log,
-              (std::vector<std::string>{"charge form", "update the card?", "charge",
+              (std::vector<std::string>{"charge form", "charge", "update the card?",
                                         "card of " + request_.Entry.CustomerListID + " 4111111111111111"}));
+    EXPECT_EQ(paymentsWhenAsked, 1);
     EXPECT_EQ(PaymentsInPackage(), 1);
 
     // The card on file charged again: nothing to ask, nothing to update.
@@ -180,15 +188,24 @@ TEST_F(BooksPaymentReceiving, TheCardQuestionComesBeforeTheChargeAndTheCardAfter
     NextPaymentOnAccount();
     ASSERT_EQ(Receive().Result, TPaymentResult::Saved);
     EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "charge"}));
+
+    // No card charged: nothing to ask either.
+    writes_.log.clear();
+    request_.CardOnFile->CardNumber = "5555555555554444";
+    request_.ChargeCard = false;
+    NextPaymentOnAccount();
+    ASSERT_EQ(Receive().Result, TPaymentResult::Saved);
+    EXPECT_TRUE(writes_.log.empty());
 }
 
 // The package stops after the card was charged: no payment is reported
-// saved, the card stays as on file; the next save records the payment
-// without charging or asking again, then updates the card.
+// saved, the card stays as on file and nothing is asked about it; the next
+// save records the payment without charging again, then asks and updates
+// the card.
 TEST_F(BooksPaymentReceiving, APackageStoppedAfterTheChargeReportsNothingSaved) {
     local_->Package().InjectError("ReceivePaymentAddRq", 3100, "The company file failed.");
     EXPECT_THROW(Receive(), EPaymentNotRecorded);
-    EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "update the card?", "charge"}));
+    EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "charge"}));
     EXPECT_EQ(payments_.GetCount(), 0);
     EXPECT_EQ(PaymentsInPackage(), 0);
 
@@ -196,14 +213,15 @@ TEST_F(BooksPaymentReceiving, APackageStoppedAfterTheChargeReportsNothingSaved) 
     const TPaymentOutcome outcome = Receive();
     ASSERT_EQ(outcome.Result, TPaymentResult::Saved) << outcome.Message;
     EXPECT_EQ(writes_.charges, 1);
-    EXPECT_EQ(writes_.log, std::vector<std::string>{"card of " + request_.Entry.CustomerListID + " 4111111111111111"});
+    EXPECT_EQ(writes_.log, (std::vector<std::string>{"update the card?", "card of " + request_.Entry.CustomerListID +
+                                                                             " 4111111111111111"}));
     EXPECT_EQ(PaymentsInPackage(), 1);
 }
 
 TEST_F(BooksPaymentReceiving, ACardUpdateDeclinedOrFailedLeavesTheRecordedPaymentSaved) {
     writes_.updateCard = false;
     ASSERT_EQ(Receive().Result, TPaymentResult::Saved);
-    EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "update the card?", "charge"}));
+    EXPECT_EQ(writes_.log, (std::vector<std::string>{"charge form", "charge", "update the card?"}));
 
     // The update agreed to fails: the payment is recorded and said so.
     class TFailingCard : public TRecordingPaymentWrites {
