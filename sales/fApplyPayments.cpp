@@ -31,6 +31,7 @@
 #include "sales/OpenInvoiceModel.h"
 #include "sales/SalesWindowSupport.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/BooksWrites.h"
 #include "sales/core/NamedCustomer.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/QBValues.h"
@@ -619,6 +620,9 @@ bool TApplyPaymentsFrame::SavePayment() {
     }
     if (outcome.Result != TPaymentResult::Saved)
         return false;
+    // The customer's balance (and card) as the books now hold them, in every
+    // list and picker.
+    ShowDeskWrite({TBooksWrite::TKind::Payment, {}, {}, {request.Entry.CustomerListID}});
     // Saved: what the payment left undone is told, the entry is done.
     if (!outcome.Message.empty())
         ShowWarning(outcome.Message);

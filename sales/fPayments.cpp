@@ -21,7 +21,9 @@
 #include "sales/PaymentModel.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/BooksWrites.h"
 #include "sales/core/PaymentListing.h"
+#include "sales/core/SalesMessages.h"
 #include "sales/core/uQBConnection.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fPaymentPrint.h"
@@ -92,8 +94,12 @@ TPaymentsPage::TPaymentsPage(QWidget* owner)
             RunGuarded([this] { PrintSelectedPayment(); });
     });
     link_ = std::make_unique<TGridReportLink>("TransactionBrowseLink", grid_);
-    // The page listens to the dispatcher without acting on any message yet.
-    ListenToApplication(*receiver_, [](std::int32_t, void*, ThvMessageReceiver*) {});
+    // A payment the desk saved is read with the payments it lists.
+    ListenToApplication(*receiver_, [this](std::int32_t message, void* data, ThvMessageReceiver*) {
+        if (message == kMsgBooksWritten && data && searched_ &&
+            static_cast<const TBooksWrite*>(data)->Kind == TBooksWrite::TKind::Payment)
+            RunGuarded([this] { PopulateFromSearchCriteria(kept_); });
+    });
 }
 
 TPaymentsPage::~TPaymentsPage() { receiver_.reset(); }
@@ -120,6 +126,7 @@ void TPaymentsPage::ReadFrom(TQBConnection connection, const TListCriteria& crit
                             if (TAccountingSession* session = DeskAccounting())
                                 session->GetReceivedPayments()->TakeItems(*read.Payments);
                             kept_ = criteria;
+                            searched_ = true;
                         });
 }
 

@@ -74,6 +74,8 @@ private:
     std::unique_ptr<ThvMessageReceiver> receiver_;
     std::unique_ptr<TListPageFill> fill_;
     TListCriteria kept_;
+    // A search was shown, which the desk's own payments fill again.
+    bool searched_ = false;
 };
 
 } // namespace torvane

@@ -125,7 +125,6 @@ TScheduledTransactionFrame::TScheduledTransactionFrame(QWidget* owner)
     saver_ = std::make_unique<THeaderTransactionSaver>(
         RequiredAccounting().GetQBConnection(), [] { return RequiredAccounting().GetConnectionString(); },
         RecordServiceLink);
-    saver_->SetCustomerCache([] { return RequiredAccounting().GetCustomerCache(); });
     contactMemo_->setReadOnly(true);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -923,7 +922,20 @@ TScheduledTransactionFrame::TDeskWrites::SaveDocument(TTransactionKind kind, con
         throw Exception("The accounting package is not set up, so no document can be saved.");
     const TDisabledActiveWindow disabled;
     const TWaitScope wait;
-    return frame_->saver_->Save(kind, values, lines);
+    THeaderTransactionSaver& saver = *frame_->saver_;
+    const auto showWritten = [&saver] {
+        if (const std::optional<TBooksWrite> written = saver.TakeWritten())
+            ShowDeskWrite(*written);
+    };
+    try {
+        TTransactionDocument saved = saver.Save(kind, values, lines);
+        showWritten();
+        return saved;
+    } catch (...) {
+        // A document written before a later step failed shows all the same.
+        showWritten();
+        throw;
+    }
 }
 
 void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string& workOrderId) {
@@ -936,8 +948,9 @@ void TScheduledTransactionFrame::TDeskWrites::LinkAppointment(const std::string&
 void TScheduledTransactionFrame::TDeskWrites::UpdateCustomerAddress(const std::string& customerId,
                                                                     const std::string& addressAggregate) {
     const TWaitScope wait;
-    StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId, addressAggregate,
-                                RequiredAccounting().GetCustomerCache());
+    if (StoreCustomerBillingAddress(RequiredAccounting().GetQBConnection().ConnectionString(), customerId,
+                                    addressAggregate, RequiredAccounting().GetCustomerCache()))
+        ShowDeskWrite({TBooksWrite::TKind::Customer, {}, {}, {customerId}});
 }
 
 std::int32_t TScheduledTransactionFrame::TDeskWrites::AppointmentId() {

@@ -21,6 +21,7 @@
 #include "sales/ListPageParts.h"
 #include "sales/TransactionModel.h"
 #include "sales/core/AccountingSession.h"
+#include "sales/core/BooksWrites.h"
 #include "sales/core/SalesMessages.h"
 #include "sales/core/TransactionListing.h"
 #include "sales/core/TransactionTypes.h"
@@ -127,6 +128,7 @@ void TTransactionsPage::PopulateFromSearchCriteria(int typeIndex, const TListCri
 
 void TTransactionsPage::ReadFrom(TTransactionReadSource source, int typeIndex, const TListCriteria& criteria) {
     model_->Clear();
+    searched_ = true;
     fill_->StartGrouped(
         [source = std::move(source), typeIndex, criteria](const std::stop_token& stop) {
             return ReadTransactionRows(source, typeIndex, criteria, stop);
@@ -162,6 +164,13 @@ void TTransactionsPage::OpenFocusedTransaction() {
 }
 
 void TTransactionsPage::ReceiveMessage(std::int32_t message, void* data) {
+    // A document or payment the desk wrote: the search shown is read from
+    // the books again, so the saved document and the balances show as kept.
+    if (message == kMsgBooksWritten && data && searched_ &&
+        static_cast<const TBooksWrite*>(data)->Kind != TBooksWrite::TKind::Customer) {
+        RunGuarded([this] { PopulateFromSearchCriteria(keptTypeIndex_, kept_); });
+        return;
+    }
     if (message != kMsgInvoicePaymentSaved || !data)
         return;
     const auto& payment = *static_cast<const TQBInvoicePayment*>(data);

@@ -78,6 +78,8 @@ private:
     std::unique_ptr<TListPageFill> fill_;
     int keptTypeIndex_ = 0;
     TListCriteria kept_;
+    // A search was shown, which the desk's own saves fill again.
+    bool searched_ = false;
 };
 
 } // namespace torvane

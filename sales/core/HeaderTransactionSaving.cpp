@@ -183,7 +183,7 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
             unrecorded = error.what();
         }
     }
-    ReadCustomersAgain(kind, customerBefore, document->CustomerId);
+    NoteWritten(kind, document->TxnId(), customerBefore, document->CustomerId);
     TTransactionDocument saved = TransactionDocumentOf(*document, kind);
     if (!unrecorded.empty())
         throw ELinkNotRecorded(unrecorded, std::move(saved));
@@ -319,18 +319,19 @@ void THeaderTransactionSaver::RecordLink(TTransactionKind savedKind) {
     recordLink_({currentTxnId_, savedKind}, source_);
 }
 
-void THeaderTransactionSaver::ReadCustomersAgain(TTransactionKind kind, const std::string& before,
-                                                 const std::string& after) {
+void THeaderTransactionSaver::NoteWritten(TTransactionKind kind, const std::string& txnId, const std::string& before,
+                                          const std::string& after) {
+    TBooksWrite write;
+    write.Kind = TBooksWrite::TKind::Document;
+    write.TxnId = txnId;
+    write.DocumentKind = kind;
     // Only an invoice moves a balance; estimates and work orders do not.
-    TQBCustomerCacheList* cache = customerCache_ ? customerCache_() : nullptr;
-    if (kind != TTransactionKind::Invoice || !cache)
-        return;
-    cache->ReadFromPackage(after);
-    if (!SameTextAscii(before, after))
-        cache->ReadFromPackage(before);
+    if (kind == TTransactionKind::Invoice)
+        write.CustomerIds = {after, before};
+    booksWrite_ = std::move(write);
 }
 
-void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
+bool StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
                                  const std::string& addressAggregate, TQBCustomerCacheList* cache) {
     TibqCustomer customer;
     customer.QBConnectionString = connectionString;
@@ -343,13 +344,14 @@ void StoreCustomerBillingAddress(const std::string& connectionString, const std:
     if (address.Country.empty())
         address.Country = kept.Country;
     if (AddressMemoText(address) == AddressMemoText(kept))
-        return;
+        return false;
     customer.BillingAddress = address.Aggregate();
     customer.Update();
     if (!cache)
-        return;
+        return true;
     if (TQBCustomer* cached = cache->FindCustomer(customer.CustomerId))
         cache->ReadAgain(*cached, customer.QBResponseAggregate());
+    return true;
 }
 
 } // namespace torvane

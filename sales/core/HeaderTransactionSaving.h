@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/SysUtils.h"
+#include "sales/core/BooksWrites.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/TransactionKinds.h"
 #include "sales/core/ibqSalesTxn.h"
@@ -101,12 +102,6 @@ public:
 
     THeaderTransactionSaver(TQBConnection& connection, ConnectionStringFn connectionString, RecordLinkFn recordLink);
 
-    // The customer cache whose copies of the customers an invoice's save
-    // changed (its customer, and the one it had before) are read again, so
-    // a picker shows the new balance; none: nothing is read again.
-    using CustomerCacheFn = std::function<TQBCustomerCacheList*()>;
-    void SetCustomerCache(CustomerCacheFn customerCache) { customerCache_ = std::move(customerCache); }
-
     // The id of the shown document; empty for a new one.
     const std::string& CurrentTxnId() const { return currentTxnId_; }
     void SetCurrentTxnId(const std::string& txnId) { currentTxnId_ = txnId; }
@@ -145,6 +140,12 @@ public:
     // What the last save tells the user beside its result (the document it
     // took); empty when nothing. Emptied by the call.
     std::string TakeNotice() { return std::exchange(notice_, {}); }
+    // What the last save changed in the books, for the open lists to show
+    // (BooksWrites.h): the document written and, for an invoice, its
+    // customer and the one it had before, whose balances moved. None when
+    // nothing was written (also when the save raised before writing).
+    // Emptied by the call.
+    std::optional<TBooksWrite> TakeWritten() { return std::exchange(booksWrite_, std::nullopt); }
 
 private:
     // The earlier add of this editor whose answer never came, settled first.
@@ -161,12 +162,12 @@ private:
     // id or when the package is older. True when it added one.
     bool LinkNewTransaction(TTransactionKind kind, const std::string& customerName);
     void RecordLink(TTransactionKind savedKind);
-    void ReadCustomersAgain(TTransactionKind kind, const std::string& before, const std::string& after);
+    void NoteWritten(TTransactionKind kind, const std::string& txnId, const std::string& before,
+                     const std::string& after);
 
     TQBConnection& connection_;
     ConnectionStringFn connectionString_;
     RecordLinkFn recordLink_;
-    CustomerCacheFn customerCache_;
     std::string currentTxnId_;
     TTransactionLink source_;
     // What a save wrote into a document, as the editor gave it.
@@ -184,13 +185,15 @@ private:
     // What the last save that reached the package wrote.
     std::optional<TWritten> written_;
     std::string notice_;
+    std::optional<TBooksWrite> booksWrite_;
 };
 
 // Stores a billing address with the customer and refreshes the cached
 // customer of that id from the package's answer when the cache holds one.
 // An address without a country keeps the customer's country; nothing is
-// written when the customer's address already shows the same lines.
-void StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
+// written when the customer's address already shows the same lines. True
+// when it wrote.
+bool StoreCustomerBillingAddress(const std::string& connectionString, const std::string& customerId,
                                  const std::string& addressAggregate, TQBCustomerCacheList* cache);
 
 } // namespace torvane

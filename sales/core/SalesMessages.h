@@ -12,5 +12,8 @@ namespace torvane {
 inline constexpr std::int32_t kMsgInvoicePaymentSaved = 1025;
 inline constexpr std::int32_t kMsgCustomerAdded = 1026;
 inline constexpr std::int32_t kMsgCustomerChanged = 1027;
+// One of the desk's own saves reached the books; its data is the TBooksWrite
+// that names what it changed (BooksWrites.h).
+inline constexpr std::int32_t kMsgBooksWritten = 1028;
 
 } // namespace torvane

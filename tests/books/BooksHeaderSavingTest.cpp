@@ -4,11 +4,17 @@
 // billing address.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sales/core/BooksWrites.h"
+#include "sales/core/CustomerSaving.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/SalesMessages.h"
 #include "sales/core/ibqAddress.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
@@ -17,6 +23,7 @@
 #include "sales/core/uQBCustomerCache.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
+#include "utils/hvMessageDispatcher.h"
 
 namespace torvane::test {
 namespace {
@@ -349,8 +356,9 @@ TEST_F(BooksHeaderSaving, AStoredBillingAddressKeepsTheCountryAndSkipsTheSameLin
 }
 
 // A saved invoice moves its customer's balance: the cached copy the pickers
-// show is read again (the one it was moved away from too), while a work
-// order, which moves no balance, sends no customer query.
+// show is read again from the books (the one it was moved away from too)
+// and announced as changed, while a work order, which moves no balance,
+// sends no customer query; every save is announced with its document.
 TEST_F(BooksHeaderSaving, AnInvoiceReadsItsCustomersCachedBalanceAgain) {
     TFixedClock clock;
     TQBCustomerCacheList cache{clock};
@@ -367,24 +375,49 @@ TEST_F(BooksHeaderSaving, AnInvoiceReadsItsCustomersCachedBalanceAgain) {
     };
     TQBCustomer* dues = cacheCopy(values_.CustomerId, "Dues");
     TQBCustomer* moved = cacheCopy(other.CustomerId, "Other Customer");
+    ThvMessageDispatcher dispatcher;
+    ThvMessageReceiver receiver;
+    // (message, the customer's balance it carried or the document's id)
+    std::vector<std::pair<std::int32_t, std::string>> heard;
+    receiver.OnMessage = [&](std::int32_t message, void* data, ThvMessageReceiver*) {
+        if (message == kMsgCustomerChanged)
+            heard.emplace_back(message, std::to_string(static_cast<TibqCustomer*>(data)->Balance));
+        else if (message == kMsgBooksWritten)
+            heard.emplace_back(message, static_cast<TBooksWrite*>(data)->TxnId);
+    };
+    receiver.AddDispatcher(&dispatcher);
+    const auto saveAndShow = [&](THeaderTransactionSaver& saver, TTransactionKind kind) {
+        heard.clear();
+        const TTransactionDocument saved = saver.Save(kind, values_, OneLaborLine);
+        const std::optional<TBooksWrite> written = saver.TakeWritten();
+        EXPECT_TRUE(written.has_value());
+        if (written) {
+            EXPECT_EQ(written->TxnId, saved.TxnId);
+            ShowBooksWrite({connection_, &cache, &dispatcher}, *written);
+        }
+        EXPECT_FALSE(saver.TakeWritten().has_value()) << "taken once";
+        return saved.TxnId;
+    };
 
     auto saver = NewSaver();
-    saver->SetCustomerCache([&] { return &cache; });
     const std::size_t queriesBefore = RequestTexts("CustomerQueryRq").size();
-    saver->Save(TTransactionKind::WorkOrder, values_, OneLaborLine);
+    const std::string workOrder = saveAndShow(*saver, TTransactionKind::WorkOrder);
     EXPECT_EQ(RequestTexts("CustomerQueryRq").size(), queriesBefore) << "a work order moves no balance";
+    EXPECT_EQ(heard, (std::vector<std::pair<std::int32_t, std::string>>{{kMsgBooksWritten, workOrder}}));
 
     saver = NewSaver();
-    saver->SetCustomerCache([&] { return &cache; });
     values_.CustomerId = other.CustomerId;
-    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    const std::string invoice = saveAndShow(*saver, TTransactionKind::Invoice);
     EXPECT_EQ(moved->Balance, 2500) << "the picker showed 0.00 for a customer just invoiced";
     EXPECT_EQ(dues->Balance, 0);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::int32_t, std::string>>{{kMsgCustomerChanged, "2500"},
+                                                                        {kMsgBooksWritten, invoice}}));
 
     values_.CustomerId = dues->ListID;
-    saver->Save(TTransactionKind::Invoice, values_, OneLaborLine);
+    saveAndShow(*saver, TTransactionKind::Invoice);
     EXPECT_EQ(dues->Balance, 2500);
     EXPECT_EQ(moved->Balance, 0) << "the customer the invoice left is read again too";
+    EXPECT_EQ(heard.size(), 3u) << "both customers and the invoice announced";
 }
 
 } // namespace

@@ -16,10 +16,12 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/ExceptionHandlers.h"
@@ -38,9 +40,13 @@
 #include "sales/ListComboBox.h"
 #include "sales/MerchantTicketWindows.h"
 #include "sales/OpenInvoiceModel.h"
+#include "sales/PaymentModel.h"
+#include "sales/PickerModel.h"
+#include "sales/TransactionModel.h"
 #include "sales/UnrecordedCardCharges.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/CardChargeJournal.h"
+#include "sales/core/ListCriteria.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/ibqCustomer.h"
 #include "sales/core/ibqInvoice.h"
@@ -55,11 +61,15 @@
 #include "sales/fApplyPayments.h"
 #include "sales/fChargeCard.h"
 #include "sales/fCustomerSelect.h"
+#include "sales/fCustomers.h"
+#include "sales/fPayments.h"
 #include "sales/fQBMerchantConnection.h"
 #include "sales/fReceivePayments.h"
+#include "sales/fTransactions.h"
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/QtText.h"
@@ -199,6 +209,50 @@ TEST_F(ApplyPaymentsTest, AnAmountSpreadsInLoadOrderAndTheSaveAnnouncesEveryInvo
     ASSERT_EQ(frame.Application().Rows().size(), 1u);
     EXPECT_EQ(frame.Application().Rows()[0].AmountDue, 4000);
     EXPECT_EQ(S(frame.CustomerBalanceLabel()->text()), "$40.00");
+}
+
+// The desk's own payment shows at once in every list and picker, read from
+// the books: Browse Customers and the payment window's own customer picker
+// show the customer's new balance, Browse Transactions its invoices as the
+// books now hold them and Browse Payments the payment, with no refresh by
+// hand.
+TEST_F(ApplyPaymentsTest, ASavedPaymentShowsInEveryOpenListWithoutARefresh) {
+    TCustomersPage customers;
+    customers.CustomerSelect()->ShowLetter("Dues & Sons");
+    WaitForBackgroundWork();
+    TListCriteria criteria;
+    criteria.CustomerFullName = "Dues & Sons";
+    TTransactionsPage transactions;
+    transactions.PopulateFromSearchCriteria(3, criteria);
+    ASSERT_TRUE(WaitUntilFilled(transactions));
+    TPaymentsPage paymentsPage;
+    paymentsPage.PopulateFromSearchCriteria(criteria);
+    ASSERT_TRUE(WaitUntilFilled(paymentsPage));
+    EXPECT_TRUE(paymentsPage.Model()->Rows().empty());
+    TApplyPaymentsFrame frame;
+    ChooseCustomer(frame);
+
+    const auto balanceIn = [this](TCustomerSelectPage& page) {
+        const QModelIndex row =
+            static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel())->RowOfId(customerId_);
+        return row.isValid() ? S(row.siblingAtColumn(TCustomerSelectPage::BalanceColumn).data().toString())
+                             : std::string("not listed");
+    };
+    EXPECT_EQ(balanceIn(*customers.CustomerSelect()), S(PickerMoneyText(140.00)));
+    EXPECT_EQ(balanceIn(*frame.CustomerSelect()), S(PickerMoneyText(140.00)));
+    ASSERT_EQ(transactions.Model()->Rows().size(), 3u);
+
+    EnterAmount(frame, "100.00");
+    frame.MethodComboBox()->setCurrentText(QStringLiteral("Check"));
+    ASSERT_TRUE(frame.ApplyActionExecute());
+    ASSERT_TRUE(WaitUntilFilled(transactions));
+    ASSERT_TRUE(WaitUntilFilled(paymentsPage));
+    EXPECT_EQ(Balance(), 4000);
+    EXPECT_EQ(balanceIn(*customers.CustomerSelect()), S(PickerMoneyText(40.00))) << "Browse Customers";
+    EXPECT_EQ(balanceIn(*frame.CustomerSelect()), S(PickerMoneyText(40.00))) << "the customer picker";
+    EXPECT_EQ(transactions.Model()->Rows().size(), 3u) << "Browse Transactions read again";
+    ASSERT_EQ(paymentsPage.Model()->Rows().size(), 1u) << "Browse Payments";
+    EXPECT_EQ(paymentsPage.Model()->Rows()[0].TotalCents, 10000);
 }
 
 // A login that may not change the company's records (the viewer: no right,
@@ -807,10 +861,10 @@ TEST_F(ApplyPaymentsChargeTest, ACardChargedForAPaymentThePackageRefusedIsNotCha
         EXPECT_EQ(record.MaskedCardNumber.find("4111111111111111"), std::string::npos);
 }
 
-// "Update the card?" is answered before the card is charged, so no answer
-// comes between the charge and the payment; a declined card goes on file
-// neither way.
-TEST_F(ApplyPaymentsChargeTest, TheCardQuestionIsAskedBeforeAnythingIsCharged) {
+// "Update the card?" is asked once the card was charged and the payment
+// recorded, so no answer comes between the charge and the payment; a
+// declined card is not offered and goes on file neither way.
+TEST_F(ApplyPaymentsChargeTest, TheCardQuestionIsAskedOnceTheChargedPaymentIsRecorded) {
     for (const char* number : {"4000000000000002", "4111111111111111"}) {
         SCOPED_TRACE(number);
         const bool declined = number[1] == '0';
@@ -828,9 +882,12 @@ TEST_F(ApplyPaymentsChargeTest, TheCardQuestionIsAskedBeforeAnythingIsCharged) {
             return true;
         };
         const std::size_t chargedBefore = merchant_->Merchant().ChargeLog().size();
-        std::vector<std::pair<std::string, std::size_t>> asked;
+        const std::int32_t balanceBefore = Balance();
+        // (dialog, charges made, the customer's balance in the books) as it was asked
+        std::vector<std::tuple<std::string, std::size_t, std::int32_t>> asked;
         const TTaskDialogHook previous = SetTaskDialogHook([&](TTaskDialog& dialog) {
-            asked.emplace_back(dialog.Options().Name, merchant_->Merchant().ChargeLog().size() - chargedBefore);
+            asked.emplace_back(dialog.Options().Name, merchant_->Merchant().ChargeLog().size() - chargedBefore,
+                               Balance());
             return dialog.Options().Name == "CardDialog" ? mrYes : mrNo;
         });
         bool applied = false;
@@ -841,8 +898,15 @@ TEST_F(ApplyPaymentsChargeTest, TheCardQuestionIsAskedBeforeAnythingIsCharged) {
         }
         SetTaskDialogHook(previous);
         EXPECT_EQ(applied, !declined);
-        ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.front(), std::make_pair(std::string("CardDialog"), std::size_t{0}));
+        const auto cardQuestion = std::find_if(asked.begin(), asked.end(),
+                                               [](const auto& each) { return std::get<0>(each) == "CardDialog"; });
+        if (declined) {
+            EXPECT_EQ(cardQuestion, asked.end()) << "a declined card is not offered to be kept";
+        } else {
+            ASSERT_NE(cardQuestion, asked.end());
+            EXPECT_EQ(std::get<1>(*cardQuestion), 1u) << "asked after the charge";
+            EXPECT_EQ(std::get<2>(*cardQuestion), balanceBefore - 3000) << "asked once the payment is recorded";
+        }
         EXPECT_EQ(merchant_->Merchant().ChargeLog().size() - chargedBefore, 1u);
         TibqCustomer stored;
         stored.QBConnectionString = AccountingSession().GetConnectionString();

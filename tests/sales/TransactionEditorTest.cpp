@@ -32,10 +32,13 @@
 #include "platform/remoting/transport/RODLLChannel.h"
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
+#include "sales/PickerModel.h"
+#include "sales/TransactionModel.h"
 #include "sales/TransactionPrintForm.h"
 #include "sales/core/AccountingSession.h"
 #include "sales/core/HeaderAddressText.h"
 #include "sales/core/HeaderTransactionSaving.h"
+#include "sales/core/ListCriteria.h"
 #include "sales/core/OpenInvoices.h"
 #include "sales/core/TransactionDocument.h"
 #include "sales/core/ibqAddress.h"
@@ -51,9 +54,12 @@
 #include "sales/core/uQBCustomer.h"
 #include "sales/core/uQBReceivedPayments.h"
 #include "sales/fApplyPayments.h"
+#include "sales/fCustomerSelect.h"
+#include "sales/fCustomers.h"
 #include "sales/fScheduledJob.h"
 #include "sales/fScheduledTransaction.h"
 #include "sales/fTransactionEditor.h"
+#include "sales/fTransactions.h"
 #include "scheduling/calendar/CalendarDates.h"
 #include "scheduling/calendar/EventEditorRegistry.h"
 #include "scheduling/calendar/SchedulerDayView.h"
@@ -71,6 +77,7 @@
 #include "tests/books/BooksSampleListIds.h"
 #include "tests/books/BooksTestSupport.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/SalesTestHelpers.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxSettings.h"
@@ -1604,6 +1611,93 @@ TEST_F(TransactionEditorTest, AnEditedSaveAfterALostAnswerChangesTheInvoiceTheFi
     EXPECT_NE(recorder_->Shown()[0].Options.Content.find("invoice No. " + number + " saved earlier is in QuickBooks"),
               std::string::npos)
         << recorder_->Shown()[0].Options.Content;
+}
+
+// An invoice the desk saved shows at once where it is listed, read from the
+// books: Browse Transactions open behind the editor lists it, and Browse
+// Customers and the header's own customer picker show its customer's new
+// balance, with no refresh by hand.
+TEST_F(TransactionEditorTest, ASavedInvoiceShowsInTheOpenListsWithoutARefresh) {
+    const std::string order = AddWorkOrder({1500, 2500});
+    const auto balance = [this] {
+        TibqCustomer customer;
+        customer.QBConnectionString = Connection();
+        customer.GetByListId(kHollis);
+        return customer.Balance;
+    };
+    const auto balanceIn = [](TCustomerSelectPage& page) {
+        const QModelIndex row = static_cast<TPickerModel*>(page.CustomerTreeList()->SourceModel())->RowOfId(kHollis);
+        return row.isValid() ? S(row.siblingAtColumn(TCustomerSelectPage::BalanceColumn).data().toString())
+                             : std::string("not listed");
+    };
+    TCustomersPage customers;
+    customers.CustomerSelect()->ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
+    TListCriteria criteria;
+    criteria.CustomerFullName = "Hollis, Grant";
+    TTransactionsPage transactions;
+    transactions.PopulateFromSearchCriteria(0, criteria);
+    ASSERT_TRUE(WaitUntilFilled(transactions));
+    const auto listed = [&transactions](const std::string& txnId) {
+        for (const TTransactionRow& row : transactions.Model()->Rows())
+            if (row.TransactionId == txnId)
+                return true;
+        return false;
+    };
+    const std::int64_t before = balance();
+    EXPECT_EQ(balanceIn(*customers.CustomerSelect()), S(PickerMoneyText(static_cast<double>(before) / 100)));
+
+    auto editor = WorkOrderEditor(order, true);
+    TCustomerSelectPage& picker = *editor->TransactionFrame()->CustomerSelect();
+    picker.ShowLetter("Hollis, Grant");
+    WaitForBackgroundWork();
+    Type(editor->SubjectEdit(), "Remote start");
+    recorder_->Answer(mrNo);  // installers: do not associate
+    recorder_->Answer(mrYes); // save the work order and appointment
+    editor->CreateInvoiceActionExecute();
+    ASSERT_EQ(editor->TransactionFrame()->TypeText(), "Invoice") << testing::PrintToString(DialogNames());
+    recorder_->Clear();
+    ASSERT_TRUE(editor->SaveAll());
+    const std::string invoice = editor->TransactionFrame()->CurrentTxnId();
+    ASSERT_FALSE(invoice.empty());
+    ASSERT_EQ(balance(), before + 4000);
+    ASSERT_TRUE(WaitUntilFilled(transactions));
+    EXPECT_TRUE(listed(invoice)) << "Browse Transactions behind the editor";
+    EXPECT_TRUE(listed(order));
+    const std::string shown = S(PickerMoneyText(static_cast<double>(before + 4000) / 100));
+    EXPECT_EQ(balanceIn(*customers.CustomerSelect()), shown) << "Browse Customers";
+    EXPECT_EQ(balanceIn(picker), shown) << "the header's customer picker";
+}
+
+// A new document takes its customer's bill address as the books keep it,
+// country included, though the header shows no country line.
+TEST_F(TransactionEditorTest, ANewDocumentKeepsItsCustomersBillAddressWithItsCountry) {
+    const struct {
+        const char* Type;
+        const char* Request;
+    } cases[] = {{"Invoice", "InvoiceAddRq"}, {"Estimate", "EstimateAddRq"}, {"Work Order", "SalesOrderAddRq"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto editor = Editor();
+        editor->TransactionFrame()->SetTypeText(c.Type);
+        editor->ApplyTransactionType();
+        Type(editor->TransactionFrame()->CustomerPopupEdit()->Edit(), "Hollis, Grant");
+        Type(editor->TransactionFrame()->MemoEdit(), "Van A");
+        editor->OnChanged();
+        ClearRequests();
+        recorder_->Clear();
+        ASSERT_TRUE(editor->SaveAll()) << testing::PrintToString(DialogNames());
+        const std::vector<std::string> sent = RequestTexts(c.Request);
+        ASSERT_EQ(sent.size(), 1u);
+        const std::size_t from = sent[0].find("<BillAddress>");
+        const std::size_t to = sent[0].find("</BillAddress>");
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        const std::string address = sent[0].substr(from, to - from);
+        EXPECT_NE(address.find("<City>Springfield</City>"), std::string::npos) << address;
+        EXPECT_NE(address.find("<Country>US</Country>"), std::string::npos) << address;
+        editor.reset();
+    }
 }
 
 // A name typed in the header that no customer has is refused before
