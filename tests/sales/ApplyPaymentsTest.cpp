@@ -244,13 +244,15 @@ TEST_F(ApplyPaymentsTest, ASavedPaymentShowsInEveryOpenListWithoutARefresh) {
 
     EnterAmount(frame, "100.00");
     frame.MethodComboBox()->setCurrentText(QStringLiteral("Check"));
+    ClearRequests();
     ASSERT_TRUE(frame.ApplyActionExecute());
     ASSERT_TRUE(WaitUntilFilled(transactions));
     ASSERT_TRUE(WaitUntilFilled(paymentsPage));
     EXPECT_EQ(Balance(), 4000);
     EXPECT_EQ(balanceIn(*customers.CustomerSelect()), S(PickerMoneyText(40.00))) << "Browse Customers";
     EXPECT_EQ(balanceIn(*frame.CustomerSelect()), S(PickerMoneyText(40.00))) << "the customer picker";
-    EXPECT_EQ(transactions.Model()->Rows().size(), 3u) << "Browse Transactions read again";
+    EXPECT_EQ(RequestTexts("TransactionQueryRq").size(), 1u) << "Browse Transactions read again";
+    EXPECT_EQ(transactions.Model()->Rows().size(), 3u);
     ASSERT_EQ(paymentsPage.Model()->Rows().size(), 1u) << "Browse Payments";
     EXPECT_EQ(paymentsPage.Model()->Rows()[0].TotalCents, 10000);
 }
