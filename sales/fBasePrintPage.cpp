@@ -4,12 +4,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextDocument>
-#include <QTextOption>
 #include <algorithm>
+#include <span>
 
 #include "app/core/dmApplication.h"
 #include "app/kit/GridTableModel.h"
+#include "app/kit/PrintedBoxText.h"
 #include "sales/SalesWindowSupport.h"
 #include "scheduling/core/PrintedAppointment.h"
 #include "scheduling/core/SchedulerLabels.h"
@@ -49,43 +49,13 @@ QRectF DrawBox(QPainter& painter, const QRectF& box, const QString& caption) {
     return box.adjusted(kPad, kBoxCaptionHeight + 2, -kPad, -2);
 }
 
-// Word-wrapped text laid out by a text document, clipped to the rectangle.
-void DrawWrapped(QPainter& painter, const QRectF& area, const std::string& text, int pixels = kTextFontPixels) {
-    if (text.empty())
-        return;
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(ArialPixels(pixels));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-    document.setPlainText(Q(text));
-    document.setTextWidth(area.width());
-    painter.save();
-    painter.translate(area.topLeft());
-    document.drawContents(&painter, QRectF(0, 0, area.width(), area.height()));
-    painter.restore();
-}
-
-void DrawLines(QPainter& painter, QPointF at, const std::vector<std::string>& lines, qreal width) {
+// Lines from outside one below the other, each its own line of the box.
+void DrawLines(QPainter& painter, QPointF at, std::span<const std::string> lines, qreal width) {
     painter.setFont(ArialPixels(kTextFontPixels));
     for (const std::string& line : lines) {
-        painter.drawText(QRectF(at.x(), at.y(), width, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, Q(line));
+        DrawBoxLine(painter, QRectF(at.x(), at.y(), width, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         at.ry() += kLineHeight;
     }
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n', from);
-        lines.push_back(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
-        if (end == std::string::npos)
-            break;
-        from = end + 1;
-    }
-    return lines;
 }
 
 std::string ShortDate(TDateTime value) {
@@ -108,9 +78,10 @@ void DrawCompanyBlock(QPainter& painter, const TPrintedPage& page, const QImage&
         return;
     }
     painter.setFont(ArialPixels(kCompanyNameFontPixels, true));
-    painter.drawText(QRectF(block.left(), block.top(), block.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(page.CompanyName));
-    DrawLines(painter, QPointF(block.left(), block.top() + 20), SplitLines(page.CompanyAddress), block.width());
+    DrawBoxLine(painter, QRectF(block.left(), block.top(), block.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+                page.CompanyName);
+    painter.setFont(ArialPixels(kTextFontPixels));
+    DrawBoxLines(painter, block.adjusted(0, 20, 0, 0), kLineHeight, page.CompanyAddress);
 }
 
 void DrawHeader(QPainter& painter, const TPrintedPage& page) {
@@ -118,27 +89,28 @@ void DrawHeader(QPainter& painter, const TPrintedPage& page) {
     painter.setFont(ArialPixels(kTitleFontPixels, true));
     painter.drawText(QRectF(kHeaderBoxes.front().Left, kTitleTop, kTitleRight - kHeaderBoxes.front().Left, 50),
                      Qt::AlignRight | Qt::AlignTop, Q(std::string(layout.Title)));
-    const std::string values[] = {page.Date == 0 ? std::string() : ShortDate(page.Date), page.Number, page.PONumber,
-                                  std::to_string(page.PageNumber)};
+    const std::string date = page.Date == 0 ? std::string() : ShortDate(page.Date);
+    const std::string number = std::to_string(page.PageNumber);
+    const std::string* values[] = {&date, &page.Number, &page.PONumber, &number};
     for (std::size_t at = 0; at < kHeaderBoxes.size(); ++at) {
         const TPrintHeaderBox& box = kHeaderBoxes[at];
         const std::string caption(box.Caption.empty() ? layout.NumberCaption : box.Caption);
         const QRectF room = DrawBox(painter, QRectF(box.Left, kHeaderBoxTop, box.Width, kHeaderBoxHeight), Q(caption));
         painter.setFont(ArialPixels(kTextFontPixels));
-        painter.drawText(room, Qt::AlignCenter, Q(values[at]));
+        DrawBoxLine(painter, room, Qt::AlignCenter, *values[at]);
     }
 }
 
 void DrawCustomerBox(QPainter& painter, const TPrintedPage& page) {
     const QRectF room = DrawBox(painter, RectOf(kNameAddressBox), QStringLiteral("Name / Address"));
-    DrawLines(painter, room.topLeft(), SplitLines(page.NameAddress), room.width());
     const qreal phones = room.bottom() - 2 * kLineHeight;
-    painter.drawText(QRectF(room.left(), phones, room.width() / 2, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(page.Phone));
-    painter.drawText(QRectF(room.center().x(), phones, room.width() / 2, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(page.AltPhone));
-    painter.drawText(QRectF(room.left(), phones + kLineHeight, room.width(), kLineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, Q(page.Email));
+    painter.setFont(ArialPixels(kTextFontPixels));
+    DrawBoxLines(painter, QRectF(room.left(), room.top(), room.width(), phones - room.top()), kLineHeight,
+                 page.NameAddress);
+    constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+    DrawBoxLine(painter, QRectF(room.left(), phones, room.width() / 2, kLineHeight), kLeft, page.Phone);
+    DrawBoxLine(painter, QRectF(room.center().x(), phones, room.width() / 2, kLineHeight), kLeft, page.AltPhone);
+    DrawBoxLine(painter, QRectF(room.left(), phones + kLineHeight, room.width(), kLineHeight), kLeft, page.Email);
 }
 
 void DrawAppointmentBoxes(QPainter& painter, const TPrintedPage& page) {
@@ -148,20 +120,22 @@ void DrawAppointmentBoxes(QPainter& painter, const TPrintedPage& page) {
     if (page.ShowVehicleBox()) {
         const QRectF room = DrawBox(painter, RectOf(kVehicleBox), QStringLiteral("Installation Details"));
         const auto& lines = appointment.VehicleLines;
-        DrawLines(painter, room.topLeft(), {lines.begin(), lines.begin() + 1}, room.width());
+        DrawLines(painter, room.topLeft(), std::span(lines.begin(), 1), room.width());
         const qreal half = room.width() / 2;
-        DrawLines(painter, room.topLeft() + QPointF(0, kLineHeight), {lines.begin() + 1, lines.begin() + 5}, half);
-        DrawLines(painter, room.topLeft() + QPointF(half, kLineHeight), {lines.begin() + 5, lines.end() - 1}, half);
-        DrawLines(painter, room.topLeft() + QPointF(0, 5 * kLineHeight), {lines.end() - 1, lines.end()}, room.width());
+        DrawLines(painter, room.topLeft() + QPointF(0, kLineHeight), std::span(lines.begin() + 1, 4), half);
+        DrawLines(painter, room.topLeft() + QPointF(half, kLineHeight), std::span(lines.begin() + 5, lines.end() - 1),
+                  half);
+        DrawLines(painter, room.topLeft() + QPointF(0, 5 * kLineHeight), std::span(lines.end() - 1, 1), room.width());
     }
     const QRectF room = DrawBox(painter, RectOf(kAppointmentBox), QStringLiteral("Appointment Details"));
     const auto& lines = appointment.AppointmentLines;
     const qreal half = room.width() / 2;
-    DrawLines(painter, room.topLeft(), {lines.begin(), lines.begin() + 4}, half + 40);
-    DrawLines(painter, room.topLeft() + QPointF(half + 40, 0), {lines.begin() + 4, lines.end()}, half - 40);
+    DrawLines(painter, room.topLeft(), std::span(lines.begin(), 4), half + 40);
+    DrawLines(painter, room.topLeft() + QPointF(half + 40, 0), std::span(lines.begin() + 4, lines.end()), half - 40);
     if (page.ShowWorkBox()) {
         const QRectF work = DrawBox(painter, RectOf(kWorkBox), QStringLiteral("Work to be Performed"));
-        DrawWrapped(painter, work, appointment.Work);
+        painter.setFont(ArialPixels(kTextFontPixels));
+        DrawBoxWrapped(painter, work, appointment.Work);
     }
 }
 
@@ -192,9 +166,7 @@ void DrawItemGrid(QPainter& painter, const TPrintedPage& page) {
             const TPrintGridColumn& def = kItemGridColumns[column];
             const Qt::Alignment align = (def.RightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             const QRectF cell(x + kPad, band.top(), def.Width - 2 * kPad, band.height());
-            painter.drawText(
-                cell, align,
-                painter.fontMetrics().elidedText(Q(*cells[column]), Qt::ElideRight, static_cast<int>(cell.width())));
+            DrawBoxLine(painter, cell, align, *cells[column]);
             x += def.Width;
         }
         painter.setPen(kGridLine);
@@ -211,15 +183,16 @@ void DrawFooterBlocks(QPainter& painter, const TPrintedPage& page) {
     qreal top = GridBottom(layout) + 4;
     if (layout.CustomerMessage) {
         painter.setFont(ArialPixels(kTextFontPixels));
-        painter.drawText(QRectF(8, top, kCustomerMessageWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         Q(page.CustomerMessage));
+        DrawBoxLine(painter, QRectF(8, top, kCustomerMessageWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                    page.CustomerMessage);
         top += 22;
     }
     const qreal bottom = layout.CheckIn ? kCheckInBlock.Top - 4 : kTermsBox.Top - 4;
-    if (page.ShowNotesBox()) {
+    if (const std::string notes = page.NotesText(); !notes.empty()) {
         const QRectF room =
             DrawBox(painter, QRectF(8, top, kNotesWidth, bottom - top), QStringLiteral("Install Notes"));
-        DrawWrapped(painter, room, page.NotesText());
+        painter.setFont(ArialPixels(kTextFontPixels));
+        DrawBoxWrapped(painter, room, notes);
     }
 
     std::vector<std::pair<std::string, std::string>> rows = {
@@ -243,13 +216,14 @@ void DrawFooterBlocks(QPainter& painter, const TPrintedPage& page) {
         painter.setFont(ArialPixels(kTextFontPixels, bold));
         painter.drawText(QRectF(room.left(), y, room.width(), kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          Q(caption));
-        painter.drawText(QRectF(room.left(), y, room.width(), kLineHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         Q(amount));
+        DrawBoxLine(painter, QRectF(room.left(), y, room.width(), kLineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                    amount);
         y += kLineHeight;
     }
     if (page.ShowTermsBox()) {
         const QRectF terms = DrawBox(painter, RectOf(kTermsBox), QStringLiteral("Terms"));
-        DrawWrapped(painter, terms, page.Terms);
+        painter.setFont(ArialPixels(kTextFontPixels));
+        DrawBoxWrapped(painter, terms, page.Terms);
     }
 }
 
@@ -283,7 +257,7 @@ void DrawCheckIn(QPainter& painter, const TPrintedPage& page) {
     const qreal signature = block.bottom() - 26;
     const QRectF line(block.center().x() - 160, signature, 320, kLineHeight);
     painter.drawLine(line.topLeft(), line.topRight());
-    painter.drawText(line.translated(0, 2), Qt::AlignHCenter | Qt::AlignTop, Q(page.SignatureName));
+    DrawBoxLine(painter, line.translated(0, 2), Qt::AlignHCenter | Qt::AlignTop, page.SignatureName);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/kit/GridTableModel.h"
+#include "app/kit/PrintedBoxText.h"
 #include "sales/PrintLogo.h"
 #include "sales/core/uPaymentReceipt.h"
 #include "sales/core/uQBReceivedPayments.h"
@@ -34,10 +35,8 @@ QFont Arial(int pixels, bool bold = false) {
     return font;
 }
 
-QString Lines(const std::string& text) { return Q(text).replace(QLatin1String("\r\n"), QLatin1String("\n")); }
-
 // A box with a grey caption band and its text below.
-void PaintBox(QPainter& painter, const QRectF& box, const QString& caption, const QString& text,
+void PaintBox(QPainter& painter, const QRectF& box, const QString& caption, const std::string& text,
               Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignTop) {
     const QRectF band(box.left(), box.top(), box.width(), kHeaderHeight);
     painter.fillRect(band, kHeaderGrey);
@@ -47,8 +46,7 @@ void PaintBox(QPainter& painter, const QRectF& box, const QString& caption, cons
     painter.setFont(Arial(11, true));
     painter.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
     painter.setFont(Arial(11));
-    painter.drawText(box.adjusted(6, kHeaderHeight + 4, -6, -4), static_cast<int>(textAlignment) | Qt::TextWordWrap,
-                     text);
+    DrawBoxWrapped(painter, box.adjusted(6, kHeaderHeight + 4, -6, -4), text, textAlignment);
 }
 
 struct TGridColumn {
@@ -108,20 +106,21 @@ void TPaymentPrintPage::PaintPage(QPainter& painter, int page, const QRectF& bod
         painter.drawImage(QRectF(logoArea.topLeft(), fitted), content.Logo);
     } else {
         painter.setFont(Arial(16, true));
-        painter.drawText(logoArea, Qt::AlignLeft | Qt::AlignTop, Q(content.CompanyName));
+        DrawBoxLine(painter, QRectF(logoArea.topLeft(), QSizeF(logoArea.width(), 22)), Qt::AlignLeft | Qt::AlignTop,
+                    content.CompanyName);
         painter.setFont(Arial(11));
-        painter.drawText(logoArea.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop, Lines(content.CompanyAddress));
+        DrawBoxWrapped(painter, logoArea.adjusted(0, 22, 0, 0), content.CompanyAddress);
     }
 
     // Title, date and page number.
     painter.setFont(Arial(30, true));
     painter.drawText(QRectF(440, kMargin, kWidth - 440 - kMargin, 40), Qt::AlignRight | Qt::AlignTop,
                      QStringLiteral("Receipt"));
-    PaintBox(painter, QRectF(468, 70, 110, 44), QStringLiteral("Date"), Q(content.Date), Qt::AlignHCenter);
-    PaintBox(painter, QRectF(578, 70, 110, 44), QStringLiteral("Page No."), QString::number(pageIndex_ + 1),
+    PaintBox(painter, QRectF(468, 70, 110, 44), QStringLiteral("Date"), content.Date, Qt::AlignHCenter);
+    PaintBox(painter, QRectF(578, 70, 110, 44), QStringLiteral("Page No."), std::to_string(pageIndex_ + 1),
              Qt::AlignHCenter);
 
-    PaintBox(painter, QRectF(kMargin, 140, 330, 110), QStringLiteral("Name / Address"), Lines(content.CustomerBlock));
+    PaintBox(painter, QRectF(kMargin, 140, 330, 110), QStringLiteral("Name / Address"), content.CustomerBlock);
 
     // Invoice lines.
     std::vector<TGridColumn> columns{{"Date", 90, false}, {"Invoice Number", 130, false}};
@@ -152,26 +151,27 @@ void TPaymentPrintPage::PaintPage(QPainter& painter, int page, const QRectF& bod
         const qreal top = kPaymentGridTop + kHeaderHeight + at * kRowHeight;
         if (at % 2 == 1)
             painter.fillRect(QRectF(kMargin, top, gridWidth, kRowHeight), kShade);
-        std::vector<QString> cells{locale.toString(TGridTableModel::DateTimeOf(row.Date).date(), QLocale::ShortFormat),
-                                   Q(row.Number)};
+        std::vector<std::string> cells{
+            S(locale.toString(TGridTableModel::DateTimeOf(row.Date).date(), QLocale::ShortFormat)), row.Number};
         if (content.ShowOriginalAmounts)
-            cells.push_back(Q(row.OriginalAmount));
-        cells.push_back(Q(row.AmountDue));
-        cells.push_back(Q(row.Payment));
-        cells.push_back(Q(row.BalanceDue));
+            cells.push_back(row.OriginalAmount);
+        cells.push_back(row.AmountDue);
+        cells.push_back(row.Payment);
+        cells.push_back(row.BalanceDue);
         x = kMargin;
         for (std::size_t c = 0; c < columns.size(); ++c) {
             const QRectF cell(x + 4, top, columns[c].Width * stretch - 8, kRowHeight);
-            painter.drawText(cell, (columns[c].Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, cells[c]);
+            DrawBoxLine(painter, cell, (columns[c].Right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                        cells[c]);
             x += columns[c].Width * stretch;
         }
         painter.drawLine(QPointF(kMargin, top + kRowHeight), QPointF(kMargin + gridWidth, top + kRowHeight));
     }
 
     // Payment details and totals.
-    PaintBox(painter, QRectF(kMargin, kBoxesTop, 330, 140), QStringLiteral("Payment Details"), Lines(content.Details));
+    PaintBox(painter, QRectF(kMargin, kBoxesTop, 330, 140), QStringLiteral("Payment Details"), content.Details);
     const QRectF totals(370, kBoxesTop, kWidth - 370 - kMargin, 140);
-    PaintBox(painter, totals, QStringLiteral("Payment Information"), QString());
+    PaintBox(painter, totals, QStringLiteral("Payment Information"), std::string());
     const std::pair<std::string, std::string> lines[] = {{"Amount Due:", content.Totals.AmountDue},
                                                          {"Applied:", content.Totals.Applied},
                                                          {content.Totals.ChangeCaption, content.Totals.Change},
@@ -182,7 +182,7 @@ void TPaymentPrintPage::PaintPage(QPainter& painter, int page, const QRectF& bod
     for (const auto& [caption, amount] : lines) {
         const QRectF line(totals.left() + 8, y, totals.width() - 16, 20);
         painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, Q(caption));
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, Q(amount));
+        DrawBoxLine(painter, line, Qt::AlignRight | Qt::AlignVCenter, amount);
         y += 22;
     }
     painter.restore();

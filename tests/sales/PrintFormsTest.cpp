@@ -69,8 +69,9 @@ protected:
     }
 
     // A document of that many lines, labor and the head unit by turns, so
-    // an order by item would differ from the document's.
-    template <class Txn> std::string AddDocument(int lines) {
+    // an order by item would differ from the document's; each line
+    // described as Description says when it says anything.
+    template <class Txn> std::string AddDocument(int lines, const std::string& description = "") {
         Txn txn;
         txn.QBConnectionString = AccountingSession().GetConnectionString();
         txn.CustomerId = kHollis;
@@ -78,7 +79,7 @@ protected:
         txn.SetItemCount(lines);
         for (int at = 0; at < lines; ++at) {
             txn.Item(at).ItemId = at % 2 == 0 ? kLabor : kHeadUnit;
-            txn.Item(at).ItemDescription = "Line " + std::to_string(at + 1);
+            txn.Item(at).ItemDescription = description.empty() ? "Line " + std::to_string(at + 1) : description;
             txn.Config("Items[" + std::to_string(at) + "].Quantity=1");
             txn.Item(at).ItemRate = 1000 * (at + 1);
             txn.Item(at).ItemAmount = 1000 * (at + 1);
@@ -333,6 +334,58 @@ TEST_F(PrintFormsTest, TheLogoIsReadOffTheWindowThreadBeforeThePrintBuilds) {
         ASSERT_TRUE(outputsWhenProbed.has_value()) << "the window's thread handled no event while the logo was read";
         EXPECT_EQ(*outputsWhenProbed, outputs);
         EXPECT_FALSE(shown_.front()->Content().LogoFileName.empty());
+    }
+}
+
+// An appointment's texts of 1 MB, one word or many, and a line's description
+// as long: each box prints the beginning of its text as written with the cut
+// marked, and the page holds no more of the texts than its boxes show.
+TEST_F(PrintFormsTest, LongTextsPrintTheBeginningOfEachBox) {
+    constexpr std::size_t kLong = std::size_t(1) << 20;
+    const std::string kCutMark = "\xE2\x80\xA6";
+    const struct {
+        const char* Name;
+        std::string (*Text)(const std::string& word);
+        std::string (*Shown)(const std::string& word);
+    } cases[] = {
+        {"one word", [](const std::string& word) { return word + std::string(kLong, 'x'); },
+         [](const std::string& word) { return word + std::string(8, 'x'); }},
+        {"many words",
+         [](const std::string& word) {
+             std::string text;
+             while (text.size() < kLong)
+                 text += word + " ";
+             return text;
+         },
+         [](const std::string& word) { return word + " " + word; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSchedulerEventData data;
+        data.Caption = c.Text("Subjectword");
+        data.Location = c.Text("Describedword");
+        data.Message = c.Text("Notedword");
+        data.Start = 45000 + 14.0 / 24;
+        data.Finish = 45000 + 16.0 / 24;
+        data.ResourceIds = {3};
+        TSchedulerEvent& event = *storage_.AddEvent(data);
+        event.SetCustomFieldValue(kInstallIdField, 41);
+        event.SetCustomFieldValue(kMakeField, c.Text("Makeword"));
+        event.SetCustomFieldValue(kColorField, c.Text("Colorword"));
+        event.SetCustomFieldValue(kNotesField, c.Text("Vehicleword"));
+        TWorkOrderPrintForm form;
+        ASSERT_TRUE(form.PrintWorkOrder(AddDocument<TibqSalesOrder>(1, c.Text("Itemword")), &event, true));
+        const std::string text = RenderPdf("work-order-long-texts");
+        for (const char* word : {"Subjectword", "Notedword", "Colorword", "Makeword", "Itemword"})
+            EXPECT_TRUE(Contains(text, c.Shown(word))) << word << "\n" << text.substr(0, 8192);
+        // Each box says where its text was cut: the work, the notes, the
+        // vehicle's line and colour and the line's description.
+        std::size_t cuts = 0;
+        for (auto at = text.find(kCutMark); at != std::string::npos; at = text.find(kCutMark, at + 1))
+            ++cuts;
+        EXPECT_GE(cuts, 5u) << text.substr(0, 8192);
+        // A page of text: far from the megabytes given.
+        EXPECT_LT(text.size(), 32u * 1024u);
     }
 }
 
