@@ -129,16 +129,33 @@ bool TWebPictureLoader::ReadCachedFile(const std::string& Address, std::string& 
 
 void TWebPictureLoader::Download(TNetClient& http, const std::string& Address, std::string& Stream,
                                  const std::function<bool()>& Cancelled) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(TransferTimeoutMs);
     http.ConnectTimeoutMs = ConnectTimeoutMs;
-    http.TimeoutMs = TransferTimeoutMs;
     http.MaxBodySize = kMaxImageSize;
-    http.MaxRedirects = 3;
+    // Redirects are followed here, one address at a time, so that each is
+    // held to the rule of the first: only the site may be on a private
+    // address.
+    http.MaxRedirects = 0;
     http.FailOnHttpError = true;
-    http.PublicAddressesOnly = !IsOnSite(Address, siteOrigin_);
     http.CancelRequested = [this, &Cancelled] { return closed_ || (Cancelled && Cancelled()); };
-    TNetStringSink sink;
-    http.Get(Address, sink, {{"Accept", "text/html, */*"}});
-    Stream = sink.TakeText();
+    std::string address = Address;
+    for (int redirects = 0;; ++redirects) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            throw ENetError(TNetErrorKind::TimedOut, "The picture took too long to download.");
+        http.TimeoutMs = static_cast<long>(left);
+        http.PublicAddressesOnly = !IsOnSite(address, siteOrigin_);
+        TNetStringSink sink;
+        const TNetResponse response = http.Get(address, sink, {{"Accept", "text/html, */*"}});
+        if (response.RedirectUrl.empty()) {
+            Stream = sink.TakeText();
+            return;
+        }
+        if (redirects == kMaxRedirects || !IsFetchableAddress(response.RedirectUrl))
+            throw ENetError(TNetErrorKind::Protocol, "The picture's redirect was not followed.");
+        address = response.RedirectUrl;
+    }
 }
 
 } // namespace torvane

@@ -33,6 +33,9 @@ class TNetClient;
 class TWebPictureLoader {
 public:
     static constexpr std::uint64_t kMaxImageSize = 4ull * 1024 * 1024;
+    // Redirects followed from a picture's address; each address they lead
+    // to is held to the same rule as the first.
+    static constexpr int kMaxRedirects = 3;
 
     // The cache is not owned; its owner calls Close before freeing it.
     // SiteOrigin (UrlOrigin's form; empty: none) may be on a private address.

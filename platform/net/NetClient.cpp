@@ -352,6 +352,9 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     const char* effectiveUrl = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effectiveUrl) == CURLE_OK && effectiveUrl)
         response.EffectiveUrl = effectiveUrl;
+    const char* redirectUrl = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirectUrl) == CURLE_OK && redirectUrl)
+        response.RedirectUrl = redirectUrl;
     response.BodySize = transfer.Received;
     // Nothing of this call (buffers, callbacks, header list) stays set.
     curl_easy_reset(curl);

@@ -43,6 +43,8 @@ struct TNetResponse {
     long Status = 0;
     std::string ContentType;  // as the server sent it ("" when none)
     std::string EffectiveUrl; // the address answered last (after redirects)
+    // Where a redirect not followed leads (absolute; "" for any other answer).
+    std::string RedirectUrl;
     std::uint64_t BodySize = 0;
 };
 

@@ -171,7 +171,10 @@ TEST_F(NetClientTest, StreamsIntoAFile) {
 TEST_F(NetClientTest, RedirectsAreFollowedOnlyWhenAllowed) {
     TNetClient client;
     TNetStringSink unfollowed;
-    EXPECT_EQ(client.Get(Url("/to-hello"), unfollowed).Status, 302);
+    const TNetResponse answered = client.Get(Url("/to-hello"), unfollowed);
+    EXPECT_EQ(answered.Status, 302);
+    // Where it leads, for a caller that follows it itself.
+    EXPECT_EQ(answered.RedirectUrl, Url("/hello"));
 
     client.MaxRedirects = 3;
     TNetStringSink followed;
@@ -179,6 +182,7 @@ TEST_F(NetClientTest, RedirectsAreFollowedOnlyWhenAllowed) {
     EXPECT_EQ(response.Status, 200);
     EXPECT_EQ(followed.Text(), "hello");
     EXPECT_EQ(response.EffectiveUrl, Url("/hello"));
+    EXPECT_EQ(response.RedirectUrl, "");
 }
 
 TEST_F(NetClientTest, PublicAddressesOnlyRefusesThisMachineAndPrivateNetworks) {
