@@ -12,6 +12,7 @@
 #include "app/core/AppFolders.h"
 #include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/PageView.h"
 #include "app/kit/TaskDialog.h"
 #include "app/kit/WebPagePictures.h"
@@ -30,6 +31,7 @@ namespace torvane {
 
 std::function<bool(QPrinter& printer)> THomePage::PrintDialogHook;
 std::function<std::string()> THomePage::LocalFolderHook;
+std::function<void()> THomePage::FetchEndHook;
 
 namespace {
 
@@ -57,13 +59,13 @@ TPageRead ReadLocalPage(const QUrl& url, const TPageFolder& folder) {
     return read;
 }
 
-TPageRead FetchWebPage(const QUrl& url, const std::shared_ptr<std::atomic<bool>>& cancel) {
+TPageRead FetchWebPage(const QUrl& url, const std::stop_token& stop) {
     TPageRead read{url, {}, {}};
     TNetClient client;
     client.TimeoutMs = 30000;
     client.MaxRedirects = 10;
     client.MaxBodySize = kMaxPageBytes;
-    client.CancelRequested = [cancel] { return cancel->load(); };
+    client.CancelRequested = [stop] { return stop.stop_requested(); };
     TNetStringSink sink;
     try {
         const TNetResponse response = client.Get(S(url.toString()), sink);
@@ -78,7 +80,7 @@ TPageRead FetchWebPage(const QUrl& url, const std::shared_ptr<std::atomic<bool>>
 
 } // namespace
 
-THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
+THomePage::THomePage(QWidget* owner) : TBasePage(owner), fetch_(std::make_unique<TBackgroundWork>(TWorkKind::Waiting)) {
     setObjectName("HomePage");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,14 +100,10 @@ THomePage::THomePage(QWidget* owner) : TBasePage(owner) {
     Navigate(QUrl(Q(HomeAddress())));
 }
 
-THomePage::~THomePage() { StopFetch(); }
+THomePage::~THomePage() = default;
 
 void THomePage::StopFetch() {
-    if (cancelFetch_)
-        *cancelFetch_ = true;
-    if (fetch_.joinable())
-        fetch_.join();
-    cancelFetch_.reset();
+    fetch_->Cancel();
     pending_ = nullptr;
 }
 
@@ -139,29 +137,24 @@ void THomePage::Navigate(const QUrl& url) {
         return;
     }
     // Read, fetched and bounded on a worker, so the window stays live; the
-    // answer comes back as a queued call on the window's thread.
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    cancelFetch_ = cancel;
-    const QPointer<THomePage> page(this);
-    fetch_ = std::thread([page, cancel, url, folder] {
-        auto read = std::make_shared<TPageRead>(folder ? ReadLocalPage(url, *folder) : FetchWebPage(url, cancel));
-        if (cancel->load())
-            return;
-        QMetaObject::invokeMethod(
-            qApp,
-            [page, cancel, url, folder, read] {
-                // A page gone or moved on to another address takes nothing.
-                if (!page || cancel->load())
-                    return;
-                page->Present([page = page.data(), url, folder, read] {
-                    if (!read->Error.isEmpty())
-                        page->ShowError(url, read->Error);
-                    else
-                        page->ShowDocument(read->Address, read->Page, folder);
-                });
-            },
-            Qt::QueuedConnection);
-    });
+    // answer comes back on the window's thread. A fetch stopped goes on
+    // until the client sees the stop, and what it brings is dropped.
+    fetch_->Start(
+        [url, folder, ended = FetchEndHook](const std::stop_token& stop) {
+            TPageRead read = folder ? ReadLocalPage(url, *folder) : FetchWebPage(url, stop);
+            if (ended)
+                ended();
+            return read;
+        },
+        [this, url, folder](TPageRead fetched) {
+            auto read = std::make_shared<const TPageRead>(std::move(fetched));
+            Present([this, url, folder, read] {
+                if (!read->Error.isEmpty())
+                    ShowError(url, read->Error);
+                else
+                    ShowDocument(read->Address, read->Page, folder);
+            });
+        });
 }
 
 void THomePage::Present(std::function<void()> show) {

@@ -20,14 +20,11 @@
 // and takes its pictures from the web into a disk cache of its own
 // ("WebPages/" in the cache folder), the content host the one site on a
 // private address they may come from.
-#include <QPointer>
 #include <QUrl>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "app/kit/PageFolder.h"
 #include "app/shell/fBase.h"
@@ -37,6 +34,7 @@ class QPrinter;
 
 namespace torvane {
 
+class TBackgroundWork;
 class TPageView;
 class TWebPictureStore;
 
@@ -79,6 +77,9 @@ public:
     static std::function<bool(QPrinter& printer)> PrintDialogHook;
     // Replaces the local home page's folder (tests).
     static std::function<std::string()> LocalFolderHook;
+    // Called on the worker once a read or fetch has ended, before what it
+    // brought goes back to the window's thread (tests).
+    static std::function<void()> FetchEndHook;
 
 signals:
     void DocumentComplete(const QUrl& url);
@@ -98,14 +99,14 @@ private:
     void ShowError(const QUrl& url, const QString& reason);
     void RunInternalLink(const std::string& linkName);
 
-    // Ends the running fetch, if any, and waits for its worker.
+    // Drops the running fetch, if any, and asks its worker to stop; waits
+    // for nothing.
     void StopFetch();
 
     TPageView* webBrowser_;
     std::unique_ptr<TWebPictureStore> webPictures_;
-    // The worker that reads or fetches the page.
-    std::thread fetch_;
-    std::shared_ptr<std::atomic<bool>> cancelFetch_;
+    // Reads or fetches the page on a worker.
+    std::unique_ptr<TBackgroundWork> fetch_;
     // What the last fetch brought while the page was out of sight.
     std::function<void()> pending_;
     QUrl currentUrl_;

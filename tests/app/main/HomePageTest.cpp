@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "MainWindowFixture.h"
 #include "app/core/AppFolders.h"
@@ -119,6 +121,24 @@ protected:
                         "\">";
             res.set_content(html + "</body></html>", "text/html; charset=utf-8");
         });
+        // A page whose body never comes: its connection is held until the
+        // client leaves or the test ends.
+        http.Get("/web/hanging.htm", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/html", [this](std::size_t, httplib::DataSink& sink) {
+                {
+                    const std::lock_guard<std::mutex> lock(mutex_);
+                    ++hangingRequests_;
+                }
+                for (;;) {
+                    std::unique_lock<std::mutex> lock(mutex_);
+                    if (released_.wait_for(lock, std::chrono::milliseconds(10), [this] { return open_; }))
+                        return false;
+                    lock.unlock();
+                    if (!sink.is_writable())
+                        return false;
+                }
+            });
+        });
         http.Get("/web/held.png", [this](const httplib::Request&, httplib::Response& res) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
@@ -184,6 +204,7 @@ protected:
     int pictureRequests_ = 0;
     int heldRequests_ = 0;
     int heldAnswered_ = 0;
+    int hangingRequests_ = 0;
 };
 
 TEST_F(HomePageTest, TheDefaultHomeIsTheClientHomeOnTheContentHost) {
@@ -451,6 +472,46 @@ TEST_F(HomePageFilesTest, APageLeftWhileTheServerHoldsItsPictureWaitsForNothing)
     // The worker gave the download up without the server's answer.
     WaitForBackgroundWork();
     EXPECT_EQ(Requests(heldAnswered_), 0);
+}
+
+// Going to another page stops a fetch that hangs without waiting for its
+// worker: each worker, once its fetch has ended, waits until the test lets it
+// go, so a stop that waited for one would return only when that wait gave
+// up (after a fetch had ended); what the stopped fetch brings is dropped.
+TEST_F(HomePageFilesTest, StoppingAFetchThatHangsWaitsForNothing) {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool letGo = false;
+    int ended = 0;
+    THomePage::FetchEndHook = [&] {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait_for(held, std::chrono::seconds(5), [&] { return letGo; });
+        ++ended;
+    };
+    // Every worker let go and ended before the test's own values go.
+    const auto release = [&] {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            letGo = true;
+        }
+        changed.notify_all();
+        WaitForBackgroundWork();
+        THomePage::FetchEndHook = nullptr;
+    };
+    const auto released = qScopeGuard(release);
+    home->Navigate(WebPage("/web/hanging.htm"));
+    ASSERT_TRUE(WaitFor([this] { return Requests(hangingRequests_) == 1; }));
+    QSignalSpy shown(home, &THomePage::DocumentComplete);
+    home->Navigate(WebPage("/client_homes/2/qar/tips.asp"));
+    {
+        const std::lock_guard<std::mutex> held(lock);
+        EXPECT_EQ(ended, 0) << "the stop waited for a worker";
+    }
+    release();
+    ASSERT_TRUE(WaitFor([&] { return shown.count() > 0; }));
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(Shows("Installation Tips"));
 }
 
 } // namespace
