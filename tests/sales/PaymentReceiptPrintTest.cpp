@@ -128,6 +128,25 @@ TEST_F(PaymentReceiptPrintTest, OverpaymentShowsCreditOrChange) {
     }
 }
 
+// Texts of 1 MB of one word from the package (the company, the customer's
+// address, an invoice's number, the memo): each box prints the beginning of
+// its text with the cut marked, and no more of it than the box shows.
+TEST_F(PaymentReceiptPrintTest, LongTextsPrintTheBeginningOfEachBox) {
+    const auto longWord = [](const std::string& word) { return word + std::string(std::size_t(1) << 20, 'x'); };
+    company_.CompanyName = longWord("Companyword");
+    TibqAddress billing{"Pat Doe", longWord("Streetword"), "", "", "Decatur", "IL", "62521", ""};
+    customer_.BillingAddress = billing.Aggregate();
+    MakePayment(1, 10, 10, false);
+    payment_->Memo = longWord("Memoword");
+    payment_->AppliedTo.GetItem(0)->RefNumber = longWord("Invoiceword");
+    int pages = 0;
+    const std::string text = Print("long-texts.pdf", "", pages);
+    for (const char* word : {"Companyword", "Streetword", "Memoword", "Invoiceword"})
+        EXPECT_TRUE(Contains(text, word + std::string(4, 'x'))) << word << "\n" << text.substr(0, 8192);
+    EXPECT_GE(Count(text, "\xE2\x80\xA6"), 4) << text.substr(0, 8192);
+    EXPECT_LT(text.size(), 32u * 1024u);
+}
+
 TEST_F(PaymentReceiptPrintTest, AMissingLogoPrintsTheCompanyAndALogoReplacesIt) {
     MakePayment(0, 50, 0, false);
     int pages = 0;
