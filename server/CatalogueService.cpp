@@ -1,11 +1,16 @@
 #include "CatalogueService.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "remote/catalogue/hvDocuments_Intf.h"
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "server/SampleFiles.h"
+#include "server/SeedFolders.h"
 #include "server/VehicleContent.h"
 #include "server/hvDocuments_Server.h"
 #include "server/hvProducts_Server.h"
@@ -175,6 +180,8 @@ void PopulateManufacturers(TServerDatabase& db, hvProductManufacturerArray& list
 const char* const kListedDocuments = " FROM documents d JOIN document_categories c ON c.category_id = d.category_id "
                                      "WHERE d.publish = 1 AND c.deleted = 0 AND d.company_id = 0";
 const char* const kDocumentOrder = " ORDER BY d.name, d.document_id";
+// Where the documents host serves a catalogue document's file.
+const char* const kDocumentFileFolder = "Documents/Vehicle";
 
 std::unique_ptr<hvDocument6Array> CategoryDocuments(TServerDatabase& db, int32_t categoryId,
                                                     const hvDocumentRequest* request) {
@@ -195,22 +202,36 @@ std::unique_ptr<hvDocument6Array> SearchDocuments(TServerDatabase& db, const hvS
     return ReadDocuments(db, q, request && request->Vehicles, &found);
 }
 
-// The stand-in keeps no document files: a listed document's file is a short
-// text naming it. False (and no file) for a document that is not listed.
-bool DocumentFile(TServerDatabase& db, int32_t documentId, std::unique_ptr<TROBinaryMemoryStream>& file) {
-    auto q = db.Prepare(std::string("SELECT d.name, d.file_name") + kListedDocuments + " AND d.document_id = ?1");
+// A listed document's file: the sample file of its name in the folder the
+// documents host serves it from. False (and no file) for a document that is
+// not listed or has no file there.
+bool DocumentFile(TServerDatabase& db, const std::vector<std::string>& roots, int32_t documentId,
+                  std::unique_ptr<TROBinaryMemoryStream>& file) {
+    file.reset();
+    auto q = db.Prepare(std::string("SELECT d.file_name") + kListedDocuments + " AND d.document_id = ?1");
     q.Bind(1, documentId);
     if (!q.Step())
         return false;
-    const std::string text = q.Text(0) + "\r\n" + q.Text(1) + "\r\n";
+    const std::string path = FindSampleFile(roots, kDocumentFileFolder, q.Text(0));
+    if (path.empty())
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in)
+        return false;
+    const std::string content = bytes.str();
     file = std::make_unique<TROBinaryMemoryStream>();
-    file->Write(text.data(), text.size());
+    file->Write(content.data(), content.size());
     return true;
 }
 
 } // namespace
 
-void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionCheck check) {
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionCheck check,
+                               std::vector<std::string> documentRoots) {
+    if (documentRoots.empty())
+        documentRoots = SampleFileRoots(StandInSeedFolder());
     // Requests name their record classes; the server finds them by name.
     hvCommon_Intf::Register();
     hvProducts_Intf::Register();
@@ -256,16 +277,18 @@ void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionC
                                        hvDocumentRequest* Request, std::unique_ptr<hvDocument6Array>& Documents) {
         Documents = SearchDocuments(CatalogueDb(call), Terms, Request);
     };
-    documents.GetDocumentById = [](TServerCall& call, const std::string&, int32_t DocumentId,
-                                   std::unique_ptr<TROBinaryMemoryStream>& Document) {
-        return DocumentFile(CatalogueDb(call), DocumentId, Document);
+    documents.GetDocumentById = [documentRoots](TServerCall& call, const std::string&, int32_t DocumentId,
+                                                std::unique_ptr<TROBinaryMemoryStream>& Document) {
+        return DocumentFile(CatalogueDb(call), documentRoots, DocumentId, Document);
     };
     documents.Register(dispatcher);
 }
 
-void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions) {
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions,
+                               std::vector<std::string> documentRoots) {
     RegisterCatalogueServices(
-        dispatcher, [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); });
+        dispatcher, [sessions](TServerCall&, const std::string& sessionId) { CheckSession(sessions, sessionId); },
+        std::move(documentRoots));
 }
 
 } // namespace torvane::server

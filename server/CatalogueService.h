@@ -11,7 +11,9 @@
 // (PopulateManufacturers) and one full product with its years and specifications
 // (GetProduct2). The document
 // service answers a category's documents (GetDocuments5), the document search
-// (SearchAllDocuments5) and one document's file (GetDocumentById). Every other
+// (SearchAllDocuments5) and one document's file (GetDocumentById: the sample
+// file the documents host serves under /Documents/Vehicle/, found in
+// documentRoots, by default SampleFileRoots(StandInSeedFolder())). Every other
 // operation answers with the fault EROOperationNotSupported.
 //
 // A search term is split at blanks; a product or document matches when every
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/ServerDispatcher.h"
 #include "server/ServerSessions.h"
@@ -31,8 +34,10 @@ namespace torvane::server {
 // Raises hvInvalidSession for a session id the server does not know.
 using TCatalogueSessionCheck = std::function<void(TServerCall& call, const std::string& sessionId)>;
 
-void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionCheck check);
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, TCatalogueSessionCheck check,
+                               std::vector<std::string> documentRoots = {});
 // The same, with the sessions the user service opens.
-void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions);
+void RegisterCatalogueServices(TServerDispatcher& dispatcher, std::shared_ptr<TServerSessions> sessions,
+                               std::vector<std::string> documentRoots = {});
 
 } // namespace torvane::server

@@ -44,11 +44,6 @@ std::string ContentTypeOf(const std::string& name) {
     return "application/octet-stream";
 }
 
-bool PlainName(const std::string& name) {
-    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 // The made-up content: a repeating pattern, the same for every size.
 void FillPattern(std::string& piece, std::uint64_t offset) {
     for (std::size_t i = 0; i < piece.size(); ++i)
@@ -79,7 +74,7 @@ void ServeMadeUp(httplib::Response& res, std::uint64_t size, bool slow, std::siz
 void ServeFile(httplib::Response& res, const fs::path& folder, const std::string& name) {
     const fs::path path = folder / name;
     std::error_code ec;
-    if (!PlainName(name) || !fs::is_regular_file(path, ec)) {
+    if (!PlainFileName(name) || !fs::is_regular_file(path, ec)) {
         res.status = 404;
         return;
     }
@@ -107,15 +102,12 @@ void RegisterDocumentsHost(httplib::Server& http, const std::string& documentsFo
     roots.insert(roots.end(), fallbackFolders.begin(), fallbackFolders.end());
     http.Get(std::string(kDocumentPaths) + "([^/]+)", [roots](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[3].str();
-        for (const std::string& root : roots) {
-            const fs::path folder = fs::path(root) / req.matches[1].str() / req.matches[2].str();
-            std::error_code ec;
-            if (PlainName(name) && fs::is_regular_file(folder / name, ec)) {
-                ServeFile(res, folder, name);
-                return;
-            }
+        const std::string found = FindSampleFile(roots, req.matches[1].str() + "/" + req.matches[2].str(), name);
+        if (found.empty()) {
+            res.status = 404;
+            return;
         }
-        res.status = 404;
+        ServeFile(res, fs::path(found).parent_path(), name);
     });
 }
 
@@ -149,8 +141,8 @@ void RegisterForumSiteTestFiles(httplib::Server& http, TForumSiteRequestHook onR
 
 void RegisterSampleDocumentsHost(httplib::Server& http, const std::string& seedFolder,
                                  const std::string& samplesFolder) {
-    RegisterDocumentsHost(http, (fs::path(seedFolder) / "documents").string() + "/",
-                          {samplesFolder.empty() ? DefaultSampleFilesFolder() : samplesFolder});
+    const std::vector<std::string> roots = SampleFileRoots(seedFolder, samplesFolder);
+    RegisterDocumentsHost(http, roots.front(), {roots.begin() + 1, roots.end()});
 }
 
 void RegisterDocumentsHostTestFiles(httplib::Server& http) {

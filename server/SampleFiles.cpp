@@ -1,5 +1,6 @@
 #include "server/SampleFiles.h"
 
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -43,5 +44,27 @@ std::vector<TSampleFile> SeededSampleFiles(TServerDatabase& db) {
 
 // Made at build time into the build tree only: no copy in the clone.
 std::string DefaultSampleFilesFolder() { return FindSeedFolder("server-samples", ""); }
+
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::vector<std::string> SampleFileRoots(const std::string& seedFolder, const std::string& samplesFolder) {
+    return {(std::filesystem::path(seedFolder) / "documents").string() + "/",
+            samplesFolder.empty() ? DefaultSampleFilesFolder() : samplesFolder};
+}
+
+std::string FindSampleFile(const std::vector<std::string>& roots, const std::string& folder, const std::string& name) {
+    if (!PlainFileName(name))
+        return {};
+    for (const std::string& root : roots) {
+        const std::filesystem::path path = std::filesystem::path(root) / folder / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec))
+            return path.string();
+    }
+    return {};
+}
 
 } // namespace torvane::server

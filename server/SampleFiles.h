@@ -26,4 +26,17 @@ std::vector<TSampleFile> SeededSampleFiles(TServerDatabase& db);
 // program when it is there, else the build's.
 std::string DefaultSampleFilesFolder();
 
+// A file name that stays in its folder: one plain path segment, not starting
+// with ".".
+bool PlainFileName(const std::string& name);
+
+// Where the sample files are looked for, first first: "<seed folder>documents/"
+// (the files kept in the clone), then samplesFolder, by default
+// DefaultSampleFilesFolder().
+std::vector<std::string> SampleFileRoots(const std::string& seedFolder, const std::string& samplesFolder = {});
+
+// The path of <root>/<folder>/<name> in the first root that has it as a
+// regular file; empty when none has it or the name is no plain name.
+std::string FindSampleFile(const std::vector<std::string>& roots, const std::string& folder, const std::string& name);
+
 } // namespace torvane::server

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         auto log = std::make_shared<TLogThrottle>(
             [](const std::string& message) { std::cerr << "torvane-server: " << message << std::endl; });
         dispatcher->OnLog = [log](const std::string& message) { log->Log(message); };
-        RegisterServerServices(*dispatcher)->SetIdleTimeout(idleTimeout);
+        RegisterServerServices(*dispatcher, line.SeedFolder)->SetIdleTimeout(idleTimeout);
 
         TStandInServer server(dispatcher);
         RegisterHomePages(server.Http());

@@ -3,6 +3,7 @@
 #include "server/CatalogueService.h"
 #include "server/DataServices.h"
 #include "server/ForumService.h"
+#include "server/SampleFiles.h"
 #include "server/SchedulingService.h"
 #include "server/UpdateService.h"
 #include "server/UserService.h"
@@ -10,7 +11,7 @@
 
 namespace torvane::server {
 
-std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher) {
+std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher, const std::string& seedFolder) {
     // The user service signs users in; every other service checks the session
     // ids it is sent against these sessions.
     const std::shared_ptr<TServerSessions> sessions = RegisterUserService(dispatcher);
@@ -18,7 +19,8 @@ std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispa
     RegisterUpdateServices(dispatcher, sessions);
     RegisterSchedulingServices(dispatcher, sessions);
     RegisterForumServices(dispatcher, sessions);
-    RegisterCatalogueServices(dispatcher, sessions);
+    RegisterCatalogueServices(dispatcher, sessions,
+                              seedFolder.empty() ? std::vector<std::string>() : SampleFileRoots(seedFolder));
     RegisterDataServices(dispatcher, sessions);
     return sessions;
 }

@@ -2,6 +2,7 @@
 // The services of the stand-in server. Each service adds one Register call to
 // RegisterServerServices.
 #include <memory>
+#include <string>
 
 #include "server/ServerDispatcher.h"
 #include "server/ServerSessions.h"
@@ -9,6 +10,9 @@
 namespace torvane::server {
 
 // Returns the sessions the user service opens and every service checks.
-std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher);
+// SeedFolder: where the documents' sample files are kept (the stand-in's
+// seed folder when empty).
+std::shared_ptr<TServerSessions> RegisterServerServices(TServerDispatcher& dispatcher,
+                                                        const std::string& seedFolder = {});
 
 } // namespace torvane::server

@@ -232,13 +232,14 @@ CREATE TABLE "Documents2" (
   "UpdatedBy" TEXT, "CreateDate" REAL, "UpdateDate" REAL, "FileUpdateDate" REAL, "FileChecksum" INTEGER,
   "FileData" BLOB, "VehicleImage" INTEGER, "ProductImage" INTEGER
 );
--- FileChecksum: CRC-32 of "<name>\r\n<file name>\r\n", the stand-in's document file.
+-- FileChecksum: CRC-32 of the document's file as GetDocumentById sends it, the one
+-- kept under documents/Documents/Vehicle/ (a test checks they agree).
 INSERT INTO "Documents2" VALUES
-  (9001, 1, 4, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 1047901001, NULL, 0, 0),
-  (9002, 1, 4, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3465120640, NULL, 0, 0),
-  (9003, 3, 4, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3322668289, NULL, 0, 1),
-  (9004, 1, 4, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2503053264, NULL, 0, 0),
-  (9005, 1, 4, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2587879294, NULL, 0, 0);
+  (9001, 1, 4, 'KA-D700 Installation Manual', 'KA-D700_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 3011466882, NULL, 0, 0),
+  (9002, 1, 4, 'KA-D700 Wiring Diagram', 'KA-D700_WIRING.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2577668845, NULL, 0, 0),
+  (9003, 3, 4, 'KA-D700 Front Panel', 'KA-D700_FRONT.JPG', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 2071196380, NULL, 0, 1),
+  (9004, 1, 4, 'KA-S210 Installation Manual', 'KA-S210_MANUAL.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 4028984212, NULL, 0, 0),
+  (9005, 1, 4, 'KA-C65 Mounting Template', 'KA-C65_TEMPLATE.PDF', 1, 0, 'content', 'content', 43525.333333, 45779.395833, 45779.395833, 1460252572, NULL, 0, 0);
 
 CREATE TABLE "ProductDocuments" (
   "ProductId" INTEGER NOT NULL, "DocumentId" INTEGER NOT NULL, "Order" INTEGER, "CreateDate" REAL, "UpdateDate" REAL,
@@ -274,8 +275,8 @@ INSERT INTO documents (document_id, category_id, name, file_name, publish, unive
   (9008, 4, 'CW-2105 Connector Photo', 'CW-2105_PLUG.JPG', 1, 0, 0, '9/9/2014', '5/2/2025');
 
 INSERT INTO "Documents2" VALUES
-  (9006, 1, 4, 'CW-2105 Installation Sheet', 'CW-2105_SHEET.PDF', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 1560777033, NULL, 0, 0),
-  (9007, 1, 4, 'CW-2105 Wiring Chart', 'CW-2105_CHART', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 451538018, NULL, 0, 0),
+  (9006, 1, 4, 'CW-2105 Installation Sheet', 'CW-2105_SHEET.PDF', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 4201271770, NULL, 0, 0),
+  (9007, 1, 4, 'CW-2105 Wiring Chart', 'CW-2105_CHART', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 1310859237, NULL, 0, 0),
   (9008, 3, 4, 'CW-2105 Connector Photo', 'CW-2105_PLUG.JPG', 1, 0, 'content', 'content', 41891.375, 45779.395833, 45779.395833, 0, NULL, 0, 1);
 
 INSERT INTO "ProductDocuments" VALUES
@@ -328,12 +329,12 @@ INSERT INTO documents (document_id, category_id, name, file_name, publish, unive
   (9103, 4, 'HI-DK5136 Installation Manual', 'HI-DK5136_MANUAL.PDF', 1, 0, 0, '6/1/2010', '5/2/2025'),
   (9104, 4, 'HI-DK5136 Finished Dash', 'HI-DK5136_DASH.JPG', 1, 0, 0, '6/1/2010', '5/2/2025');
 
--- FileChecksum: CRC-32 of "<name>\r\n<file name>\r\n", as above.
+-- FileChecksum: CRC-32 of the document's file, as above.
 INSERT INTO "Documents2" VALUES
-  (9101, 1, 4, 'CW-5520 Installation Sheet', 'CW-5520_SHEET.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 2693586520, NULL, 0, 0),
-  (9102, 3, 4, 'CW-5520 Harness Photo', 'CW-5520_HARNESS.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 1759049028, NULL, 0, 1),
-  (9103, 1, 4, 'HI-DK5136 Installation Manual', 'HI-DK5136_MANUAL.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 1174401141, NULL, 0, 0),
-  (9104, 3, 4, 'HI-DK5136 Finished Dash', 'HI-DK5136_DASH.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 919580334, NULL, 0, 1);
+  (9101, 1, 4, 'CW-5520 Installation Sheet', 'CW-5520_SHEET.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 3416293821, NULL, 0, 0),
+  (9102, 3, 4, 'CW-5520 Harness Photo', 'CW-5520_HARNESS.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 2023814194, NULL, 0, 1),
+  (9103, 1, 4, 'HI-DK5136 Installation Manual', 'HI-DK5136_MANUAL.PDF', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 1529794489, NULL, 0, 0),
+  (9104, 3, 4, 'HI-DK5136 Finished Dash', 'HI-DK5136_DASH.JPG', 1, 0, 'content', 'content', 40330.375, 45779.395833, 45779.395833, 908678530, NULL, 0, 1);
 
 INSERT INTO "ProductDocuments" VALUES
   (2101, 9101, 1, 40330.375, 45779.395833),

@@ -7,7 +7,12 @@
 #include "remote/catalogue/hvDocuments_Intf.h"
 #include "remote/catalogue/hvProducts_Intf.h"
 #include "server/CatalogueService.h"
+#include "server/SampleFiles.h"
+#include "server/SeedFolders.h"
+#include "server/ServerDatabase.h"
 #include "tests/server/ServerTestSupport.h"
+#include "utils/CRC32.h"
+#include "utils/kbxMiscFuncs.h"
 
 namespace torvane::test {
 namespace {
@@ -157,8 +162,39 @@ TEST_F(CatalogueService, DocumentsOfACategoryASearchAndAFile) {
     std::unique_ptr<TROBinaryMemoryStream> file;
     EXPECT_TRUE(documents_->GetDocumentById(kSession, 102, file));
     ASSERT_NE(file, nullptr);
-    EXPECT_NE(file->Bytes().find("F150_0408_RADIO.PDF"), std::string::npos);
+    EXPECT_EQ(file->Bytes(),
+              FileToString(server::StandInSeedFolder() + "documents/Documents/Vehicle/F150_0408_RADIO.PDF"));
     EXPECT_FALSE(documents_->GetDocumentById(kSession, 903, file)); // not published
+    EXPECT_EQ(file, nullptr);
+}
+
+// The file GetDocumentById sends is the one the documents host serves, and
+// the checksum the content tables give a product document is its CRC-32, so
+// the program fetches each copy once and keeps it.
+TEST_F(CatalogueService, ADocumentsFileIsItsSampleFileWhoseCrcIsTheTablesChecksum) {
+    server::TServerDatabase& db = *server_.Dispatcher().Database();
+    auto q =
+        db.Prepare(R"(SELECT "DocumentId", "FileName", "FileChecksum" FROM "Documents2" WHERE "FileChecksum" > 0)");
+    int checked = 0;
+    while (q.Step()) {
+        SCOPED_TRACE(q.Text(1));
+        std::unique_ptr<TROBinaryMemoryStream> file;
+        ASSERT_TRUE(documents_->GetDocumentById(kSession, q.Int(0), file));
+        ASSERT_NE(file, nullptr);
+        const std::string bytes = file->Bytes();
+        EXPECT_EQ(bytes, FileToString(server::FindSampleFile(server::SampleFileRoots(server::StandInSeedFolder()),
+                                                             "Documents/Vehicle", q.Text(1))));
+        std::uint32_t crc = 0xFFFFFFFFu;
+        UpdateCRC32(bytes.data(), static_cast<std::uint32_t>(bytes.size()), crc);
+        EXPECT_EQ(crc ^ 0xFFFFFFFFu, static_cast<std::uint32_t>(q.Int64(2)));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 11);
+
+    // A listed document whose file is nowhere has none, and says so.
+    db.ExecuteFixed("UPDATE documents SET file_name = 'NOT_KEPT.PDF' WHERE document_id = 9102");
+    std::unique_ptr<TROBinaryMemoryStream> file;
+    EXPECT_FALSE(documents_->GetDocumentById(kSession, 9102, file));
     EXPECT_EQ(file, nullptr);
 }
 
