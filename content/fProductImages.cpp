@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "app/kit/GridHelpers.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "app/kit/TaskDialog.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "content/PictureView.h"
 #include "content/core/uProductImageFiles.h"
@@ -19,7 +21,9 @@
 #include "guide/core/hvCatalogueServiceLoaders.h"
 #include "platform/data/DAMemDataTable.h"
 #include "utils/CRC32.h"
+#include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -62,15 +66,30 @@ TProductImagesFrame::TProductImagesFrame(TProductDetailsContext* context, QWidge
     previewImage_->setObjectName(QStringLiteral("PreviewImage32"));
     previewImage_->SetSmooth(false);
     previewImage_->setMinimumWidth(266);
+    previewNote_ = new QLabel(previewSplitter_);
+    previewNote_->setObjectName(QStringLiteral("PreviewNote"));
+    previewNote_->setWordWrap(true);
+    previewNote_->setAlignment(Qt::AlignCenter);
+    previewNote_->setMargin(12);
+    previewNote_->setMinimumWidth(266);
     previewSplitter_->addWidget(documentsView_);
     previewSplitter_->addWidget(previewImage_);
+    previewSplitter_->addWidget(previewNote_);
     previewSplitter_->setStretchFactor(0, 1);
     previewSplitter_->setStretchFactor(1, 0);
+    previewSplitter_->setStretchFactor(2, 0);
     previewImage_->hide();
+    previewNote_->hide();
     connect(previewImage_, &TPictureView::Loaded, this, [this](bool shown) {
-        if (!shown)
+        if (!shown) {
             previewImage_->hide();
+            ShowNote(TProductImageNote::NotAPicture, loadingFileName_);
+        }
     });
+    connect(documentsView_, &QAbstractItemView::doubleClicked, this, Guarded([this](const QModelIndex& index) {
+                if (index.isValid())
+                    OpenFocusedDocument();
+            }));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,38 +175,67 @@ void TProductImagesFrame::ShowFocusedImage() {
     TWaitScope wait;
     const int row = FocusedRow();
     bool shown = false;
+    TProductImageNote note = TProductImageNote::None;
+    std::string fileName;
     if (row >= 0) {
+        fileName = S(Cell(row, FileNameColumn).toString());
         const qlonglong remote = Cell(row, RemoteChecksumColumn).toLongLong();
         const qlonglong local = Cell(row, LocalChecksumColumn).toLongLong();
-        if (ProductImageNeedsDownload(remote, local))
-            DownloadImage();
+        const bool fetched = !ProductImageNeedsDownload(remote, local) || DownloadImage();
         const QString path = Cell(row, LocalFilePathColumn).toString();
-        // Read on a worker; one that is no picture hides the preview again.
+        // Read on a worker; one that is no picture gets its note then.
         shown = !path.isEmpty() && QFile::exists(path);
-        if (shown)
+        if (shown) {
+            loadingFileName_ = fileName;
             previewImage_->LoadFromFile(path);
+        } else {
+            note = fetched ? TProductImageNote::NoFile : TProductImageNote::NotFetched;
+        }
     }
     if (!shown)
         previewImage_->Clear();
     previewImage_->setVisible(shown);
+    ShowNote(note, fileName);
 }
 
-void TProductImagesFrame::DownloadImage() {
+void TProductImagesFrame::ShowNote(TProductImageNote note, const std::string& fileName) {
+    note_ = note;
+    // The file name is the server's: shown as plain text.
+    SetLiteralText(*previewNote_, Q(ProductImageNoteText(note, fileName)));
+    previewNote_->setVisible(note != TProductImageNote::None);
+}
+
+bool TProductImagesFrame::DownloadImage() {
     const int row = FocusedRow();
     if (row < 0)
-        return;
+        return false;
     const auto documentId = static_cast<std::int32_t>(Cell(row, DocumentIdColumn).toInt());
     const std::string path = S(Cell(row, LocalFilePathColumn).toString());
     if (path.empty())
-        return;
+        return false;
     bool hasDocument = false;
     std::string bytes;
     const bool answered =
         ThvDocumentServiceLoader::GetDocumentById(context_->SessionManager, documentId, hasDocument, bytes);
     if (!answered || !hasDocument || !ReplaceFileContents(path, bytes))
-        return;
+        return false;
     rows_->setData(rows_->index(row, LocalChecksumColumn), QVariant::fromValue<qlonglong>(GetFileCRC32(path)),
                    Qt::EditRole);
+    return true;
+}
+
+void TProductImagesFrame::OpenFocusedDocument() {
+    const int row = FocusedRow();
+    if (row < 0)
+        return;
+    const QString path = Cell(row, LocalFilePathColumn).toString();
+    if (!path.isEmpty() && QFile::exists(path)) {
+        if (context_->ShowInPreview)
+            context_->ShowInPreview(S(path));
+        return;
+    }
+    const TProductImageNote note = note_ == TProductImageNote::NotFetched ? note_ : TProductImageNote::NoFile;
+    ShowInformation(ProductImageNoteText(note, S(Cell(row, FileNameColumn).toString())), this);
 }
 
 } // namespace torvane

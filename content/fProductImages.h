@@ -3,12 +3,17 @@
 // unbound grid (name and date shown) and a preview of the focused one. The
 // focused document's local copy in "Product Images/" is fetched from the
 // document service when the server's checksum is set and differs from the
-// copy's CRC-32.
+// copy's CRC-32. A document shown without a picture has a note saying why;
+// a double-click opens the document's copy in the preview page (or says
+// that there is none).
 #include <QFrame>
 #include <cstdint>
+#include <string>
 
 #include "content/ProductDetailsContext.h"
+#include "content/core/uProductImageFiles.h"
 
+class QLabel;
 class QSplitter;
 class QStandardItemModel;
 
@@ -45,11 +50,18 @@ public:
     void ShowFocusedImage();
     // Fetches the focused row's document into its local path; keeps the old
     // copy and checksum when the service answers false or sends nothing.
-    void DownloadImage();
+    // False when nothing was stored.
+    bool DownloadImage();
+    // The double-clicked (focused) row's copy in the preview page; a row
+    // without a copy is told in a message.
+    void OpenFocusedDocument();
 
     TGridView* DocumentsView() const { return documentsView_; }
     QStandardItemModel* Rows() const { return rows_; }
     TPictureView* PreviewImage32() const { return previewImage_; }
+    // Why no picture is shown (hidden while one is).
+    QLabel* PreviewNote() const { return previewNote_; }
+    TProductImageNote Note() const { return note_; }
     QVariant Cell(int row, TColumn column) const;
 
 private:
@@ -58,12 +70,17 @@ private:
     void SetLocalFilePath();
     void DocumentsViewFocusedRecordChanged();
     int FocusedRow() const;
+    void ShowNote(TProductImageNote note, const std::string& fileName);
 
     TProductDetailsContext* context_;
     QSplitter* previewSplitter_;
     TGridView* documentsView_;
     QStandardItemModel* rows_;
     TPictureView* previewImage_;
+    QLabel* previewNote_;
+    TProductImageNote note_ = TProductImageNote::None;
+    // The file name of the document whose copy the preview is reading.
+    std::string loadingFileName_;
 };
 
 } // namespace torvane

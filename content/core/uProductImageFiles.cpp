@@ -36,6 +36,21 @@ bool ProductImageNeedsDownload(std::int64_t remoteChecksum, std::int64_t localCh
     return remoteChecksum > 0 && remoteChecksum != localChecksum;
 }
 
+std::string ProductImageNoteText(TProductImageNote note, const std::string& fileName) {
+    switch (note) {
+    case TProductImageNote::None:
+        break;
+    case TProductImageNote::NoFile:
+        return "The server keeps no file for this document.";
+    case TProductImageNote::NotFetched:
+        return "The file of this document could not be fetched from the server.";
+    case TProductImageNote::NotAPicture:
+        return (fileName.empty() ? std::string("This document") : "\"" + fileName + "\"") +
+               " is no picture, so it is not shown here. Double-click it to open it in the preview.";
+    }
+    return {};
+}
+
 bool ReplaceFileContents(const std::string& path, const std::string& bytes) {
     namespace fs = std::filesystem;
     std::error_code ec;

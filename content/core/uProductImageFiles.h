@@ -25,6 +25,18 @@ std::string ProductImageLocalPath(const std::string& appDataFolder, std::int32_t
 // 0) and the local copy's differs.
 bool ProductImageNeedsDownload(std::int64_t remoteChecksum, std::int64_t localChecksum);
 
+// Why the images tab's preview shows no picture for a document.
+enum class TProductImageNote {
+    None,        // a picture is shown (or on its way)
+    NoFile,      // the server keeps no file for it
+    NotFetched,  // fetching its file failed
+    NotAPicture, // its file is no picture the tab can show
+};
+
+// The words the tab shows for Note; FileName is the document's file name.
+// Empty for None.
+std::string ProductImageNoteText(TProductImageNote note, const std::string& fileName);
+
 // Writes Bytes to a temporary file beside Path (creating missing folders)
 // and renames it over Path. False, with Path untouched and no temporary
 // file left, when anything fails.

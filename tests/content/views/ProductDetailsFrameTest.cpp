@@ -24,6 +24,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/BoundedPicture.h"
 #include "app/kit/GridView.h"
+#include "app/kit/TaskDialog.h"
 #include "content/ContentModule.h"
 #include "content/PictureView.h"
 #include "content/core/dmDataAbstract.h"
@@ -53,6 +54,7 @@ namespace {
 constexpr std::int32_t kFullProduct = 2102;     // every tab
 constexpr std::int32_t kSummaryOnly = 4003;     // nothing beyond summary and details
 constexpr std::int32_t kOnlyAnAccessory = 2201; // an accessory of 2102, nothing else
+constexpr std::int32_t kRadioHarness = 2101;    // CW-5520: an installation sheet and a photo
 
 class ProductDetailsFrameTest : public CoreSelectionFixture {
 protected:
@@ -302,7 +304,7 @@ TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
     EXPECT_EQ(Images()->Cell(ImageRow(9007), TProductImagesFrame::LocalFilePathColumn).toString().toStdString(),
               LocalCopy(9007, ""));
     EXPECT_EQ(Calls("GetDocumentById"), 1); // the focused first row had no copy
-    EXPECT_EQ(Images()->Cell(ImageRow(9007), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 451538018);
+    EXPECT_EQ(Images()->Cell(ImageRow(9007), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 1310859237);
     EXPECT_TRUE(std::filesystem::exists(LocalCopy(9007, "")));
 
     // A checksum of 0 fetches nothing.
@@ -313,7 +315,7 @@ TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
     // A different checksum fetches once and updates the row.
     FocusImageRow(9006);
     EXPECT_EQ(Calls("GetDocumentById"), 2);
-    EXPECT_EQ(Images()->Cell(ImageRow(9006), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 1560777033);
+    EXPECT_EQ(Images()->Cell(ImageRow(9006), TProductImagesFrame::LocalChecksumColumn).toLongLong(), 4201271770);
     FocusImageRow(9007);
     FocusImageRow(9006);
     EXPECT_EQ(Calls("GetDocumentById"), 2);
@@ -322,6 +324,72 @@ TEST_F(ProductDetailsFrameTest, ImagesDownloadOnlyForAKnownChangedChecksum) {
     frame_->SetProduct(Product(kFullProduct));
     FocusImageRow(9006);
     EXPECT_EQ(Calls("GetDocumentById"), 2);
+}
+
+TEST_F(ProductDetailsFrameTest, TheImagesTabShowsTheProductsPhotoFromTheServerAndOpensADocumentOnADoubleClick) {
+    TTaskDialogRecorder dialogs;
+    frame_->SetProduct(Product(kRadioHarness)); // its sheet (a PDF) first, then its harness photo
+    Tabs()->setCurrentIndex(TProductDetailsFrame::ImagesSheet);
+    ASSERT_EQ(Images()->Rows()->rowCount(), 2);
+    WaitForBackgroundWork();
+    // A document that is no picture says so instead of vanishing.
+    EXPECT_TRUE(Images()->PreviewImage32()->isHidden());
+    EXPECT_EQ(Images()->Note(), TProductImageNote::NotAPicture);
+    EXPECT_FALSE(Images()->PreviewNote()->isHidden());
+    EXPECT_TRUE(Images()->PreviewNote()->text().contains("CW-5520_SHEET.PDF"));
+    SaveWidgetShot(*host_, "product-images-not-a-picture");
+
+    FocusImageRow(9102);
+    WaitForBackgroundWork();
+    EXPECT_FALSE(Images()->PreviewImage32()->isHidden());
+    ASSERT_TRUE(Images()->PreviewImage32()->HasPicture());
+    EXPECT_EQ(Images()->PreviewImage32()->Picture().size(), QSize(320, 240)); // the server's photo
+    EXPECT_TRUE(Images()->PreviewNote()->isHidden());
+    SaveWidgetShot(*host_, "product-images-photo");
+    // The copy's CRC-32 is the server's checksum: it is fetched once.
+    EXPECT_EQ(Images()->Cell(ImageRow(9102), TProductImagesFrame::LocalChecksumColumn).toLongLong(),
+              Images()->Cell(ImageRow(9102), TProductImagesFrame::RemoteChecksumColumn).toLongLong());
+    EXPECT_EQ(Calls("GetDocumentById"), 2);
+    frame_->SetProduct(Product(kRadioHarness));
+    FocusImageRow(9102);
+    EXPECT_EQ(Calls("GetDocumentById"), 2);
+
+    // A double-click opens the copy in the preview page.
+    TGridView* view = Images()->DocumentsView();
+    emit view->doubleClicked(view->currentIndex());
+    EXPECT_EQ(previewed_, std::vector<std::string>{LocalCopy(9102, ".JPG")});
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+TEST_F(ProductDetailsFrameTest, ADocumentWithoutACopySaysWhyInTheTabAndOnADoubleClick) {
+    TTaskDialogRecorder dialogs;
+    // 9008: the server knows no checksum, so nothing is fetched; 9006: the
+    // server answers False.
+    ExecuteSql("UPDATE documents SET publish = 0 WHERE document_id = 9006");
+    frame_->SetProduct(Product(kFullProduct));
+    const struct {
+        std::int32_t Document;
+        TProductImageNote Note;
+        const char* Says;
+    } cases[] = {
+        {9008, TProductImageNote::NoFile, "keeps no file"},
+        {9006, TProductImageNote::NotFetched, "could not be fetched"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Document);
+        dialogs.Clear();
+        FocusImageRow(c.Document);
+        EXPECT_EQ(Images()->Note(), c.Note);
+        EXPECT_TRUE(Images()->PreviewNote()->text().contains(c.Says)) << Images()->PreviewNote()->text().toStdString();
+        TGridView* view = Images()->DocumentsView();
+        emit view->doubleClicked(view->currentIndex());
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        std::string said;
+        for (const std::string& text : dialogs.Contents())
+            said += text + "\n";
+        EXPECT_NE(said.find(c.Says), std::string::npos) << said;
+    }
+    EXPECT_TRUE(previewed_.empty());
 }
 
 TEST_F(ProductDetailsFrameTest, AFalseAnswerKeepsTheOldCopyAndItsChecksum) {
