@@ -7,6 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridView.h"
 #include "app/kit/SearchBox.h"
+#include "app/kit/TaskDialog.h"
 #include "content/BrowseGridModels.h"
 #include "guide/core/hvDocumentPaths.h"
 #include "guide/core/hvDocumentStructure.h"
@@ -77,9 +78,13 @@ void TDocumentsBase::DoSearch() {
 }
 
 void TDocumentsBase::DocumentsViewCellDblClick(const QModelIndex& Index) {
-    OpenRecord(Index, "DocumentsGroup", [](const TDocumentRow& row) {
-        if (!row.Document || Trim(row.Document->FileName()).empty())
+    OpenRecord(Index, "DocumentsGroup", [this](const TDocumentRow& row) {
+        if (!row.Document)
             return std::string();
+        if (Trim(row.Document->FileName()).empty()) {
+            ShowInformation(kDocumentWithoutFileText, this);
+            return std::string();
+        }
         const TWaitScope wait;
         return AppContentStructures()->GetDocumentPaths()->FindVehicleDocument(row.Document->FileName());
     });

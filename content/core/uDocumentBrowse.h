@@ -20,6 +20,8 @@ class ThvDocumentCategoryList;
 class ThvDocumentSearchResults;
 
 inline constexpr const char* kDocumentCategoryType = "Document Category";
+// What a double-click on a document the server keeps no file for says.
+inline constexpr const char* kDocumentWithoutFileText = "This document has no file to open.";
 
 // True without a filter; otherwise when the category's own list or a
 // subcategory's (recursively) holds a document of that vehicle.

@@ -23,6 +23,7 @@
 #include "app/kit/GridView.h"
 #include "app/kit/PrintSystem.h"
 #include "app/kit/SearchBox.h"
+#include "app/kit/TaskDialog.h"
 #include "content/BrowseGridModels.h"
 #include "content/fDocuments.h"
 #include "content/fProductDetails.h"
@@ -427,11 +428,16 @@ TEST_F(BrowsePagesTest, DocumentsOfAVehicleSubcategoriesFirstAndNoFileNoPreview)
     // Still sorted by the date: in list order.
     EXPECT_EQ(Column(grid, TDocumentsModel::TypeColumn), (std::vector<std::string>{"PDF File", ""}));
 
-    // A document without a file does nothing on double click.
+    // A document without a file says so on a double click.
     QTest::keyClick(page->SearchEdit(), Qt::Key_Escape);
     const QModelIndex notes = grid->Proxy()->index(1, TDocumentsModel::NameColumn);
     ASSERT_EQ(S(notes.data().toString()), "CAMRY AMPLIFIER LOCATION NOTES");
-    emit grid->doubleClicked(notes);
+    {
+        TTaskDialogRecorder dialogs;
+        emit grid->doubleClicked(notes);
+        ASSERT_EQ(dialogs.Shown().size(), 1u);
+        EXPECT_EQ(dialogs.Shown()[0].Options.Content, kDocumentWithoutFileText);
+    }
     EXPECT_TRUE(previewed.empty());
     EXPECT_TRUE(errors_.empty());
 
