@@ -1,8 +1,10 @@
 #include "CommunityViews.h"
 
+#include "app/kit/ErrorReport.h"
 #include "app/shell/NavigatorFrames.h"
 #include "app/shell/VehicleSheets.h"
 #include "app/shell/fBase.h"
+#include "community/ForumErrors.h"
 #include "community/core/dmCommunity.h"
 #include "community/fCommunityCategories.h"
 #include "community/fCommunityInfo.h"
@@ -11,6 +13,8 @@
 namespace torvane {
 
 void RegisterCommunityViews() {
+    static const bool describerRegistered = (RegisterErrorDescriber(DescribeForumError), true);
+    (void)describerRegistered;
     RegisterCommunityData();
     RegisterPageClass(PageClassOf<TForumsPage>());
     RegisterNavigatorFrameClass(&TCommunityCategoriesFrame::staticMetaObject);

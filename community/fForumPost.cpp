@@ -172,6 +172,7 @@ void TForumPostFrame::PrepareReply(ThvTopic* Topic) {
 }
 
 bool TForumPostFrame::Save() {
+    FPostedTopicId = 0;
     if (FSubjectEdit->isEnabled() && Trim(S(FSubjectEdit->text())).empty()) {
         MessageDlg("Please specify a valid subject for your post.", TMsgDlgType::mtWarning, tcbOk, this);
         FSubjectEdit->setFocus();
@@ -256,6 +257,7 @@ void TForumPostFrame::PostNewTopic() {
     ThvThread* post = topic->Threads().AddNew();
     post->CopyFrom(*answer);
 
+    FPostedTopicId = topic->TopicId();
     TForumTopicChange announced{post, topic};
     Broadcast(kMsgForumTopicCreated, &announced);
 }

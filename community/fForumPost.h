@@ -61,6 +61,8 @@ public:
     bool VehicleTopic() const { return FVehicleTopic; }
 
     int Mode() const { return FMode; }
+    // The topic the last Save started; 0 when it started none.
+    std::int32_t PostedTopicId() const { return FPostedTopicId; }
     ThvForum* Forum() const { return FForum; }
     ThvThread* Thread() const { return FThread; }
     ThvTopic* Topic() const { return FTopic; }
@@ -103,6 +105,7 @@ private:
     QToolButton* FPostCloseButton;
 
     int FMode = NewTopicMode;
+    std::int32_t FPostedTopicId = 0;
     ThvForum* FForum = nullptr;
     ThvThread* FThread = nullptr;
     ThvTopic* FTopic = nullptr;

@@ -253,6 +253,10 @@ void TForumTopicsFrame::ShowTopics(ThvCustomTopicList* List, const std::string& 
 void TForumTopicsFrame::ShowForumTopics(ThvForum* Forum) {
     ShowTopics(&Forum->Topics(), std::string());
     FForum = Forum;
+    // The focused topic's posts came before the forum was known: its lock
+    // decides their commands too.
+    for (TThreadFrame* frame : FThreadFrames)
+        frame->ApplyPostingRights();
 }
 
 void TForumTopicsFrame::ShowSingleTopic(ThvTopic* Topic) {
@@ -412,10 +416,11 @@ int TForumTopicsFrame::ActiveSheet() const { return FPageControl->currentIndex()
 
 void TForumTopicsFrame::SetActiveSheet(int Sheet) { FPageControl->setCurrentIndex(Sheet); }
 
-void TForumTopicsFrame::ApplyPostingRight(QWidget* Command) {
-    const bool canPost = UserCanPostToForums(ApplicationData ? ApplicationData->GetSessionManager() : nullptr);
-    Command->setEnabled(canPost);
-    Command->setToolTip(canPost ? QString() : QString::fromLatin1(kCannotPostHint));
+void TForumTopicsFrame::ApplyPostingRight(QWidget* Command, const ThvForum* Forum) {
+    const std::string refusal =
+        NewTopicRefusal(ApplicationData ? ApplicationData->GetSessionManager() : nullptr, Forum);
+    Command->setEnabled(refusal.empty());
+    Command->setToolTip(Q(refusal));
 }
 
 void TForumTopicsFrame::NewTopic(ThvForum* Forum) {
@@ -442,8 +447,23 @@ void TForumTopicsFrame::Quote(ThvTopic* Topic, ThvThread* Post) {
 }
 
 void TForumTopicsFrame::SaveButtonClick() {
-    if (FForumPostFrame->Save())
-        SetActiveSheet(ListSheet);
+    if (!FForumPostFrame->Save())
+        return;
+    SetActiveSheet(ListSheet);
+    // The topic just started is what the user looks for in the list.
+    if (const std::int32_t topicId = FForumPostFrame->PostedTopicId())
+        FocusTopicRow(topicId);
+}
+
+void TForumTopicsFrame::FocusTopicRow(std::int32_t TopicId) {
+    for (int row = 0; FTopics && row < FTopics->GetCount() && row < FTopicsView->rowCount(); ++row) {
+        if (FTopics->GetItem(row)->TopicId() != TopicId)
+            continue;
+        const QModelIndex index = FTopicsGrid->MapFromSource(FTopicsView->index(row, TTopicsModel::SubjectColumn));
+        FTopicsGrid->setCurrentIndex(index);
+        FTopicsGrid->scrollTo(index);
+        return;
+    }
 }
 
 void TForumTopicsFrame::PageControlChange() { DefaultSheetChange(); }

@@ -54,9 +54,10 @@ public:
     // Shows nothing: no list, no rows, no current topic, no post frames.
     void Empty();
 
-    // A command that posts (New Topic) enabled only for an account that may
-    // post, with the reason as its hint otherwise.
-    static void ApplyPostingRight(QWidget* Command);
+    // A command that posts (New Topic) enabled only where the service takes
+    // a new topic (an account that may post, a forum that is not locked),
+    // with the reason as its hint otherwise. Forum: nullptr when not known.
+    static void ApplyPostingRight(QWidget* Command, const ThvForum* Forum = nullptr);
     void NewTopic(ThvForum* Forum);
     void Reply(ThvTopic* Topic);
     void Edit(ThvThread* Post);
@@ -107,6 +108,8 @@ protected:
     void DefaultSheetChange();
     // Adds a topic's row (and repaints the watermark).
     void AppendTopicRow(ThvTopic* Topic);
+    // Focuses the row of the shown list's topic, scrolled into view.
+    void FocusTopicRow(std::int32_t TopicId);
     QWidget* TopSlot() const { return FTopSlot; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 

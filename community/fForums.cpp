@@ -161,7 +161,7 @@ void TForumsPage::ShowForumCategory(ThvForumCategory* Category) {
 
 void TForumsPage::ShowForum(ThvForum* Forum) {
     FNewTopicButton->show();
-    TForumTopicsFrame::ApplyPostingRight(FNewTopicButton);
+    TForumTopicsFrame::ApplyPostingRight(FNewTopicButton, Forum);
     FShownCategory = nullptr;
     FSearchBox->ResetSearch();
     const bool emptied = FreeSearchResults();

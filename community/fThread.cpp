@@ -195,11 +195,13 @@ void TThreadFrame::SetTopicsFrame(TForumTopicsFrame* Frame) {
 }
 
 void TThreadFrame::ApplyPostingRights() {
-    // An account without a forum author cannot post: the service refuses it.
-    const bool canPost = UserCanPostToForums(AppSessionManager());
+    // Offered only where the service takes a reply: an account with a forum
+    // author, a forum and a topic that are not locked.
+    const std::string refusal =
+        ReplyRefusal(AppSessionManager(), FTopicsFrame ? FTopicsFrame->Forum() : nullptr, FTopic);
     for (QPushButton* button : {QuoteButton, ReplyButton}) {
-        button->setEnabled(FTopicsFrame != nullptr && canPost);
-        button->setToolTip(canPost ? QString() : QString::fromLatin1(kCannotPostHint));
+        button->setEnabled(FTopicsFrame != nullptr && refusal.empty());
+        button->setToolTip(Q(refusal));
     }
 }
 

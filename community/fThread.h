@@ -71,14 +71,16 @@ public:
 
     TThreadViewer* Viewer() const { return ThreadViewer; }
 
+    // Quote and Reply only where the service takes a reply (the topics
+    // frame's forum and the topic are read again).
+    void ApplyPostingRights();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReceiveMessage(std::int32_t Msg, void* Data);
     void ReapplyExpandedHeight();
-    // Quote and Reply only for an account that may post.
-    void ApplyPostingRights();
 
     QFrame* HeaderPanel;
     QToolButton* ExpandButton;

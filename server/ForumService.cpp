@@ -248,7 +248,7 @@ std::unique_ptr<hvForumThread> AddTopic(TServerDatabase& db, const TForumSession
     if (!forum.Step())
         throw Exception(Format("Forum %d does not exist.", forumId));
     if (forum.Int(0) != 0)
-        throw hvInsufficientPrivileges("The forum is locked.");
+        throw hvForumLocked("The forum is locked.");
     if (Trim(change.Subject).empty())
         throw Exception("A new topic needs a subject.");
 
@@ -273,8 +273,10 @@ std::unique_ptr<hvForumThread> ReplyTopic(TServerDatabase& db, const TForumSessi
     topic.Bind(1, topicId);
     if (!topic.Step())
         throw Exception(Format("Topic %d does not exist.", topicId));
-    if (topic.Int(0) != 0 || topic.Int(1) != 0)
-        throw hvInsufficientPrivileges("The topic is locked.");
+    if (topic.Int(1) != 0)
+        throw hvForumLocked("The forum is locked.");
+    if (topic.Int(0) != 0)
+        throw hvTopicLocked("The topic is locked.");
 
     const std::string now = DateText(ServerNow());
     TSqlTransaction transaction(db);

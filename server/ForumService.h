@@ -9,9 +9,10 @@
 //
 // Every operation first checks the session id it was sent; an unknown one
 // answers with the fault hvInvalidSession, "Session is Invalid". Posting
-// needs a forum author linked to the signed-in user; a post can be edited
-// only by its own author; locked forums and topics take no new posts
-// (hvInsufficientPrivileges otherwise).
+// needs a forum author linked to the signed-in user and a post can be edited
+// only by its own author (hvInsufficientPrivileges otherwise); locked forums
+// and topics take no new posts (hvForumLocked, or hvTopicLocked for a topic
+// of a forum that is not locked).
 //
 // A post's body holds at most kMaxPostBodyBytes and its subject
 // kMaxPostSubjectBytes; edit stamps are the server's own, so stamp markers in

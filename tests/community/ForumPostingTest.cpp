@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "app/core/dmApplication.h"
+#include "app/kit/GridView.h"
 #include "app/kit/TaskDialog.h"
 #include "app/shell/fMainCommands.h"
 #include "community/ForumGridModels.h"
+#include "community/core/ForumRights.h"
 #include "community/core/dmCommunity.h"
 #include "community/core/hvForumStructure.h"
 #include "community/fCommunityInfo.h"
@@ -63,6 +65,9 @@ TEST_F(ForumPosting, ANewTopicJoinsItsForumGridAndOnlyAMatchingVehicleList) {
     community.ShowTopics(CommunityData().GetTopicSearchResults(), "");
     const int vehicleRows = community.TopicsView()->rowCount();
 
+    // On screen, so that the list has a view to scroll.
+    form_->ShowPage(PageClassOf<TForumsPage>());
+    ASSERT_TRUE(ShowAndActivate(*form_));
     ThvForum* remote = Forum(1);
     page_->ShowForum(remote);
     TForumTopicsFrame* frame = page_->ForumTopicsFrame();
@@ -83,6 +88,12 @@ TEST_F(ForumPosting, ANewTopicJoinsItsForumGridAndOnlyAMatchingVehicleList) {
     EXPECT_EQ(added->PollId(), -1);
     EXPECT_EQ(added->Threads().GetCount(), 1);
     EXPECT_EQ(community.TopicsView()->rowCount(), vehicleRows) << "it names no F150";
+    // The new topic is the focused one, in view.
+    EXPECT_EQ(frame->CurrentTopic(), added);
+    TGridView* grid = frame->TopicsGrid();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
 
     page_->NewTopicButton()->click();
     Write(editor, "Ford F150 2004 tailgate camera", "Where does the harness run?");
@@ -271,6 +282,50 @@ TEST_F(ForumPosting, AnAccountThatCannotPostHasItsCommandsDisabledAndARefusalSay
     TTaskDialog refusal(shown);
     refusal.Build();
     SaveWidgetShot(refusal, "forum-viewer-refusal");
+}
+
+// A locked forum takes no new topic, and a locked topic, or any topic of a
+// locked forum, no reply or quote: those commands are disabled with the lock
+// as hint. A reply sent anyway is refused for the lock, not for a right.
+TEST_F(ForumPosting, ALockedForumOrTopicOffersNoPostingAndItsRefusalNamesTheLock) {
+    const struct {
+        int Forum;
+        int Topic;
+        const char* NewTopicHint; // nullptr: offered
+        const char* ReplyHint;
+    } cases[] = {
+        {5, 5028, kForumLockedHint, kForumLockedHint}, // Announcements
+        {1, 5006, nullptr, kTopicLockedHint},
+        {1, 5001, nullptr, nullptr},
+    };
+    TForumTopicsFrame* frame = page_->ForumTopicsFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Topic);
+        page_->ShowForum(Forum(c.Forum));
+        EXPECT_EQ(page_->NewTopicButton()->isEnabled(), c.NewTopicHint == nullptr);
+        EXPECT_EQ(page_->NewTopicButton()->toolTip().toStdString(), c.NewTopicHint ? c.NewTopicHint : "");
+        FocusTopic(c.Topic);
+        ASSERT_FALSE(frame->ThreadFrames().empty());
+        for (const char* name : {"ReplyButton", "QuoteButton"}) {
+            const QPushButton* button = frame->ThreadFrames().front()->findChild<QPushButton*>(name);
+            EXPECT_EQ(button->isEnabled(), c.ReplyHint == nullptr) << name;
+            EXPECT_EQ(button->toolTip().toStdString(), c.ReplyHint ? c.ReplyHint : "") << name;
+        }
+    }
+
+    page_->ShowForum(Forum(1));
+    FocusTopic(5006);
+    frame->Reply(frame->CurrentTopic());
+    Write(frame->ForumPostFrame(), "", "Refused anyway.");
+    dialogs_->Clear();
+    frame->ForumPostFrame()->SaveButton()->click();
+    ASSERT_EQ(dialogs_->Shown().size(), 1u);
+    const TTaskDialogOptions& shown = dialogs_->Shown()[0].Options;
+    EXPECT_EQ(shown.MainInstruction, kTopicLockedHint);
+    EXPECT_EQ(shown.Content.find("right"), std::string::npos) << shown.Content;
+    EXPECT_EQ(shown.Content.find("Try again"), std::string::npos) << shown.Content;
+    EXPECT_EQ(Calls("ReplyTopic"), 1);
+    EXPECT_EQ(frame->ActiveSheet(), TForumTopicsFrame::PostSheet) << "the text stays in the editor";
 }
 
 TEST_F(ForumPosting, AQuoteIsPrefilledAndAnEditShowsItsFrameAgain) {

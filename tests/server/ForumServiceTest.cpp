@@ -270,25 +270,32 @@ TEST_F(ForumService, ATopicsPostsAreReadUpToABoundAndAnOverlongStoredPostGivesWa
 }
 
 TEST_F(ForumService, PostingIsRefusedToGuestsInLockedPlacesAndOnOtherAuthorsPosts) {
+    // A missing right and a lock are told apart by the fault's class.
+    constexpr const char* kRefused = "hvInsufficientPrivileges";
+    constexpr const char* kForumLocked = "hvForumLocked";
+    constexpr const char* kTopicLocked = "hvTopicLocked";
     struct TRow {
         const char* What;
         std::function<void()> Call;
+        const char* Fault;
         const char* Text;
     };
     auto change = Change("Subject", "Body");
     std::unique_ptr<hvForumThread> thread;
     const TRow rows[] = {
-        {"a guest's topic", [&] { svc_->AddTopic(kForumGuestSession, 11, change.get(), thread); },
+        {"a guest's topic", [&] { svc_->AddTopic(kForumGuestSession, 11, change.get(), thread); }, kRefused,
          "No forum author is linked to this user."},
-        {"a guest's reply", [&] { svc_->ReplyTopic(kForumGuestSession, 5001, change.get(), thread); },
+        {"a guest's reply", [&] { svc_->ReplyTopic(kForumGuestSession, 5001, change.get(), thread); }, kRefused,
          "No forum author is linked to this user."},
         {"a topic in a locked forum", [&] { svc_->AddTopic(kForumMemberSession, 5, change.get(), thread); },
-         "The forum is locked."},
+         kForumLocked, "The forum is locked."},
+        {"a reply in a locked forum", [&] { svc_->ReplyTopic(kForumMemberSession, 5028, change.get(), thread); },
+         kForumLocked, "The forum is locked."},
         {"a reply in a locked topic", [&] { svc_->ReplyTopic(kForumMemberSession, 5006, change.get(), thread); },
-         "The topic is locked."},
+         kTopicLocked, "The topic is locked."},
         {"an edit of another author's post", [&] { svc_->EditThread(kForumMemberSession, 7001, change.get(), thread); },
-         "Only the author of a post can edit it."},
-        {"a guest's edit", [&] { svc_->EditThread(kForumGuestSession, 7001, change.get(), thread); },
+         kRefused, "Only the author of a post can edit it."},
+        {"a guest's edit", [&] { svc_->EditThread(kForumGuestSession, 7001, change.get(), thread); }, kRefused,
          "Only the author of a post can edit it."},
     };
     for (const TRow& row : rows) {
@@ -296,7 +303,8 @@ TEST_F(ForumService, PostingIsRefusedToGuestsInLockedPlacesAndOnOtherAuthorsPost
         try {
             row.Call();
             ADD_FAILURE() << "no fault";
-        } catch (const hvInsufficientPrivileges& e) {
+        } catch (const EROException& e) {
+            EXPECT_EQ(e.ClassName(), row.Fault);
             EXPECT_NE(e.Message().find(row.Text), std::string::npos) << e.Message();
         }
         EXPECT_EQ(thread, nullptr);
