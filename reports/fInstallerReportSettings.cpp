@@ -158,8 +158,12 @@ void TInstallerReportSettingsForm::RunReport(bool chart, bool exportReport) {
 
 void ShowInstallerReportSettings(QWidget* parent) {
     TInstallerReportSettingsForm form(parent);
-    if (TSchedulingData* scheduling = SchedulingData)
+    if (TSchedulingData* scheduling = SchedulingData) {
+        // The bays and the labels' captions load with the report, not only
+        // with the schedule page.
+        scheduling->EnsureReportLookups(scheduling->SchedulerStorage());
         form.SetResources(scheduling->SchedulerStorage().Resources());
+    }
     if (const TInstallerReportFormHook& hook = FormHook())
         hook(form);
     else

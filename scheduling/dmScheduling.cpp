@@ -128,6 +128,13 @@ void TSchedulingData::EnsureInstallBays(TSchedulerStorage& storage) {
     LoadResources(storage);
 }
 
+void TSchedulingData::EnsureReportLookups(TSchedulerStorage& storage) {
+    if (!storage.Resources().empty())
+        return;
+    LoadSchedulingOptions(true);
+    LoadResources(storage);
+}
+
 int TSchedulingData::BayImageIndex(std::int32_t bayImageIndex) { return torvane::BayImageIndex(bayImageIndex); }
 
 std::string TSchedulingData::GetEventBayIds(const TSchedulerEvent& event) const {

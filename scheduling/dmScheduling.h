@@ -67,6 +67,11 @@ public:
     // Reads the bays, and the storage's resources from them, when the module
     // holds none yet.
     void EnsureInstallBays(TSchedulerStorage& storage);
+    // What a report of the appointments names them by, whatever page was
+    // opened before: when the storage holds no bay yet, the options (the
+    // install labels' captions) with the bays, and the storage's resources
+    // from them.
+    void EnsureReportLookups(TSchedulerStorage& storage);
     static int BayImageIndex(std::int32_t bayImageIndex);
     std::string GetEventBayIds(const TSchedulerEvent& event) const;
     static void SetEventBayIds(TSchedulerEvent& event, const std::string& bayIds);

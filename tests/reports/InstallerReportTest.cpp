@@ -510,5 +510,37 @@ TEST_F(InstallerReportTest, TheCommandHandsTheFormTheStoragesBays) {
     EXPECT_EQ(given[0].Name, resources_[0].Name);
 }
 
+// In a fresh session no page of the desk has read the bays or the options:
+// the report reads them itself, so every appointment has its bays and the
+// company's caption of its label as its type.
+TEST_F(InstallerReportTest, AFreshSessionsReportNamesEveryBayAndType) {
+    TSchedulerStorage& storage = SchedulingData->SchedulerStorage();
+    storage.BeginUpdate();
+    storage.ClearResources();
+    storage.EndUpdate();
+    EventLabels().Reset();
+    StoreExamples();
+    std::vector<TSchedulerResource> given;
+    SetInstallerReportFormHook([&given](TInstallerReportSettingsForm& form) {
+        given = form.Resources();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    ShowInstallerReportSettings(nullptr);
+    ASSERT_EQ(given.size(), resources_.size());
+
+    TInstallerReportFrame frame;
+    frame.SetResources(given);
+    Show(frame, false, false);
+    TGridView& grid = *frame.InstallView();
+    const QModelIndex rosa = Group(grid, QStringLiteral("Rosa"));
+    ASSERT_TRUE(rosa.isValid());
+    const auto cell = [&grid, &rosa](int column) {
+        return grid.model()->index(0, column, rosa).data().toString().toStdString();
+    };
+    EXPECT_EQ(cell(TInstallerReportFrame::BayColumn), resources_[0].Name + ", " + resources_[1].Name);
+    EXPECT_EQ(cell(TInstallerReportFrame::TypeColumn), "Audio"); // the sample company's second label
+    EventLabels().Reset();
+}
+
 } // namespace
 } // namespace torvane::test
