@@ -242,8 +242,8 @@ QWidget* TQuickBooksWizardForm::MakeSheet(TSheet sheet, const QStringList& parag
     if (sheet == CompanyFileSheet) {
         companyFileLabel_ = new QLabel(texts);
         companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
-        // It holds the file's path as it is kept (CompanyFile): a file's
-        // name, shown as written and never cut.
+        // It shows the file's path (CompanyFile keeps it): as plain text, a
+        // long or odd name shortened for the eye only.
         companyFileLabel_->setTextFormat(Qt::PlainText);
         companyFileLabel_->setFrameShape(QFrame::StyledPanel);
         browseButton_ = new QToolButton(texts);
@@ -436,9 +436,10 @@ void TQuickBooksWizardForm::LoadCompanyFile() {
         packageFolder_ = session->GetQuickBooksFolder();
 }
 
-std::string TQuickBooksWizardForm::CompanyFile() const { return S(companyFileLabel_->text()); }
+std::string TQuickBooksWizardForm::CompanyFile() const { return companyFile_; }
 
 void TQuickBooksWizardForm::SetCompanyFile(const std::string& fileName) {
+    companyFile_ = fileName;
     SetLiteralText(*companyFileLabel_, Q(fileName));
     companyFileTag_ = 1;
     UpdateActions();

@@ -102,6 +102,8 @@ private:
     QLabel* stepLabels_[3] = {};
     QTimer* buttonTimer_ = nullptr;
     int companyFileTag_ = 0;
+    // The file as chosen or stored; the label only shows it.
+    std::string companyFile_;
     bool buttonsReady_ = true;
     std::string packageFolder_; // where the package keeps its files
 };

@@ -47,8 +47,8 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
         QStringLiteral("This should be the same company file you specify when opening QuickBooks."), this));
     companyFileLabel_ = new QLabel(this);
     companyFileLabel_->setObjectName(QStringLiteral("CompanyFileLabel"));
-    // It holds the file's path as it is kept (CompanyFile): a file's name,
-    // shown as written and never cut.
+    // It shows the file's path (CompanyFile keeps it): as plain text, a long
+    // or odd name shortened for the eye only.
     companyFileLabel_->setTextFormat(Qt::PlainText);
     companyFileLabel_->setFrameShape(QFrame::StyledPanel);
     companyFileLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -89,6 +89,7 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
     // to the sealed setting before the label shows it.
     const std::string stored = SchedulingData ? AccountingSession().SealStoredQBPassword() : std::string();
     if (!stored.empty()) {
+        companyFile_ = stored;
         SetLiteralText(*companyFileLabel_, Q(stored));
         tag_ = 1;
     } else {
@@ -99,9 +100,10 @@ TQuickBooksGeneralOptions::TQuickBooksGeneralOptions(QWidget* owner) : TOptionsB
     UpdateButtons();
 }
 
-std::string TQuickBooksGeneralOptions::CompanyFile() const { return S(companyFileLabel_->text()); }
+std::string TQuickBooksGeneralOptions::CompanyFile() const { return companyFile_; }
 
 void TQuickBooksGeneralOptions::SetCompanyFile(const std::string& text) {
+    companyFile_ = text;
     SetLiteralText(*companyFileLabel_, Q(text));
     tag_ = 1;
     UpdateButtons();

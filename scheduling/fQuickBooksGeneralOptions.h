@@ -22,12 +22,12 @@ public:
     int GetHelpContext() override { return HelpContext(); }
 
     void BrowseButtonClick();
-    // The connection test of the label's text; true when it connected.
+    // The connection test of the company file; true when it connected.
     bool TestConnection();
     void RemoteButtonClick();
 
-    // What the label holds (the value to store) and whether it is to be
-    // stored (Tag 1).
+    // The company file as chosen or stored (the value to store) and whether
+    // it is to be stored (Tag 1).
     std::string CompanyFile() const;
     bool HasCompanyFile() const { return tag_ == 1; }
     // A file chosen or a remote text given: the label shows it, Tag 1.
@@ -50,6 +50,9 @@ private:
     QToolButton* testButton_ = nullptr;
     QToolButton* remoteButton_ = nullptr;
     int tag_ = 0;
+    // The file as chosen or stored; the label only shows it (a long or odd
+    // name shortened).
+    std::string companyFile_;
     std::string packageFolder_; // where the package keeps its files
 };
 

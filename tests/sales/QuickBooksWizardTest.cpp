@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "app/core/AppTitles.h"
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/GridView.h"
@@ -143,6 +145,27 @@ TEST_F(QuickBooksWizardTest, ASuccessfulTestStoresTheFileAndFinishClosesWithoutA
     Next(*wizard);
     EXPECT_EQ(wizard->result(), QDialog::Accepted);
     EXPECT_TRUE(Shown().empty()) << "no question on the last page";
+}
+
+// The label only shows the file: a name it shortens for the eye (a letter
+// with more accents than a line can hold) is tested and stored as chosen.
+TEST_F(QuickBooksWizardTest, AFileWithAnOddNameIsTestedAndStoredAsChosen) {
+    std::string accents;
+    for (int i = 0; i < 12; ++i)
+        accents += "\xCC\x81"; // U+0301
+    const std::string odd = Home().Path() + "Shop e" + accents + " books.qbw";
+    std::filesystem::copy_file(companyFile_, odd);
+    Settings().WriteString("QBFileName", "");
+    auto wizard = MakeWizard();
+    wizard->SetActiveSheet(TSheet::CompanyFileSheet);
+    wizard->ChooseFile = [&odd](const std::string&, const std::string&) { return odd; };
+    wizard->Pause = [](int) {};
+    wizard->BrowseButtonClick();
+    ASSERT_NE(wizard->CompanyFileLabel()->text().toStdString(), odd) << "the label shows it shortened";
+    EXPECT_EQ(wizard->CompanyFile(), odd);
+    Next(*wizard);
+    ASSERT_EQ(wizard->ActiveSheet(), TSheet::FinishSheet);
+    EXPECT_EQ(Settings().ReadString("QBFileName", ""), odd);
 }
 
 // Finish means set up: a run killed right after it starts the next time with

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <filesystem>
+
 #include "app/kit/AppImages.h"
 #include "app/options/fOptionsBase.h"
 #include "books/BooksCompanyFile.h"
@@ -206,6 +208,25 @@ TEST_F(SchedulingOptionsTest, AFailedConnectionTestKeepsThePageAndTheStoredFile)
     EXPECT_EQ(shown[1], "An installation of QuickBooks was not detected. Contact your program vendor if you feel "
                         "you've reached this message in error.");
     EXPECT_EQ(shown[2], "Unable to connect to the specified QuickBooks company file.");
+}
+
+// The label only shows the file: a name it shortens for the eye (a letter
+// with more accents than a line can hold) is tested and stored as chosen.
+TEST_F(SchedulingOptionsTest, AFileWithAnOddNameIsTestedAndStoredAsChosen) {
+    std::string accents;
+    for (int i = 0; i < 12; ++i)
+        accents += "\xCC\x81"; // U+0301
+    const std::string odd = Home().Path() + "Shop e" + accents + " books.qbw";
+    std::filesystem::copy_file(companyFile_, odd);
+    Settings().WriteString("QBFileName", "");
+    TQuickBooksGeneralOptions page;
+    page.ChooseFile = [&odd](const std::string&, const std::string&) { return odd; };
+    page.BrowseButtonClick();
+    ASSERT_NE(page.CompanyFileLabel()->text().toStdString(), odd) << "the label shows it shortened";
+    EXPECT_EQ(page.CompanyFile(), odd);
+    EXPECT_TRUE(page.SaveOptions());
+    EXPECT_EQ(Settings().ReadString("QBFileName", ""), odd);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Connection to QuickBooks succeeded."}));
 }
 
 TEST_F(SchedulingOptionsTest, BrowsingAsksToLaunchThePackageFirstAndTakesTheChosenFile) {
