@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/kit/TaskDialog.h"
+#include "utils/widgets/EnterInFields.h"
 #include "utils/widgets/LiteralText.h"
 
 namespace torvane {
@@ -42,6 +43,7 @@ void InstallExceptionDialog() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     InstallExceptionDialog();
     InstallPlainTextByDefault(*this);
+    InstallEnterStaysInFields(*this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -9,6 +9,7 @@
 #include "TestApplication.h"
 #include "TestHome.h"
 #include "TestSelection.h"
+#include "utils/widgets/EnterInFields.h"
 #include "utils/widgets/LiteralText.h"
 
 namespace torvane::test {
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
     const auto home = torvane::test::MakeProgramHome();
     torvane::test::TTestApplication app(argc, argv);
     torvane::InstallPlainTextByDefault(app);
+    torvane::InstallEnterStaysInFields(app);
     return RUN_ALL_TESTS();
 }
