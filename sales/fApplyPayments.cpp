@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,10 +150,6 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
                 if (isVisible() && !customerPopupEdit_->IsPoppedUp() && !ShowsLoadedCustomer())
                     CustomerPopupEditPropertiesEditValueChanged();
             }));
-    // Enter there takes the name and nothing else: the edit lets the key go
-    // on to the window, whose default button (Apply) would record a payment
-    // the user never asked for.
-    customerPopupEdit_->installEventFilter(this);
     customerNoticeLabel_ = NewPaymentLabel("", this, "CustomerNoticeLabel");
     customerNoticeLabel_->setWordWrap(true);
     customerNoticeLabel_->setStyleSheet(QStringLiteral("color: #b00020;"));
@@ -311,17 +306,6 @@ TApplyPaymentsFrame::TApplyPaymentsFrame(QWidget* parent) : QWidget(parent) {
 TApplyPaymentsFrame::~TApplyPaymentsFrame() {
     if (TkbxSettings* settings = ApplicationSettings())
         settings->WriteBool(kProcessCardsSetting, processCheckBox_->isChecked());
-}
-
-bool TApplyPaymentsFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == customerPopupEdit_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TApplyPaymentsFrame::ShowWarning(const std::string& text) {

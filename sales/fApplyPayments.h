@@ -112,9 +112,6 @@ public:
     // Tests answer it in place of the user.
     std::function<bool(TChargeCardForm& form)> ExecChargeForm;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // A customer is loaded and the edit shows its full name.
     bool ShowsLoadedCustomer() const;

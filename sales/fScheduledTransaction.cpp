@@ -53,6 +53,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/EnterInFields.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -175,6 +176,7 @@ void TScheduledTransactionFrame::BuildControls() {
             searchAction_->trigger();
     });
     searchEdit_->installEventFilter(this);
+    KeepEnterWithin(*searchEdit_);
     auto* search = new QHBoxLayout(searchPanel_);
     search->setContentsMargins(4, 4, 4, 4);
     search->setSpacing(4);

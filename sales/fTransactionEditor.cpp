@@ -786,10 +786,11 @@ bool TTransactionEditorForm::ConfirmAnotherInvoice() {
                         "I understand that there is already an invoice for this transaction, and want to create "
                         "another invoice.",
                         mrYes, false, false},
+                       // Enter answers No: a second invoice is made only by choosing it.
                        {"No",
                         "Do not create an invoice. The existing invoice can be found via the Browse Transactions "
                         "screen.",
-                        mrNo, false, true}};
+                        mrNo, true, true}};
     options.VerificationText = "Do not show this prompt again.";
     TTaskDialog dialog(options, this);
     const int result = ShowDialog(dialog);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/GridView.h"
+#include "utils/widgets/EnterInFields.h"
 
 namespace torvane {
 
@@ -24,6 +25,7 @@ TPopupEdit::TPopupEdit(QWidget* parent)
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setObjectName(QStringLiteral("DropDownButton"));
     setFocusProxy(edit_);
+    KeepEnterWithin(*this);
     popup_->setObjectName(QStringLiteral("PopupWindow"));
     popup_->setFrameShape(QFrame::Box);
     auto* popupLayout = new QVBoxLayout(popup_);

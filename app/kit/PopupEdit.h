@@ -5,6 +5,8 @@
 // With a pick grid set, Enter or a click on a data row puts the picked
 // entry's text into the edit and closes the pop-up, Escape closes it
 // unchanged; the grid never sees those two keys.
+// Enter in the edit takes what it shows and presses no button of the window
+// (utils/widgets/EnterInFields.h).
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>

@@ -505,6 +505,47 @@ TEST_F(CustomersTest, TypedPickerTextSendsTheEntryOfThatNameOrNothing) {
     }
 }
 
+// Enter in a picker of a new customer takes what was typed there and adds
+// no customer (what was typed is kept for OK); Enter in a plain field is
+// the editor's OK.
+TEST_F(CustomersTest, EnterInTheNewCustomersPickersAddsNoCustomer) {
+    const struct {
+        const char* Field;
+        QWidget* (*Edit)(TCreateCustomerForm&);
+        const char* Typed;
+        bool Adds;
+    } cases[] = {
+        {"sales tax", [](TCreateCustomerForm& f) -> QWidget* { return f.SalesTaxPopupEdit()->Edit(); }, "IL State",
+         false},
+        {"sales rep", [](TCreateCustomerForm& f) -> QWidget* { return f.SalesRepPopupEdit()->Edit(); }, "rd", false},
+        {"tax code", [](TCreateCustomerForm& f) -> QWidget* { return f.TaxCodePopupEdit()->Edit(); }, "Non", false},
+        {"phone", [](TCreateCustomerForm& f) -> QWidget* { return f.PhoneEdit(); }, "555-0100", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        TCreateCustomerForm editor;
+        editor.FirstNameEdit()->setText(QStringLiteral("Enter"));
+        editor.LastNameEdit()->setText(QString::fromUtf8(c.Field));
+        editor.LastNameValidated();
+        ASSERT_TRUE(ShowAndActivate(editor));
+        QWidget* field = c.Edit(editor);
+        auto* pages = editor.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        for (int page = 0; page < pages->count(); ++page)
+            if (pages->widget(page)->isAncestorOf(field))
+                pages->setCurrentIndex(page);
+        ClearRequests();
+        field->setFocus();
+        QTest::keyClicks(field, QString::fromUtf8(c.Typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(RequestTexts("CustomerAddRq").size(), c.Adds ? 1u : 0u) << testing::PrintToString(Requests());
+        EXPECT_EQ(editor.isVisible(), !c.Adds);
+        if (!c.Adds) {
+            EXPECT_EQ(S(static_cast<QLineEdit*>(field)->text()), c.Typed) << "what was typed stays";
+        }
+        editor.hide();
+    }
+}
+
 TEST_F(CustomersTest, TheTaxItemCanBeSetToAnItemAndBackToASalesTaxGroup) {
     TCustomerSelectPage page;
     page.ShowLetter("B");

@@ -1057,6 +1057,29 @@ TEST_F(TransactionEditorTest, APaidInvoiceOneCentOffTheBalanceDoesNotBlockANewIn
     EXPECT_TRUE(DialogNames().empty());
 }
 
+// A work order whose appointment has an invoice already: another invoice
+// is made only by choosing it; Enter (the question's default) answers No.
+TEST_F(TransactionEditorTest, EnterOnInvoiceExistsCreatesNoSecondInvoice) {
+    const std::string order = AddWorkOrder({1500});
+    auto editor = WorkOrderEditor(order, true);
+    hvScheduledInstall5 install;
+    install.WorkOrderId = order;
+    install.StartTime = 46100;
+    install.EndTime = 46100.1;
+    for (const auto& [type, id] :
+         {std::pair{ttInvoice, AddDocument<TibqInvoice>(kLabor, 1500, kNotTaxable)}, std::pair{ttWorkOrder, order}}) {
+        auto link = std::make_unique<hvLinkedTransaction>();
+        link->TransactionType = type;
+        link->TransactionId = id;
+        install.GetLinkedTransactions()->Add(std::move(link));
+    }
+    SchedulingData->GetSchedulerCacher().AddInstall(install);
+
+    EXPECT_FALSE(editor->ConfirmAnotherInvoice());
+    ASSERT_EQ(DialogNames(), std::vector<std::string>{"HasInvoiceDialog"});
+    EXPECT_EQ(recorder_->Shown()[0].Result, mrNo);
+}
+
 TEST_F(TransactionEditorTest, AModifiedWorkOrderAsksAboutTheWorkOrderAndAppointmentAndDontSaveCreatesNothing) {
     const std::string order = AddWorkOrder({1500});
     auto editor = WorkOrderEditor(order, true);
@@ -1305,6 +1328,54 @@ TEST_F(TransactionEditorTest, EnterOnThePaymentsPageTakesATypedNameAndWritesNoPa
     EXPECT_TRUE(RequestTexts("ReceivePaymentAddRq").empty());
     EXPECT_TRUE(payments.isVisible()) << "the page stays open on the name taken";
     editor->hide();
+}
+
+// A saved invoice in the editor: Enter in a header picker takes what was
+// typed there and goes no further, so the invoice is not rewritten with it
+// and the editor stays; Enter in a plain field is the editor's OK.
+TEST_F(TransactionEditorTest, EnterInTheHeaderPickersOfASavedInvoiceWritesNothing) {
+    using TField = QWidget* (*)(TScheduledTransactionFrame&);
+    const struct {
+        const char* Field;
+        TField Edit;
+        const char* Typed;
+        bool Saves;
+    } cases[] = {
+        {"customer", [](TScheduledTransactionFrame& f) -> QWidget* { return f.CustomerPopupEdit()->Edit(); },
+         "O'Malley, Siobhan", false},
+        {"class", [](TScheduledTransactionFrame& f) -> QWidget* { return f.ClassPopupEdit()->Edit(); }, "Z", false},
+        {"sales rep", [](TScheduledTransactionFrame& f) -> QWidget* { return f.SalesRepPopupEdit()->Edit(); }, "Z",
+         false},
+        {"terms", [](TScheduledTransactionFrame& f) -> QWidget* { return f.TermsComboBox(); }, "Net", false},
+        {"PO number", [](TScheduledTransactionFrame& f) -> QWidget* { return f.PONumberEdit(); }, "PO-7", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        const std::string invoice = AddDocument<TibqInvoice>(kLabor, 4000, kNotTaxable);
+        auto editor = Editor();
+        TScheduledTransactionFrame& frame = *editor->TransactionFrame();
+        frame.SetTypeText("Invoice");
+        frame.PopulateFromInvoiceId(invoice);
+        editor->ApplyTransactionType();
+        editor->ResetModified();
+        editor->UpdateActions();
+        ASSERT_TRUE(ShowAndActivate(*editor));
+        ClearRequests();
+
+        QWidget* field = c.Edit(frame);
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->lineEdit()->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.Typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        WaitForBackgroundWork();
+
+        EXPECT_EQ(RequestTexts("InvoiceModRq").size(), c.Saves ? 1u : 0u) << testing::PrintToString(Requests());
+        EXPECT_EQ(editor->isVisible(), !c.Saves);
+        editor->hide();
+    }
 }
 
 // A new appointment's work order takes the schedule as its memo when it is
