@@ -162,6 +162,10 @@ TQuickBooksWizardForm::TQuickBooksWizardForm(QWidget* parent) : QDialog(parent) 
     backButton_->setObjectName(QStringLiteral("BackButton"));
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    // Enter is Next's alone: while Next waits out its delay the focus falls
+    // to another button, and Enter there must not cancel, go back or launch.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(button == nextButton_);
     helpButton_ = new QToolButton(this);
     helpButton_->setObjectName(QStringLiteral("HelpButton"));
     helpButton_->setIcon(QIcon(MainWindowImage(28, 16)));

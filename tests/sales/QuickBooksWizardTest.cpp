@@ -2,8 +2,10 @@
 // way through its pages with and without the package running, the button
 // delay, the connection test that stores the company file only when it
 // succeeds, the cancel question, and the customers a user gets afterwards.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -226,6 +228,20 @@ TEST_F(QuickBooksWizardTest, CancellingAsksAndNoKeepsTheWizardOpen) {
     wizard->close();
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), QDialog::Rejected);
+}
+
+// Enter is Next, the wizard's one way on: a second Enter while Next waits
+// for its delay chooses nothing else (it never asks to cancel the wizard).
+TEST_F(QuickBooksWizardTest, EnterGoesOnlyToNext) {
+    auto wizard = MakeWizard();
+    ASSERT_TRUE(ShowAndActivate(*wizard));
+    for (int enter = 0; enter < 3 && wizard->isVisible(); ++enter) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : wizard.get(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(Shown().empty()) << testing::PrintToString(Shown());
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->ActiveSheet(), TSheet::VerifyCompanySheet);
 }
 
 TEST_F(QuickBooksWizardTest, BrowsingWithoutThePackageInstalledOnlyWarns) {
