@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -29,24 +30,12 @@
 #include "sales/core/ibqTransport.h"
 #include "sales/fUndecidedWrites.h"
 #include "tests/sales/SalesPackageFixture.h"
+#include "tests/sales/UndecidedWriteSupport.h"
 #include "tests/sales/core/ScriptedPackage.h"
 #include "tests/support/WidgetShot.h"
 
 namespace torvane::test {
 namespace {
-
-std::string Invoices(const std::vector<std::string>& ids) {
-    std::string rets;
-    for (const std::string& id : ids)
-        rets += "<InvoiceRet><TxnID>" + id +
-                "</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Harbor Fleet</FullName></CustomerRef>"
-                "<TxnDate>2031-05-06</TxnDate><RefNumber>R" +
-                id +
-                "</RefNumber><Subtotal>12.50</Subtotal><InvoiceLineRet><Amount>12.50</Amount></InvoiceLineRet>"
-                "</InvoiceRet>";
-    return "<QBXML><QBXMLMsgsRs><InvoiceQueryRs statusCode=\"" + std::string(ids.empty() ? "1" : "0") +
-           "\" statusSeverity=\"Info\">" + rets + "</InvoiceQueryRs></QBXMLMsgsRs></QBXML>";
-}
 
 class UndecidedWritesTest : public SalesPackageTest {
 protected:
@@ -60,22 +49,11 @@ protected:
         Clear();
         SalesPackageTest::TearDown();
     }
-    static void Clear() {
-        const TMessageSetJournal journal;
-        for (const std::string& file : {journal.File(), journal.LogFile(), journal.SetAsideFile(),
-                                        std::filesystem::path(journal.File()).replace_extension(".unseen").string()})
-            std::filesystem::remove(file);
-    }
+    static void Clear() { ClearWriteJournal(); }
     // An invoice add for the customer whose answer was lost and that two
     // invoices like it make undecided.
-    void LeaveUndecided(const std::string& customer = "C-1") {
-        scripted_->script = {Invoices({}), "", "<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>",
-                             Invoices({"T-1", "T-2"})};
-        const std::string add = QBXMLRequestText(
-            "3.0", "<InvoiceAddRq><InvoiceAdd><CustomerRef><ListID>" + customer +
-                       "</ListID></CustomerRef><TxnDate>2031-05-06</TxnDate><InvoiceLineAdd><Amount>12.50</Amount>"
-                       "</InvoiceLineAdd></InvoiceAdd></InvoiceAddRq>");
-        EXPECT_THROW(ExchangeQBXML(AccountingSession().GetConnectionString(), add), EIBizQB);
+    void LeaveUndecided(const std::string& customer = "C-1", const std::vector<std::string>& alike = {"T-1", "T-2"}) {
+        LeaveInvoiceUndecided(*scripted_, customer, alike);
     }
 
     std::shared_ptr<TScriptedPackage> scripted_ = std::make_shared<TScriptedPackage>();
@@ -253,6 +231,44 @@ TEST_F(UndecidedWritesTest, TheWindowShowsACandidateChangedSinceItWasShownAgainB
     EXPECT_TRUE(form.OutcomeLabel()->text().contains("the invoice No. RT-2"))
         << form.OutcomeLabel()->text().toStdString();
     EXPECT_EQ(form.WriteList()->topLevelItemCount(), 0);
+}
+
+// Enter on the window's lists, with one document like the write found or
+// none (when "It is in the books" is enabled at once), settles nothing: the
+// write stays listed and open, nothing is asked of the package, the window
+// stays.
+TEST_F(UndecidedWritesTest, EnterOnTheWindowsListsSettlesNothing) {
+    const struct {
+        const char* Case;
+        std::vector<std::string> Alike;
+    } cases[] = {{"one candidate", {"T-1"}}, {"no candidate", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Clear();
+        LeaveUndecided("C-1", c.Alike);
+        scripted_->script = {"<QBXML><QBXMLMsgsRs messageSetStatusCode=\"600\"/></QBXML>", Invoices(c.Alike)};
+        const TQBUndecidedWrites rules(AccountingSession().GetConnectionString());
+        TUndecidedWritesForm form(rules, rules.Ask());
+        ASSERT_EQ(form.WriteList()->topLevelItemCount(), 1);
+        ASSERT_EQ(form.CandidateList()->count(), static_cast<int>(c.Alike.size()));
+        ASSERT_TRUE(ShowAndActivate(form));
+        ASSERT_TRUE(form.InTheBooksButton()->isEnabled()) << "one Enter would settle it";
+        EXPECT_TRUE(form.WriteList()->hasFocus()) << "the window opens on its list";
+        scripted_->requests.clear();
+        scripted_->script = {Invoices(c.Alike), Invoices(c.Alike)};
+        for (QWidget* list : {static_cast<QWidget*>(form.WriteList()), static_cast<QWidget*>(form.CandidateList())}) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+            QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        EXPECT_TRUE(scripted_->requests.empty());
+        EXPECT_EQ(form.WriteList()->topLevelItemCount(), 1);
+        EXPECT_TRUE(form.OutcomeLabel()->text().isEmpty()) << form.OutcomeLabel()->text().toStdString();
+        for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
+            EXPECT_FALSE(set.Answered);
+        EXPECT_TRUE(form.isVisible());
+        form.hide();
+    }
 }
 
 // An invoice add went unanswered and so did the question about it: its
