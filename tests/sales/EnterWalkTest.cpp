@@ -71,7 +71,7 @@ bool IsWriteOperation(const std::string& operation) {
 
 // The widget Enter is tried in, and how it is given a value first.
 struct TTarget {
-    QWidget* Widget = nullptr;
+    QPointer<QWidget> Widget; // a step before may have taken it away
     std::string Name;
     bool MoveToRow = false; // a list: Down, else "Z" is typed
 };
@@ -178,7 +178,9 @@ private:
     // whether what was walked (the window, an options page) is still open.
     void WalkTargets(QDialog& window, const std::string& name, const std::function<bool()>& open) {
         for (const TTarget& target : TargetsOf(window)) {
-            QPointer<QWidget> widget = target.Widget;
+            const QPointer<QWidget>& widget = target.Widget;
+            if (!widget)
+                continue;
             Reveal(*widget, window);
             if (!widget->isVisible() || !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
                 continue;

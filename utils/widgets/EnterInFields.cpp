@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,14 +104,17 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
-            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+            if (auto* dialog = qobject_cast<QDialog*>(watched);
+                dialog && dialog->isWindow() && !qobject_cast<QFileDialog*>(dialog))
                 FirstShown(*dialog);
             return false;
         }
         if (!IsEnter(event))
             return false;
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (!dialog || !KeepFromDefault(*dialog))
+        // Qt's file dialog takes the typed path or the listed file on Enter
+        // by its own default button.
+        if (!dialog || qobject_cast<QFileDialog*>(dialog) || !KeepFromDefault(*dialog))
             return false;
         event->accept();
         return true;

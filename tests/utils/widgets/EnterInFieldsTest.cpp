@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,6 +152,23 @@ TEST(EnterInFields, ADialogGivenNoDefaultHasNoneAndEnterPressesOnlyTheFocusedBut
         EXPECT_EQ(window.acted, 0);
         EXPECT_EQ(window.othered, 1);
     }
+}
+
+// Qt's file dialog keeps its own ways: Enter in its file name (an edit with
+// a completer) opens the file.
+TEST(EnterInFields, TheFileDialogOpensTheTypedFileOnEnter) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ASSERT_TRUE(test::ShowAndActivate(dialog));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->completer(), nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("walk.txt"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 } // namespace
