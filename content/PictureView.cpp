@@ -4,6 +4,7 @@
 
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/BoundedPicture.h"
+#include "app/kit/FittedPicture.h"
 
 namespace torvane {
 
@@ -43,12 +44,8 @@ void TPictureView::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    QSize size = picture_.size();
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
-    painter.drawPixmap(target, picture_);
+    painter.drawPixmap(FittedPictureRect(picture_.size(), rect()), picture_);
 }
 
 } // namespace torvane

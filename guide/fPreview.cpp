@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QScrollArea>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -22,6 +21,7 @@
 #include "app/kit/BackgroundWork.h"
 #include "app/kit/BoundedPicture.h"
 #include "app/kit/DocumentPictures.h"
+#include "app/kit/FittedPicture.h"
 #include "app/kit/PrintSystem.h"
 #include "guide/PdfPreview.h"
 #include "guide/PreviewLimits.h"
@@ -137,16 +137,18 @@ QWidget* TPreviewPage::MakeBrowser(const std::string& fileOrUrl) {
     case TPreviewKind::Image: {
         if (const QString why = WhyFileIsRefused(path, Limits.MaxResourceBytes); !why.isEmpty())
             return MakeRefusal(path, why);
-        auto* scroll = new QScrollArea(holderPanel_);
-        scroll->setObjectName("ImageView");
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setAlignment(Qt::AlignCenter);
-        auto* image = new QLabel(scroll);
+        // The picture is drawn whole at every size of the page: at its own
+        // size when it fits, else scaled down to the page.
+        auto* view = new QWidget(holderPanel_);
+        view->setObjectName("ImageView");
+        auto* layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* image = new TFittedPictureLabel(view);
         image->setObjectName("ImageLabel");
         SetLiteralText(*image, QString("Opening the picture \"%1\"...").arg(QFileInfo(path).fileName()));
-        scroll->setWidget(image);
+        layout->addWidget(image);
         ShowPictureWhenRead(path, image);
-        return scroll;
+        return view;
     }
     case TPreviewKind::Text:
     case TPreviewKind::Html:
@@ -341,11 +343,15 @@ void TPreviewPage::Print() {
         QLabel* image = ImageView();
         if (!image)
             return 0;
+        // At the size it has on the screen, within the printable width
+        // (the device's pixels are far smaller than the screen's).
         QPainter painter(&printer);
         const QPixmap picture = image->pixmap();
         const QRect page = painter.viewport();
-        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.drawPixmap(QRect(page.topLeft(), size.boundedTo(picture.size())), picture);
+        const QSize size =
+            PrintedPictureSize(picture.deviceIndependentSize().toSize(), printer.resolution(), page.size());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(QRect(page.topLeft(), size), picture);
         return 1;
     });
 }

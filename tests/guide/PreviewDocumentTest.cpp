@@ -1,12 +1,13 @@
 // The preview page in the main window with a PDF document: its pages and
 // text in the page, turning and finding pages, Select All and Copy, and the
-// print-out through the print system read back with pdftotext; which
-// commands each kind of address enables.
+// print-out through the print system read back with pdftotext; a picture's
+// print-out measured; which commands each kind of address enables.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include "guide/fPreview.h"
 #include "server/SeedFolders.h"
 #include "tests/app/support/AppWindowFixture.h"
+#include "tests/support/DrawnDocument.h"
 #include "tests/support/WidgetShot.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/QtText.h"
@@ -138,6 +140,57 @@ TEST_F(PreviewDocumentTest, APdfShowsInThePageWithItsTextAndPrintsAsText) {
         const QString text = PdfText(printed, number);
         EXPECT_TRUE(text.contains(kPageTexts[number - 1])) << number << ": " << text.toStdString();
         EXPECT_TRUE(text.contains(QString("Step %1").arg(number))) << text.toStdString();
+    }
+}
+
+// A picture prints at the size it has on the screen (96 pixels an inch),
+// and one larger than the page fills the printable width: the print-out's
+// first page is drawn and the picture measured in it.
+TEST_F(PreviewDocumentTest, APicturePrintsAtItsScreenSizeWithinThePrintableWidth) {
+    ASSERT_TRUE(StartMainWindow());
+    TPrintSystem* print = ApplicationData->GetPrintSystem();
+    ASSERT_NE(print, nullptr);
+    print->HasPrinter = [] { return false; };
+    struct TCase {
+        std::string Name;
+        QSize Picture;
+        QColor Colour;
+        bool WiderThanThePage;
+    };
+    const TCase cases[] = {
+        {"photo.png", {640, 480}, Qt::red, false},
+        {"panorama.png", {2400, 1200}, Qt::blue, true},
+    };
+    TPreviewPage* page = nullptr;
+    for (const TCase& c : cases) {
+        const std::string picture = Home().Path() + "/" + c.Name;
+        StringToFile(picture, OneColourPng(c.Picture, c.Colour));
+        if (!page)
+            page = Show(picture);
+        else
+            page->Navigate(picture);
+        ASSERT_NE(page, nullptr);
+        WaitForBackgroundWork();
+        const std::string printed = Home().Path() + "/printed-" + c.Name + ".pdf";
+        print->PdfFileHook = [&](const std::string&) { return printed; };
+        ASSERT_TRUE(page->CanPrint());
+        page->Print();
+        print->PdfFileHook = nullptr;
+
+        // Drawn at 72 dots an inch: one dot a point.
+        QPdfDocument document;
+        ASSERT_EQ(document.load(Q(printed)), QPdfDocument::Error::None) << printed;
+        const QSizeF points = document.pagePointSize(0);
+        const QImage drawn = document.render(0, points.toSize());
+        const QRect bounds = BoundsOfColour(drawn, c.Colour, 8);
+        const QRectF printable = print->ComponentPrinter().Printer().pageLayout().paintRect(QPageLayout::Point);
+        const QSizeF expected =
+            c.WiderThanThePage ? QSizeF(printable.width(), printable.width() * c.Picture.height() / c.Picture.width())
+                               : QSizeF(c.Picture) * 72.0 / 96.0;
+        EXPECT_NEAR(bounds.width(), expected.width(), 2) << c.Name;
+        EXPECT_NEAR(bounds.height(), expected.height(), 2) << c.Name;
+        EXPECT_NEAR(bounds.left(), printable.left(), 2) << c.Name;
+        EXPECT_NEAR(bounds.top(), printable.top(), 2) << c.Name;
     }
 }
 

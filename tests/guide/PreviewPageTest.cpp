@@ -38,6 +38,7 @@
 #include "guide/UnopenedFilePanel.h"
 #include "guide/fPreview.h"
 #include "server/SeedFolders.h"
+#include "tests/support/DrawnDocument.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/HostileRichText.h"
 #include "tests/support/RichTextDocument.h"
@@ -159,6 +160,40 @@ TEST_F(PreviewPageTest, PdfImagesTextAndHtmlShowInThePageOtherFilesGoToTheDeskto
     // A file that does not exist is not handed on.
     page_.Navigate(home_.Path() + "missing.ods");
     EXPECT_EQ(opened_.size(), 3u);
+}
+
+// A picture file is seen whole at every size of the page: at its own size
+// when it fits, scaled down to the page, in its proportions, when it does
+// not; what is drawn is measured, in a picture of the page.
+TEST_F(PreviewPageTest, APictureIsDrawnWholeAtEverySizeOfThePage) {
+    const std::string small = home_.Path() + "small.png";
+    const std::string large = home_.Path() + "large.png";
+    StringToFile(small, test::OneColourPng(QSize(200, 100), Qt::red));
+    StringToFile(large, test::OneColourPng(QSize(1600, 1200), Qt::blue));
+    struct TCase {
+        std::string File;
+        QColor Colour;
+        QSize Page, Drawn;
+    };
+    const TCase cases[] = {
+        {small, Qt::red, {640, 420}, {200, 100}},  // fits: its own size
+        {small, Qt::red, {150, 300}, {150, 75}},   // narrower page
+        {large, Qt::blue, {640, 420}, {560, 420}}, // larger than the page
+        {large, Qt::blue, {320, 600}, {320, 240}},
+    };
+    page_.show();
+    for (const TCase& c : cases) {
+        page_.Navigate(c.File);
+        WaitForBackgroundWork();
+        page_.resize(c.Page);
+        const QImage drawn = test::GrabWidget(page_);
+        ASSERT_EQ(drawn.size(), c.Page);
+        const QRect bounds = test::BoundsOfColour(drawn, c.Colour);
+        EXPECT_EQ(bounds.size(), c.Drawn) << c.File << " in " << c.Page.width() << "x" << c.Page.height();
+        EXPECT_EQ(bounds.center(), QRect(QPoint(), c.Page).center()) << c.File;
+        EXPECT_EQ(test::PixelsOfColour(drawn, c.Colour), c.Drawn.width() * c.Drawn.height()) << c.File;
+    }
+    test::SaveWidgetShot(page_, "preview-page-picture-fitted");
 }
 
 // A downloaded file no desktop program opens: the page says where it was
