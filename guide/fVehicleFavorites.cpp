@@ -195,8 +195,11 @@ bool TVehicleFavoritesFrame::RenameFavorite(QTreeWidgetItem* node, const std::st
     const bool refused = same >= 0 && favorites->GetItem(same) != favorite;
     if (refused)
         MessageDlg(Format(kDuplicateFavoriteNameText, name.c_str()), TMsgDlgType::mtWarning, tcbOk, this);
-    else
+    else if (favorite->Name() != name) {
         favorite->SetName(name);
+        if (TVehicleHistory* history = AppVehicleHistory())
+            history->FavoritesChanged();
+    }
     FSettingText = true;
     node->setText(0, Q(favorite->Name()));
     FSettingText = false;
@@ -258,6 +261,7 @@ void TVehicleFavoritesFrame::DeleteActionExecute() {
         return;
     delete SelectedCategoryNode();
     ApplicationData->VehicleHistory().GetFavorites()->Remove(favorite);
+    ApplicationData->VehicleHistory().FavoritesChanged();
     UpdateActions();
 }
 
@@ -268,6 +272,7 @@ void TVehicleFavoritesFrame::ClearActionExecute() {
                    tcbYes | tcbNo, this) != mrYes)
         return;
     ApplicationData->VehicleHistory().GetFavorites()->Clear();
+    ApplicationData->VehicleHistory().FavoritesChanged();
     RebuildTree();
 }
 

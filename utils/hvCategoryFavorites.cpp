@@ -71,6 +71,9 @@ void ThvCategoryFavoriteList::Load() {
 }
 
 void ThvCategoryFavoriteList::Save() {
+    // Written whenever the list changes: all of it or none, so a program
+    // ended meanwhile leaves the list before or after the change.
+    registry_store::TTransaction transaction;
     TRegistry registry(rootKey_);
     if (!registry.OpenKey(CategoryRootedKey(key_), true))
         return;
@@ -78,6 +81,7 @@ void ThvCategoryFavoriteList::Save() {
     for (const auto& favorite : items_)
         registry.WriteString(favorite->Name, favorite->Code);
     registry.CloseKey();
+    transaction.Commit();
 }
 
 } // namespace torvane

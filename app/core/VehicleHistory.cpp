@@ -70,6 +70,8 @@ ThvVehicleFavoriteList* TVehicleHistory::GetFavorites() {
 // --- recent vehicles --------------------------------------------------------------------
 
 void TVehicleHistory::LoadRecentVehicles() {
+    // A missing key is an empty list, read.
+    recentLoaded_ = true;
     TRegistry registry(HKEY_CURRENT_USER);
     if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, false))
         return;
@@ -84,12 +86,25 @@ void TVehicleHistory::LoadRecentVehicles() {
 }
 
 void TVehicleHistory::SaveRecentVehicles() {
+    // All of it or none: a program ended meanwhile keeps the list before.
+    registry_store::TTransaction transaction;
     TRegistry registry(HKEY_CURRENT_USER);
     registry.DeleteKey(std::string("\\") + kRecentVehiclesKey);
     if (!registry.OpenKey(std::string("\\") + kRecentVehiclesKey, true))
         return;
     for (const TRecentVehicle& vehicle : recentVehicles_)
         registry.WriteString(std::to_string(vehicle.VehicleId), vehicle.Title);
+    transaction.Commit();
+}
+
+void TVehicleHistory::RecentVehiclesChanged() {
+    if (recentLoaded_ && (!Writable || Writable()))
+        SaveRecentVehicles();
+}
+
+void TVehicleHistory::FavoritesChanged() {
+    if (favorites_ && (!Writable || Writable()))
+        favorites_->Save();
 }
 
 // --- history and favourites ---------------------------------------------------------------
@@ -114,6 +129,7 @@ std::int32_t TVehicleHistory::AddToHistory(std::int32_t VehicleId, const std::st
     recentVehicles_.push_back({Title, VehicleId});
     while (recentVehicles_.size() > kMaxRecentVehicles)
         recentVehicles_.erase(recentVehicles_.begin());
+    RecentVehiclesChanged();
     return result;
 }
 
@@ -144,6 +160,7 @@ void TVehicleHistory::AddFavorite(std::int32_t VehicleId, const std::string& Nam
     ThvVehicleFavorite* favorite = favorites->Add();
     favorite->SetVehicleId(VehicleId);
     favorite->SetName(favoriteName);
+    FavoritesChanged();
     for (const TVehicleSelectionListener& listener : ContributedVehicleSelectionListeners())
         if (listener.FavoriteAdded)
             listener.FavoriteAdded(*favorite);

@@ -2,9 +2,10 @@
 // The vehicles the user went through: the Back/Forward history of this run,
 // the recent vehicles (the last twenty titles, stored below
 // kRecentVehiclesKey) and the favourites (stored below kFavoritesKey). The
-// application data module owns the one instance, adds every selected
-// vehicle and saves the lists when it is freed; the windows reach it with
-// AppVehicleHistory() (AppServices.h).
+// application data module owns the one instance and adds every selected
+// vehicle; the lists are written when they change and again when the
+// module is freed; the windows reach it with AppVehicleHistory()
+// (AppServices.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,15 @@ public:
     void LoadRecentVehicles();
     // Replaces the stored list with this one.
     void SaveRecentVehicles();
+
+    // Whether the lists may be written now (a start-up that failed writes
+    // nothing back); none: always.
+    std::function<bool()> Writable;
+    // Write a list that changed at once, so that a program that is killed
+    // keeps what the user added: the recent list once it was read, the
+    // favourites once loaded.
+    void RecentVehiclesChanged();
+    void FavoritesChanged();
     const std::vector<TRecentVehicle>& RecentVehicles() const { return recentVehicles_; }
     std::vector<TRecentVehicle>& RecentVehiclesList() { return recentVehicles_; }
 
@@ -61,6 +71,7 @@ private:
     IApplicationUi& ui_;
     std::unique_ptr<TkbxHistory> history_;
     std::vector<TRecentVehicle> recentVehicles_;
+    bool recentLoaded_ = false;
     std::unique_ptr<ThvVehicleFavoriteList> favorites_;
 };
 

@@ -172,6 +172,9 @@ TApplicationData::TApplicationData(IApplicationUi* ui, TMainWindowServices servi
           [this](const std::string& name, std::int32_t size, std::int32_t milliseconds) {
               LogMethodCall(name, size, milliseconds);
           })) {
+    // The lists are written as they change, as at the end: never after a
+    // start-up that failed.
+    FVehicleHistory->Writable = [this] { return !StartupFailed(); };
     try {
         Create();
     } catch (...) {

@@ -152,6 +152,12 @@ void TCategoriesBaseFrame::Finalize() {
     if (FFinalized)
         return;
     FFinalized = true;
+    SaveFavorites();
+}
+
+void TCategoriesBaseFrame::SaveFavorites() {
+    // Written as the favourites change, so a program that is killed keeps
+    // them.
     if (FInitialized && !GetFavoritesKey().empty())
         FFavorites->Save();
 }
@@ -335,6 +341,7 @@ QTreeWidgetItem* TCategoriesBaseFrame::AddSelectedAsFavorite(TNavigatorTree* tre
     favorite->Name = name;
     favorite->Code = code;
     QTreeWidgetItem* node = AddFavoriteNode(favorite);
+    SaveFavorites();
     UpdateFavoritesPanel();
     tree->clearSelection();
     FavoritesTree_->setCurrentItem(node);
@@ -357,6 +364,7 @@ void TCategoriesBaseFrame::RemoveSelectedFavorite() {
     ThvCategoryFavorite* favorite = FavoriteOf(node);
     delete node;
     FFavorites->Remove(favorite);
+    SaveFavorites();
     UpdateFavoritesPanel();
 }
 

@@ -6,8 +6,8 @@
 // category nodes into the favourites area and back out of it; each concrete
 // frame names its favourites key (GetFavoritesKey) and its nodes by node
 // codes (GetNodeCode, FindFavoriteNode), and the favourites are saved to the
-// registry when the frame is finished (Finalize, run by the destructor of
-// the concrete frame or here).
+// registry as they change and when the frame is finished (Finalize, run by
+// the destructor of the concrete frame or here).
 //
 // Node data: a category-tree node keeps its object (a structure object, an
 // action) under kCategoryNodeDataRole and what kind of object it is under
@@ -79,6 +79,8 @@ public:
     virtual void OpenNode(QTreeWidgetItem* node);
     void RebuildTree() override;
     virtual void LoadFavorites();
+    // Writes the favourites to their key (none: nothing).
+    void SaveFavorites();
 
     // Drag-over and drop of the favourites area (its tree, panel, the
     // empty-favourites panel and its label); Source is the drag's source.

@@ -44,12 +44,16 @@ void ThvVehicleFavoriteList::Load() {
 }
 
 void ThvVehicleFavoriteList::Save() {
+    // Written whenever the list changes: all of it or none, so a program
+    // ended meanwhile leaves the list before or after the change.
+    registry_store::TTransaction transaction;
     TRegistry registry(rootKey_);
     if (!registry.OpenKey(VehicleRootedKey(keyPath_), true))
         return;
     DeleteAllValues(registry);
     for (const auto& favorite : items_)
         registry.WriteInteger(favorite->Name(), favorite->VehicleId());
+    transaction.Commit();
 }
 
 ThvVehicleFavorite* ThvVehicleFavoriteList::Add() {

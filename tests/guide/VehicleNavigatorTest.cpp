@@ -142,6 +142,9 @@ TEST_F(VehicleNavigatorTest, FavouritesLiveUnderTheFramesKeyAndTheHintShowsWitho
     ASSERT_TRUE(frame->NoFavoritesPanelDragOver(frame->CategoryTree()));
     frame->NoFavoritesPanelDragDrop(frame->CategoryTree());
     ASSERT_EQ(frame->Favorites().Count(), 1);
+    // Written at once: a program ended now without a word keeps it.
+    const std::string key = std::string(kApplicationKey) + "FavoriteCategories\\VehicleCategories\\";
+    EXPECT_EQ(ReadStringOr(key, "Speakers", ""), "AC;22");
     EXPECT_FALSE(frame->FavoritesPanel()->isHidden());
     EXPECT_TRUE(frame->NoFavoritesPanel()->isHidden());
     EXPECT_EQ(frame->FavoritesPanel()->height(), QFontMetrics(frame->FavoritesTree()->font()).height() + 3 + 8);
@@ -174,7 +177,6 @@ TEST_F(VehicleNavigatorTest, FavouritesLiveUnderTheFramesKeyAndTheHintShowsWitho
     SaveWidgetShot(*form_, "nav-favourites");
 
     CloseMainWindow();
-    const std::string key = std::string(kApplicationKey) + "FavoriteCategories\\VehicleCategories\\";
     EXPECT_EQ(ReadStringOr(key, "Speakers", ""), "AC;22");
     EXPECT_EQ(ReadStringOr(key, "Documents", ""), "CIACT;DocumentsAction");
 }
