@@ -5,6 +5,7 @@
 
 #include "app/core/ProfileHold.h"
 #include "app/core/dmApplication.h"
+#include "app/kit/EndRequests.h"
 #include "app/kit/ExceptionHandlers.h"
 #include "app/kit/LookAndFeel.h"
 #include "app/kit/TaskDialog.h"
@@ -89,7 +90,29 @@ void ShowMainForm(TMainForm& mainForm) {
         delete Splash().data();
 }
 
-int RunApplication(TApplication& application) {
+int RunMainForm(std::unique_ptr<TMainForm> mainForm) {
+    ShowMainForm(*mainForm);
+    QPointer<TMainForm> window = mainForm.get();
+    // Asked to end from outside, or at the session's end: the window is
+    // closed as by the user, and every loop, a dialog's too, is left.
+    const auto closeWindow = [window] {
+        if (window && window->isVisible())
+            window->close();
+    };
+    const TEndRequests endRequests([closeWindow] {
+        closeWindow();
+        QCoreApplication::quit();
+    });
+    const QMetaObject::Connection sessionEnd =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, mainForm.get(), closeWindow);
+    const int result = QApplication::exec();
+    QObject::disconnect(sessionEnd);
+    mainForm.reset();
+    FreeSplash();
+    return result;
+}
+
+int RunApplication(TApplication&) {
     std::unique_ptr<TMainForm> mainForm;
     try {
         mainForm = StartApplication();
@@ -100,11 +123,7 @@ int RunApplication(TApplication& application) {
     }
     if (!mainForm)
         return 0; // the program ends without a main window
-    ShowMainForm(*mainForm);
-    const int result = application.exec();
-    mainForm.reset();
-    FreeSplash();
-    return result;
+    return RunMainForm(std::move(mainForm));
 }
 
 } // namespace torvane

@@ -24,8 +24,14 @@ std::unique_ptr<TMainForm> StartApplication();
 // Shows the main window; the splash is gone afterwards.
 void ShowMainForm(TMainForm& mainForm);
 
-// StartApplication, then shows the main window and runs the message loop
-// until it closes. Answers the process exit code.
+// Shows the main window and runs the message loop until the window closes,
+// the process is asked to end (SIGTERM) or the desktop session ends; the
+// last two close the window as the user does. Then frees the window, which
+// writes back what the program keeps, as at every exit. Answers the loop's
+// exit code.
+int RunMainForm(std::unique_ptr<TMainForm> mainForm);
+
+// StartApplication, then RunMainForm. Answers the process exit code.
 int RunApplication(TApplication& application);
 
 } // namespace torvane
