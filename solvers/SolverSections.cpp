@@ -158,6 +158,35 @@ QLineEdit* AddSolverOutput(QWidget* panel, const QString& name, int x, int y) {
     return edit;
 }
 
+void FitLabelsBeforeControls(QWidget* panel) {
+    constexpr int kGap = 4;
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // Each pass moves one column; the columns are at most a handful.
+    for (int pass = 0; pass < controls.size(); ++pass) {
+        QWidget* overlapped = nullptr;
+        int shift = 0;
+        for (QLabel* label : panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const int right = label->x() + label->sizeHint().width() + kGap;
+            for (QWidget* control : controls) {
+                const bool sameRow =
+                    control->y() < label->geometry().bottom() && label->y() < control->geometry().bottom();
+                if (control == label || !sameRow || control->x() <= label->x() || control->x() >= right)
+                    continue;
+                if (!overlapped || control->x() < overlapped->x()) {
+                    overlapped = control;
+                    shift = right - control->x();
+                }
+            }
+        }
+        if (!overlapped)
+            return;
+        const int column = overlapped->x();
+        for (QWidget* control : controls)
+            if (control->x() >= column)
+                control->move(control->x() + shift, control->y());
+    }
+}
+
 TSolverSpinEdit* AddGridInput(QWidget* panel, int row, int column, const QString& label, const QString& name,
                               const QString& unit, double value) {
     using namespace solver_grid;

@@ -111,6 +111,11 @@ TSolverSpinEdit* AddSolverInput(QWidget* panel, const QString& name, int x, int 
 // A read-only output box at (X, Y).
 QLineEdit* AddSolverOutput(QWidget* panel, const QString& name, int x, int y);
 
+// Makes every label of the panel fit before the control that follows it on
+// its row (a label wider than the grid leaves in a larger font): that
+// control and every one from its column on, in every row, move right.
+void FitLabelsBeforeControls(QWidget* panel);
+
 // Label, input and unit caption in a cell of the grid.
 TSolverSpinEdit* AddGridInput(QWidget* panel, int row, int column, const QString& label, const QString& name,
                               const QString& unit, double value);

@@ -285,6 +285,17 @@ bool TSolverBase::eventFilter(QObject* watched, QEvent* event) {
     return TBasePage::eventFilter(watched, event);
 }
 
+void TSolverBase::showEvent(QShowEvent* event) {
+    TBasePage::showEvent(event);
+    // The labels in the font they are shown in: the window's, known once
+    // the frame is in it.
+    if (!FLabelsFitted) {
+        FLabelsFitted = true;
+        FitLabels();
+        FrameResize(this);
+    }
+}
+
 void TSolverBase::changeEvent(QEvent* event) {
     TBasePage::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -298,6 +309,8 @@ void TSolverBase::FitLabels() {
         const QSize hint = label->sizeHint();
         label->resize(hint.width(), std::max(label->height(), hint.height()));
     }
+    for (const TSolverSection& section : FSections)
+        FitLabelsBeforeControls(section.Panel);
     for (TSectionHeader* header : FFillPanel->findChildren<TSectionHeader*>()) {
         QLabel* caption = header->CaptionLabel();
         caption->adjustSize();

@@ -114,11 +114,13 @@ protected:
     static void ShowResult(QLineEdit* output, long double value);
 
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FitLabels();
 
+    bool FLabelsFitted = false;
     QWidget* FHelpPanel = nullptr;
     QScrollArea* FScrollBox = nullptr;
     TFillPanel* FFillPanel = nullptr;

@@ -1,16 +1,26 @@
 // The frame base: sections stacked in the fill panel, collapsing and
-// expanding, the fill panel sized to the scroll box and the scroll bars.
+// expanding, the fill panel sized to the scroll box and the scroll bars,
+// and labels seen whole before the controls beside them.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "solvers/SolverSections.h"
 #include "solvers/fCircuitSolvers.h"
+#include "solvers/fCrossoverSolvers.h"
+#include "solvers/fEnclosureSolvers.h"
+#include "solvers/fFilterSolvers.h"
+#include "solvers/fFractionSolver.h"
+#include "solvers/fMetricSolver.h"
 #include "solvers/fOhmsLawSolvers.h"
+#include "solvers/fResistorSolver.h"
 #include "tests/solvers/SolverTestSupport.h"
 #include "tests/support/WidgetShot.h"
 
@@ -90,6 +100,63 @@ TEST(SolverFrameLayout, TheFillPanelIsNeverNarrowerThanItsControls) {
     EXPECT_EQ(frame.FillPanel()->width(), frame.FillPanel()->minimumWidth());
     EXPECT_EQ(frame.ScrollBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(frame.ScrollBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Every label of every calculator is seen whole, in the window's font and
+// in a larger one: none runs under the control after it on its row.
+TEST(SolverFrameLayout, EveryLabelFitsBeforeTheControlAfterIt) {
+    using TMake = std::function<std::unique_ptr<TSolverBase>()>;
+    const std::vector<std::pair<const char*, TMake>> frames = {
+        {"Parallel", [] { return std::make_unique<TParallelSolver>(); }},
+        {"Series", [] { return std::make_unique<TSeriesSolver>(); }},
+        {"FirstOrder", [] { return std::make_unique<TTwoWayFirstOrderSolver>(); }},
+        {"SecondOrder", [] { return std::make_unique<TTwoWaySecondOrderSolver>(); }},
+        {"ThirdOrder", [] { return std::make_unique<TTwoWayThirdOrderSolver>(); }},
+        {"FourthOrder", [] { return std::make_unique<TTwoWayFourthOrderSolver>(); }},
+        {"Rectangle", [] { return std::make_unique<TRectangleSolver>(); }},
+        {"Cylinder", [] { return std::make_unique<TCylinderSolver>(); }},
+        {"Wedge1", [] { return std::make_unique<TWedge1Solver>(); }},
+        {"Wedge2", [] { return std::make_unique<TWedge2Solver>(); }},
+        {"PortLength", [] { return std::make_unique<TPortLengthSolver>(); }},
+        {"Capacity", [] { return std::make_unique<TCapacitySolver>(); }},
+        {"NarrowBandPass", [] { return std::make_unique<TNarrowBandPassSolver>(); }},
+        {"Zobel", [] { return std::make_unique<TZobelSolver>(); }},
+        {"Fraction", [] { return std::make_unique<TFractionSolver>(); }},
+        {"Metric", [] { return std::make_unique<TMetricSolver>(); }},
+        {"Current", [] { return std::make_unique<TCurrentSolver>(); }},
+        {"Power", [] { return std::make_unique<TPowerSolver>(); }},
+        {"Resistance", [] { return std::make_unique<TResistanceSolver>(); }},
+        {"Voltage", [] { return std::make_unique<TVoltageSolver>(); }},
+        {"Resistor", [] { return std::make_unique<TResistorSolver>(); }},
+    };
+    for (const int pointSize : {0, 12}) {
+        for (const auto& [name, make] : frames) {
+            std::unique_ptr<TSolverBase> frame = make();
+            if (pointSize > 0) {
+                QFont font = frame->font();
+                font.setPointSize(pointSize);
+                frame->setFont(font);
+            }
+            frame->resize(640, 480);
+            frame->show();
+            for (QLabel* label : frame->FillPanel()->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(frame.get()) || label->text().isEmpty() ||
+                    qobject_cast<TSectionHeader*>(label->parentWidget()))
+                    continue;
+                const int right = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+                for (QWidget* control : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    const bool sameRow =
+                        control->y() < label->geometry().bottom() && label->y() < control->geometry().bottom();
+                    if (control == label || !sameRow || !control->isVisibleTo(frame.get()) ||
+                        control->x() <= label->x())
+                        continue;
+                    EXPECT_GE(control->x(), right)
+                        << name << " at " << pointSize << " pt: \"" << label->text().toStdString() << "\" under "
+                        << control->objectName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace
