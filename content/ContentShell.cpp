@@ -28,10 +28,9 @@ void ContributeContentToShell() {
     const auto always = [](TMainForm&, QAction& action) { action.setEnabled(true); };
     ContributeCommand(
         WebPageCommand({"ViewDocumentsAction", "&Documents", "Ctrl+D", 23, "View", false, false, 230, "Documents",
-                        [](TMainForm& form) { form.SetActiveNavigationGroup("DocumentsGroup"); }, always}));
-    ContributeCommand(
-        WebPageCommand({"ViewProductsAction", "&Products", "Ctrl+R", 45, "View", false, false, 240, "",
-                        [](TMainForm& form) { form.SetActiveNavigationGroup("ProductsGroup"); }, always}));
+                        [](TMainForm& form) { form.ShowNavigationGroup("DocumentsGroup"); }, always}));
+    ContributeCommand(WebPageCommand({"ViewProductsAction", "&Products", "Ctrl+R", 45, "View", false, false, 240, "",
+                                      [](TMainForm& form) { form.ShowNavigationGroup("ProductsGroup"); }, always}));
     ContributeCommand(WebPageCommand(
         {"ViewManufacturersAction", "Manufacturers", "", 133, "View", false, false, 250, "Manufacturers",
          [](TMainForm& form) {

@@ -1194,6 +1194,17 @@ void TMainForm::SetActiveNavigationGroup(const std::string& name) {
         FNavigationBar->setCurrentWidget(page);
 }
 
+void TMainForm::ShowNavigationGroup(const std::string& name) {
+    QWidget* page = NavigationGroup(name);
+    const int index = page ? FNavigationBar->indexOf(page) : -1;
+    if (index < 0)
+        return;
+    if (FNavigationBar->currentIndex() == index)
+        NavigationBarActiveGroupChanged(index);
+    else
+        FNavigationBar->setCurrentIndex(index);
+}
+
 void TMainForm::SetNavigationGroupVisible(const std::string& name, bool visible) {
     int position = 0;
     for (TGroup& group : FGroups) {

@@ -178,6 +178,10 @@ public:
     std::vector<std::string> VisibleNavigationGroups() const;
     std::string ActiveNavigationGroup() const override;
     void SetActiveNavigationGroup(const std::string& name) override;
+    // A group chosen by a command: made the active one, or, when it already
+    // is, its frame activated again, so that its page comes back in place of
+    // what was opened from it (a document).
+    void ShowNavigationGroup(const std::string& name);
     // Takes a group out of the bar or puts it back at its place.
     void SetNavigationGroupVisible(const std::string& name, bool visible);
     // Moves a shown group to the position.

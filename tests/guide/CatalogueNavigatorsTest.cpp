@@ -1,13 +1,15 @@
 // The catalogue, custom install and vehicle favourites navigators in the main
 // window against the stand-in server: favourite codes and what they find,
 // the calculators tree opening its page, the install tree's order and its
-// messages, and the favourites' commands and refusals.
+// messages, the favourites' commands and refusals, and the catalogue's
+// commands bringing their page back.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <filesystem>
 
 #include "app/core/AppFolders.h"
+#include "app/core/AppServices.h"
 #include "app/core/dmApplication.h"
 #include "app/kit/NavigatorWidgets.h"
 #include "app/kit/TaskDialog.h"
@@ -20,6 +22,7 @@
 #include "guide/fAddFavorite.h"
 #include "guide/fInstallCategories.h"
 #include "guide/fVehicleFavorites.h"
+#include "server/SeedFolders.h"
 #include "solvers/fSolverCategories.h"
 #include "solvers/fSolvers.h"
 #include "tests/app/support/AppWindowFixture.h"
@@ -125,6 +128,30 @@ TEST_F(CatalogueNavigatorsTest, CatalogueTreesListWhatTheyShouldAndIdsThatAreNoN
     for (auto [frame, bad] : std::vector<std::pair<TCategoriesBaseFrame*, std::string>>{
              {products, "P;abc"}, {products, "P;"}, {documents, "D;1x"}, {community, "FC;x"}, {community, "F;-"}})
         EXPECT_EQ(FindCode(*frame, bad), nullptr) << bad;
+}
+
+// The ribbon's Products and Documents, chosen while a document opened from
+// their group is in the page, bring the group's page back.
+TEST_F(CatalogueNavigatorsTest, ProductsAndDocumentsShowTheirPageInPlaceOfAPreviewedDocument) {
+    ASSERT_TRUE(StartMainWindow());
+    const std::string pdf = server::StandInSeedFolder() + "documents/Documents/Vehicle/AIRBAG_SAFETY.PDF";
+    struct TCase {
+        const char* Action;
+        const char* Group;
+        const char* Page;
+    };
+    for (const TCase& c : {TCase{"ViewProductsAction", "ProductsGroup", "torvane::TProductsPage"},
+                           TCase{"ViewDocumentsAction", "DocumentsGroup", "torvane::TDocumentsPage"}}) {
+        ASSERT_TRUE(form_->ExecuteAction(c.Action)) << c.Action;
+        ASSERT_EQ(form_->ActiveNavigationGroup(), c.Group);
+        ASSERT_NE(form_->GetActivePage(), nullptr);
+        EXPECT_STREQ(form_->GetActivePage()->metaObject()->className(), c.Page);
+        ShowInAppPreview(pdf);
+        ASSERT_STREQ(form_->GetActivePage()->metaObject()->className(), "torvane::TPreviewPage");
+        ASSERT_TRUE(form_->ExecuteAction(c.Action)) << c.Action;
+        EXPECT_EQ(form_->ActiveNavigationGroup(), c.Group);
+        EXPECT_STREQ(form_->GetActivePage()->metaObject()->className(), c.Page) << c.Action << " from a document";
+    }
 }
 
 TEST_F(CatalogueNavigatorsTest, InstallTreeOrdersYearsNewestFirstAndFollowsProjectMessages) {
