@@ -11,6 +11,7 @@
 #include "community/core/ForumStamps.h"
 #include "community/core/hvForumStructure.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -144,9 +145,9 @@ void TForumCellDelegate::PaintImageColumn(QPainter* painter, const QStyleOptionV
                             option.rect.width() - 2 * kIconLeft, option.rect.height() - lineHeight);
     painter->save();
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Dark));
-    painter->drawText(
-        previewRect, Qt::AlignLeft | Qt::AlignTop,
-        option.fontMetrics.elidedText(index.data(kPreviewRole).toString(), Qt::ElideRight, previewRect.width()));
+    painter->drawText(previewRect, Qt::AlignLeft | Qt::AlignTop,
+                      option.fontMetrics.elidedText(CellText(index.data(kPreviewRole).toString()), Qt::ElideRight,
+                                                    previewRect.width()));
     painter->restore();
 }
 

@@ -39,6 +39,7 @@
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/ElidingLabel.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -62,10 +63,9 @@ QLabel* AddHeaderLine(QGridLayout* grid, QWidget* parent, int row, const char* c
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto* value = new QLabel(parent);
+    // Forum texts: plain, in the room the header has.
+    auto* value = new TElidingLabel(parent);
     value->setObjectName(name);
-    // Forum texts, never read as rich text.
-    value->setTextFormat(Qt::PlainText);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(title, row, 1);
     grid->addWidget(value, row, 2);

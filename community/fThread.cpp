@@ -25,6 +25,7 @@
 #include "remote/users/hvSessionManager.h"
 #include "remote/users/hvUsers_Intf.h"
 #include "utils/hvMessageDispatcher.h"
+#include "utils/widgets/ElidingLabel.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -105,16 +106,14 @@ TThreadFrame::TThreadFrame(QWidget* owner) : QFrame(owner) {
     auto* headerImage = new QLabel(HeaderPanel);
     headerImage->setObjectName("HeaderImage");
     headerImage->setPixmap(MainWindowImage(kHeaderImage, 16));
-    AuthorLabel = new QLabel(HeaderPanel);
+    // Forum texts: plain, in the room the header has.
+    AuthorLabel = new TElidingLabel(HeaderPanel);
     AuthorLabel->setObjectName("AuthorLabel");
     QFont bold = AuthorLabel->font();
     bold.setBold(true);
     AuthorLabel->setFont(bold);
-    PostedLabel = new QLabel(HeaderPanel);
+    PostedLabel = new TElidingLabel(HeaderPanel);
     PostedLabel->setObjectName("PostedLabel");
-    // Forum texts, never read as rich text.
-    AuthorLabel->setTextFormat(Qt::PlainText);
-    PostedLabel->setTextFormat(Qt::PlainText);
     header->addWidget(ExpandButton);
     header->addWidget(headerImage);
     header->addWidget(AuthorLabel);

@@ -7,6 +7,7 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -88,7 +89,7 @@ void TBrowseCellDelegate::PaintImageColumn(QPainter* painter, const QStyleOption
 
 void TBrowseCellDelegate::PaintPreview(QPainter& painter, const QRect& rect, const QModelIndex& index,
                                        bool selected) const {
-    const QString text = Grid()->PreviewText(index);
+    const QString text = CellText(Grid()->PreviewText(index));
     if (!SearchText().empty())
         DrawHighlightedText(Grid(), painter, selected, rect, SearchText(), S(text));
     else

@@ -7,14 +7,15 @@
 
 #include "app/kit/GridView.h"
 #include "content/ProductGrid.h"
+#include "utils/widgets/CellTextDelegate.h"
 
 namespace torvane {
 
 namespace {
 
-class TBoldColumnDelegate : public QStyledItemDelegate {
+class TBoldColumnDelegate : public TCellTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellTextDelegate::TCellTextDelegate;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

@@ -127,7 +127,7 @@ void TProductInformationFrame::changeEvent(QEvent* event) {
 }
 
 QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
-    auto* item = new QTreeWidgetItem(detailGrid_, QStringList{caption});
+    auto* item = new QTreeWidgetItem(detailGrid_, QStringList{CellText(caption)});
     QFont bold = detailGrid_->font();
     bold.setBold(true);
     item->setFont(0, bold);
@@ -139,7 +139,7 @@ QTreeWidgetItem* TProductInformationFrame::AddCategory(const QString& caption) {
 }
 
 QTreeWidgetItem* TProductInformationFrame::AddRow(QTreeWidgetItem* category, const char* name, const QString& caption) {
-    auto* item = new QTreeWidgetItem(category, QStringList{caption});
+    auto* item = new QTreeWidgetItem(category, QStringList{CellText(caption)});
     item->setData(0, kNameRole, QString::fromLatin1(name));
     item->setSizeHint(0, QSize(-1, kRowHeight));
     item->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
@@ -195,7 +195,7 @@ void TProductInformationFrame::SetText(const QString& rowName, const QString& te
     else if (rowName == QLatin1String("ProductUrlRow"))
         SetWebsite(text);
     else
-        Row(rowName)->setText(1, text);
+        Row(rowName)->setText(1, CellText(text));
 }
 
 void TProductInformationFrame::SetWebsite(const QString& address) {

@@ -5,6 +5,7 @@
 
 #include "app/kit/UpdatesOffScope.h"
 #include "remote/common/hvCommon_Intf.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -24,7 +25,7 @@ void TProductSpecificationsFrame::ShowSpecifications(hvProduct10* record) {
     hvProductSpecArray* specs = record ? record->GetSpecs() : nullptr;
     for (int i = 0; specs && i < specs->Count(); ++i)
         if (const hvProductSpec* spec = specs->GetItems(i))
-            list_->addItem(Q(spec->ProductSpec));
+            list_->addItem(CellText(Q(spec->ProductSpec)));
 }
 
 } // namespace torvane

@@ -14,6 +14,7 @@
 #include "app/kit/YesNoMark.h"
 #include "guide/core/hvAttributeStructure.h"
 #include "platform/SysUtils.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -83,7 +84,7 @@ bool TUpperCaseTyping::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-TAttributeValueDelegate::TAttributeValueDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+TAttributeValueDelegate::TAttributeValueDelegate(QObject* parent) : TCellTextDelegate(parent) {}
 
 void TAttributeValueDelegate::DropEditor() {
     if (!editor_)
@@ -121,7 +122,7 @@ QWidget* TAttributeValueDelegate::createEditor(QWidget* parent, const QStyleOpti
         auto* list = new QComboBox(parent);
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
-        list->addItems(index.data(kPickItemsRole).toStringList());
+        list->addItems(CellTexts(index.data(kPickItemsRole).toStringList()));
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         editor = list;
         typed = list->lineEdit();

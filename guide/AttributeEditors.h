@@ -3,6 +3,7 @@
 // gets (check box, whole or decimal number, pop-up memo, picture link, pick
 // list or text), and the item delegate that opens them in the value column
 // of the sheet's tree. Text typed into the text editors turns upper case.
+#include "utils/widgets/CellTextDelegate.h"
 #include <QMenu>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -33,7 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class TAttributeValueDelegate : public QStyledItemDelegate {
+class TAttributeValueDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
     explicit TAttributeValueDelegate(QObject* parent = nullptr);

@@ -372,7 +372,7 @@ void TAttributeInfoFrame::FillGrid() {
 }
 
 void TAttributeInfoFrame::StyleItem(QTreeWidgetItem* item, const TAttributeRow& row) {
-    item->setText(0, Q(row.Caption));
+    item->setText(0, CellText(Q(row.Caption)));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!row.IsEditorRow()) {
         QFont font = item->font(0);
@@ -387,7 +387,7 @@ void TAttributeInfoFrame::StyleItem(QTreeWidgetItem* item, const TAttributeRow& 
         return;
     }
     if (row.Product) {
-        item->setText(1, Q(row.Value));
+        item->setText(1, CellText(Q(row.Value)));
         item->setFlags(flags);
     } else {
         SetValueCell(item, row);
@@ -416,7 +416,7 @@ void TAttributeInfoFrame::SetValueCell(QTreeWidgetItem* item, const TAttributeRo
         if (editable)
             flags |= Qt::ItemIsUserCheckable;
     } else {
-        item->setText(1, Q(row.Value));
+        item->setText(1, CellText(Q(row.Value)));
         if (editable)
             flags |= Qt::ItemIsEditable;
     }

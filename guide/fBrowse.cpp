@@ -30,6 +30,7 @@
 #include "utils/CountScope.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -158,7 +159,7 @@ void TBrowsePage::FillMakes() {
         makes.Load();
     for (int i = 0; i < makes.GetCount(); ++i)
         if (ThvMake* make = makes.GetItem(i); make->HasVehicles())
-            MakeComboBox_->addItem(Q(make->GetName()), QVariant::fromValue(reinterpret_cast<quintptr>(make)));
+            MakeComboBox_->addItem(CellText(Q(make->GetName())), QVariant::fromValue(reinterpret_cast<quintptr>(make)));
     MakeComboBox_->setCurrentIndex(-1);
 }
 

@@ -16,6 +16,7 @@
 #include "utils/hvCategoryFavorites.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -333,7 +334,7 @@ void TInstallCategoriesFrame::ProjectRenamed(const TInstallChange& change) {
     auto project = FindFolder(ProjectFolders, change.Path);
     if (project == ProjectFolders.end())
         return;
-    project->Node->setText(0, Q(change.Name));
+    project->Node->setText(0, CellText(Q(change.Name)));
     project->Path = ContainingFolder(change.Path) + change.Name + "/";
 }
 

@@ -32,6 +32,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -283,7 +284,7 @@ void TInstallsBase::AddThumbnail(const std::string& file, const QImage& thumbnai
     if (thumbnail.isNull())
         return;
     thumbnails_[file] = thumbnail;
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), Q(NameWithoutExtension(file)));
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(thumbnail)), CellText(Q(NameWithoutExtension(file))));
     item->setData(Qt::UserRole, static_cast<int>(files_.size()));
     ThumbnailStrip->addItem(item);
     files_.push_back(file);

@@ -21,6 +21,7 @@
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 #include "utils/widgets/ScrollBoxEx.h"
 
@@ -173,7 +174,7 @@ void* TSelectPage::ChosenNode(TVehicleBarList list) const {
 }
 
 void TSelectPage::AddEntry(TPicker picker, const std::string& text, const void* node) {
-    Pickers_[picker]->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    Pickers_[picker]->addItem(CellText(Q(text)), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
 }
 
 void TSelectPage::SelectFirst(TPicker picker) {

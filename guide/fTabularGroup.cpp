@@ -28,6 +28,7 @@
 #include "guide/core/hvDocumentPaths.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -221,12 +222,12 @@ void TTabularGroupFrame::FillRecords() {
         auto* order = new QStandardItem;
         order->setData(static_cast<double>(row.Order), Qt::DisplayRole);
         items << order;
-        auto* caption = new QStandardItem(Q(row.Caption));
+        auto* caption = new QStandardItem(CellText(Q(row.Caption)));
         caption->setBackground(palette.color(QPalette::Base));
         caption->setForeground(palette.color(QPalette::ButtonText));
         items << caption;
         for (std::size_t column = 0; column < FLayout.Columns.size(); ++column) {
-            auto* cell = new QStandardItem(Q(row.Shown[column]));
+            auto* cell = new QStandardItem(CellText(Q(row.Shown[column])));
             cell->setData(Q(row.Raw[column]), kRawTextRole);
             const ThvAttribute* attribute = FindLoadedAttribute(TTabularAttributeTexts::AttributeIdOf(row.Raw[column]));
             if (attribute && IsImageAttributeCell(*attribute))

@@ -21,6 +21,7 @@
 #include "utils/ExceptionChain.h"
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -58,7 +59,7 @@ constexpr TVehicleBarList kLevels[] = {TVehicleBarList::Make,     TVehicleBarLis
                                        TVehicleBarList::BodyType, TVehicleBarList::TrimLevel, TVehicleBarList::Chassis};
 
 void AddEntry(QComboBox* list, const std::string& text, const void* node) {
-    list->addItem(Q(text), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    list->addItem(CellText(Q(text)), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
 }
 
 // What a list of the bar shows for a node of each level.
@@ -276,7 +277,7 @@ void TVehicleBar::RestoreState(const TBarState& state) {
                 continue;
             list->clear();
             for (const auto& [text, node] : state[i].Entries)
-                list->addItem(text, node);
+                list->addItem(CellText(text), node);
             list->setCurrentIndex(state[i].Current);
         }
     }

@@ -30,6 +30,7 @@
 #include "utils/hvMessageDispatcher.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -741,7 +742,7 @@ void TVehicleCategoriesFrame::RemoveProjectNode(const TInstallChange& change, co
 void TVehicleCategoriesFrame::RenameProjectNode(const TInstallChange& change) {
     for (TProjectFolderNode& entry : InstallFolders)
         if (SamePath(entry.Path, change.Path) || SamePath(entry.Path, change.Path + "/")) {
-            entry.Node->setText(0, Q(change.Name));
+            entry.Node->setText(0, CellText(Q(change.Name)));
             entry.Path = ContainingFolder(change.Path) + change.Name + "/";
             return;
         }

@@ -482,7 +482,7 @@ void TVehicleCategoriesFrame::ShowCommonInstallStatus(const QString& text, bool 
     FCommonInstallStatusNode = nullptr;
     if (text.isEmpty())
         return;
-    FCommonInstallStatusNode = new QTreeWidgetItem({text});
+    FCommonInstallStatusNode = new QTreeWidgetItem({CellText(text)});
     FCommonInstallStatusNode->setFlags(Qt::ItemIsEnabled);
     FCommonInstallStatusNode->setToolTip(0, LiteralToolTip(text));
     if (failed)

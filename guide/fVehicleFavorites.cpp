@@ -16,6 +16,7 @@
 #include "guide/core/hvVehicleFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -201,7 +202,7 @@ bool TVehicleFavoritesFrame::RenameFavorite(QTreeWidgetItem* node, const std::st
             history->FavoritesChanged();
     }
     FSettingText = true;
-    node->setText(0, Q(favorite->Name()));
+    node->setText(0, CellText(Q(favorite->Name())));
     FSettingText = false;
     return !refused;
 }

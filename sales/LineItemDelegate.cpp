@@ -98,7 +98,7 @@ private:
 
 } // namespace
 
-TLineItemDelegate::TLineItemDelegate(TTransactionItemsFrame* frame) : QStyledItemDelegate(frame), frame_(frame) {}
+TLineItemDelegate::TLineItemDelegate(TTransactionItemsFrame* frame) : TCellTextDelegate(frame), frame_(frame) {}
 
 QWidget* TLineItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                          const QModelIndex& index) const {

@@ -4,6 +4,7 @@
 // frame's picker (lent for the edit, given back when it ends); the other
 // cells in a plain edit. An entry the frame refuses is shown as an error and
 // the cell stays in edit.
+#include "utils/widgets/CellTextDelegate.h"
 #include <QStyledItemDelegate>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace torvane {
 
 class TTransactionItemsFrame;
 
-class TLineItemDelegate : public QStyledItemDelegate {
+class TLineItemDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
     explicit TLineItemDelegate(TTransactionItemsFrame* frame);

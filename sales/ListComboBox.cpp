@@ -7,6 +7,7 @@
 #include "sales/core/uCustomerEditing.h"
 #include "sales/core/uQBLists.h"
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -27,7 +28,7 @@ void TListComboBox::FillEntries() {
     const QSignalBlocker block(this);
     clear();
     for (const auto& [name, id] : entries)
-        addItem(Q(name), Q(id));
+        addItem(CellText(Q(name)), Q(id));
     filled_ = true;
     setCurrentIndex(findText(text, Qt::MatchFixedString));
     if (currentIndex() < 0)

@@ -24,6 +24,7 @@
 #include "scheduling/fInstallerSelect.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -48,7 +49,8 @@ void FillPicker(QComboBox* picker, List* list, TextOf textOf, bool chooseFirst =
         if (list)
             for (int at = 0; at < list->GetCount(); ++at) {
                 auto* node = list->GetItem(at);
-                picker->addItem(Q(textOf(*node)).toUpper(), QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+                picker->addItem(CellText(Q(textOf(*node)).toUpper()),
+                                QVariant::fromValue(reinterpret_cast<quintptr>(node)));
             }
         picker->setCurrentIndex(-1);
     }
@@ -249,7 +251,7 @@ bool TScheduledJobFrame::ChooseText(QComboBox* picker, const std::string& text) 
 void TScheduledJobFrame::ChooseStoredText(QComboBox* picker, const std::string& text) {
     if (ChooseText(picker, text) || Trim(text).empty())
         return;
-    picker->addItem(Q(Trim(text)).toUpper());
+    picker->addItem(CellText(Q(Trim(text)).toUpper()));
     picker->setCurrentIndex(picker->count() - 1);
     // The kept entry is one to choose among as the tree's are.
     if (picker == trim_)

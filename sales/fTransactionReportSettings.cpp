@@ -11,6 +11,7 @@
 #include "sales/core/TransactionTypes.h"
 #include "sales/fTransactions.h"
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -28,7 +29,7 @@ TTransactionReportSettingsForm::TTransactionReportSettingsForm(QWidget* parent)
     SetHelpContext(kTransactionReportHelp);
     typeCombo_->setObjectName(QStringLiteral("TransactionTypeCombo"));
     for (const std::string& name : TransactionTypeNames())
-        typeCombo_->addItem(Q(name));
+        typeCombo_->addItem(CellText(Q(name)));
     typeCombo_->setCurrentIndex(kAnyTransactionType);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Transaction Type:"), this));

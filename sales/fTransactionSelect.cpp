@@ -13,6 +13,7 @@
 #include "sales/core/TransactionTypes.h"
 #include "sales/fTransactions.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -30,7 +31,7 @@ TTransactionSelectFrame::TTransactionSelectFrame(QWidget* owner)
     SetWidgetHelpContext(*this, kTransactionSelectHelp);
     typeCombo_->setObjectName(QStringLiteral("TransactionTypeCombo"));
     for (const std::string& name : TransactionTypeNames())
-        typeCombo_->addItem(Q(name));
+        typeCombo_->addItem(CellText(Q(name)));
     ChoicesLayout()->addWidget(new QLabel(QStringLiteral("Transaction Type:"), this));
     ChoicesLayout()->addWidget(typeCombo_);
     connect(typeCombo_, &QComboBox::currentIndexChanged, this, [this] { UpdateCaptions(); });

@@ -25,6 +25,9 @@ namespace torvane {
 namespace {
 
 constexpr int kUndecidedWritesImage = 138;
+// Pixels a column of the list is sized to at most: a long customer name
+// leaves room for the others.
+constexpr int kMostColumnWidth = 240;
 
 QString Capitalised(const std::string& text) {
     QString shown = Q(text);
@@ -110,33 +113,36 @@ void TUndecidedWritesForm::Fill() {
     writeList_->clear();
     for (const TQBUndecidedWrite& write : writes_) {
         auto* row = new QTreeWidgetItem(writeList_);
-        row->setText(0, Capitalised(write.What));
-        row->setText(1, Q(write.Customer));
-        row->setText(2, Q(write.Date));
-        row->setText(3, Q(write.Amount));
+        row->setText(0, CellText(Capitalised(write.What)));
+        row->setText(1, CellText(Q(write.Customer)));
+        row->setText(2, CellText(Q(write.Date)));
+        row->setText(3, CellText(Q(write.Amount)));
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(4, Q(write.SentAt));
-        row->setText(5, Q(write.Why));
+        row->setText(4, CellText(Q(write.SentAt)));
+        row->setText(5, CellText(Q(write.Why)));
         row->setToolTip(5, LiteralToolTip(Q(write.Why)));
     }
     for (const TQBSettledWrite& settled : settled_) {
         auto* row = new QTreeWidgetItem(writeList_);
-        row->setText(0, Capitalised(settled.What));
-        row->setText(1, Q(settled.Customer));
-        row->setText(2, Q(settled.Date));
-        row->setText(3, Q(settled.Amount));
+        row->setText(0, CellText(Capitalised(settled.What)));
+        row->setText(1, CellText(Q(settled.Customer)));
+        row->setText(2, CellText(Q(settled.Date)));
+        row->setText(3, CellText(Q(settled.Amount)));
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(4, Q(settled.SentAt));
+        row->setText(4, CellText(Q(settled.SentAt)));
         const QString why = !settled.Refusal.empty()
                                 ? QStringLiteral("Not in the books: QuickBooks refused it")
                                 : "In the books" +
                                       (settled.Number.empty() ? QString() : " as No. " + Q(settled.Number)) +
                                       ": QuickBooks answered it";
-        row->setText(5, why);
+        row->setText(5, CellText(why));
         row->setToolTip(5, LiteralToolTip(why));
     }
-    for (int column = 0; column < writeList_->columnCount() - 1; ++column)
+    // Each column as wide as its texts, within its share of the list.
+    for (int column = 0; column < writeList_->columnCount() - 1; ++column) {
         writeList_->resizeColumnToContents(column);
+        writeList_->setColumnWidth(column, std::min(writeList_->columnWidth(column), kMostColumnWidth));
+    }
     if (writeList_->topLevelItemCount() > 0)
         writeList_->setCurrentItem(writeList_->topLevelItem(0));
     ShowChosenWrite();
@@ -163,7 +169,7 @@ void TUndecidedWritesForm::ShowChosenWrite() {
     const TQBUndecidedWrite& write = *chosen;
     SetLiteralText(*aboutLabel_, Q(QBUndecidedWriteText(write)));
     for (const TQBCandidate& candidate : write.Candidates)
-        candidateList_->addItem(Q(QBCandidateText(candidate)));
+        candidateList_->addItem(CellText(Q(QBCandidateText(candidate))));
     candidateList_->setVisible(!write.Candidates.empty());
     if (write.Candidates.size() == 1)
         candidateList_->setCurrentRow(0);

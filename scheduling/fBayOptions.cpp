@@ -24,6 +24,8 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/CellTextDelegate.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -33,9 +35,9 @@ namespace {
 QIcon BayPicture(int value) { return QIcon(MainWindowImage(TSchedulingData::BayImageIndex(value), 16)); }
 
 // The picture column is edited in a list of the eight bay pictures.
-class TBayPictureDelegate : public QStyledItemDelegate {
+class TBayPictureDelegate : public TCellTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellTextDelegate::TCellTextDelegate;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* list = new QComboBox(parent);
@@ -155,16 +157,16 @@ void TBayOptions::FillGrid() {
         Qt::ItemIsEnabled | Qt::ItemIsSelectable | (mayChangeBays_ ? Qt::ItemIsEditable : Qt::NoItemFlags);
     for (int index = 0; index < rows_.Count(); ++index) {
         const TBayRow& row = rows_.Row(index);
-        auto* label = new QStandardItem(Q(TBayRows::BayLabel(index)));
+        auto* label = new QStandardItem(CellText(Q(TBayRows::BayLabel(index))));
         label->setFlags(Qt::ItemIsEnabled);
         label->setBackground(bayView_->palette().button());
-        auto* caption = new QStandardItem(Q(row.Caption));
+        auto* caption = new QStandardItem(CellText(Q(row.Caption)));
         caption->setFlags(editable);
         auto* picture = new QStandardItem;
         picture->setData(row.Picture, PictureRole);
         picture->setData(BayPicture(row.Picture), Qt::DecorationRole);
         picture->setFlags(editable);
-        auto* technicians = new QStandardItem(Q(TechnicianNames(index)));
+        auto* technicians = new QStandardItem(CellText(Q(TechnicianNames(index))));
         technicians->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         model_->appendRow({label, caption, picture, technicians});
         // The cell's ellipsis button, at its right edge over the names.

@@ -22,6 +22,7 @@
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -235,7 +236,7 @@ void TInstallerSelectFrame::FillInstallerCombo() {
         if (SchedulingData)
             if (TQBEmployeeList* employees = AccountingSession().GetEmployees())
                 for (int at = 0; at < employees->GetCount(); ++at)
-                    combo_->addItem(Q(employees->GetItem(at)->Name));
+                    combo_->addItem(CellText(Q(employees->GetItem(at)->Name)));
         combo_->setCurrentIndex(combo_->findText(typed, Qt::MatchExactly));
         combo_->setEditText(typed);
     }

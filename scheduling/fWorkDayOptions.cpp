@@ -13,6 +13,7 @@
 #include "scheduling/core/SchedulingRights.h"
 #include "scheduling/dmScheduling.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -52,7 +53,7 @@ TWorkDayOptions::TWorkDayOptions(QWidget* owner) : TOptionsBaseFrame(owner) {
     startOfWeek_->setObjectName(QStringLiteral("StartOfWeekComboBox"));
     startOfWeek_->addItem(QStringLiteral("System"));
     for (const char* day : kDayNames)
-        startOfWeek_->addItem(QString::fromUtf8(day));
+        startOfWeek_->addItem(CellText(QString::fromUtf8(day)));
     auto* weekRow = new QHBoxLayout;
     weekRow->addWidget(new QLabel(QStringLiteral("Start of Week:"), this));
     weekRow->addWidget(startOfWeek_);

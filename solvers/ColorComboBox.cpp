@@ -1,4 +1,5 @@
 #include "ColorComboBox.h"
+#include "utils/widgets/LiteralText.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -24,7 +25,7 @@ void TColorComboBox::AddColor(const QString& name, const QColor& color) {
     painter.setPen(QColor(Qt::gray));
     painter.drawRect(0, 0, kSwatchWidth - 1, kSwatchHeight - 1);
     painter.end();
-    addItem(QIcon(swatch), name, color);
+    addItem(QIcon(swatch), CellText(name), color);
 }
 
 QColor TColorComboBox::ItemColor(int index) const { return itemData(index).value<QColor>(); }

@@ -6,6 +6,7 @@
 #include "solvers/SolverSections.h"
 #include "solvers/SolverSpinEdit.h"
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -35,7 +36,7 @@ QComboBox* AddUnitList(QWidget* panel, const QString& name, int x, int y, const 
     list->setEditable(false);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const TMetricUnitItem& item : items)
-        list->addItem(QString::fromUtf8(item.Name));
+        list->addItem(CellText(QString::fromUtf8(item.Name)));
     list->setCurrentText(QString::fromUtf8(chosen));
     list->setGeometry(x, y, solver_grid::kBoxWidth, solver_grid::kBoxHeight);
     return list;

@@ -57,7 +57,7 @@ QVariant TSolversListModel::data(const QModelIndex& index, int role) const {
 
 // --- Cell drawing -------------------------------------------------------------------
 
-TSolversListDelegate::TSolversListDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+TSolversListDelegate::TSolversListDelegate(TGridView* grid) : TCellTextDelegate(grid), grid_(grid) {}
 
 void TSolversListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {

@@ -10,6 +10,7 @@
 
 #include "app/kit/GridTableModel.h"
 #include "app/shell/fBase.h"
+#include "utils/widgets/CellTextDelegate.h"
 
 class QTreeWidgetItem;
 
@@ -39,7 +40,7 @@ public:
 
 // Draws the Name cells with the row's icon and the right edge of the last
 // visible column.
-class TSolversListDelegate : public QStyledItemDelegate {
+class TSolversListDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
     explicit TSolversListDelegate(TGridView* grid);

@@ -19,6 +19,14 @@ benchmark and fuzz harnesses, the tools and the build are not scanned):
   as rich text apart from the labels (messages go through the task dialog).
 - The program's application object and the window tests' install the plain
   default (INSTALLERS).
+- Texts given to items (of a tree, a list, a table or a combo box) are the
+  program's own words (string literals) or go through the cell's door,
+  CellText (CellTexts for a list): an outside text is cut to what a cell
+  shows before Qt lays it out. (An item's one-argument setText reads as a
+  label's and is not told apart.)
+- Every item delegate is a TCellTextDelegate (utils/widgets/CellTextDelegate.h),
+  which fits what a cell of a model shows the same way: no other class
+  derives from Qt's delegates.
 
 Exit 0 when clean; otherwise each offending line is named.
 """
@@ -31,6 +39,9 @@ NOT_SCANNED = {"tests", "fuzz", "bench", "tools", "docs", "cmake", "scripts", ".
 
 # The helpers that name a label's format.
 HELPERS = {"utils/widgets/LiteralText.cpp", "utils/widgets/LiteralText.h"}
+
+# The one delegate derived from Qt's.
+CELL_DELEGATE = "utils/widgets/CellTextDelegate.h"
 
 # The program's own rich text, and what makes it its own.
 OWN_RICH_TEXT = {
@@ -53,6 +64,28 @@ MARKUP = re.compile(
     r"|span|strong|style|sub|sup|table|tt|u|ul)\b[^<>]*>",
     re.I,
 )
+# Calls that give an item its text: the call, the place of the text among
+# its arguments (after an icon, when the call begins with one; None: each
+# text of a list given), and the count of arguments it must have (None: any).
+ITEM_TEXT_CALLS = [
+    # item->setText(column, text): a tree's item (a label's, a button's and
+    # an edit's setText take one argument).
+    (re.compile(r"\bsetText\s*\("), 1, 2),
+    (re.compile(r"\baddItem\s*\("), 0, None),
+    (re.compile(r"\b(setItemText|insertItem)\s*\("), 1, None),
+    (re.compile(r"\bnew\s+(QListWidgetItem|QTableWidgetItem|QStandardItem)\s*\("), 0, None),
+    (re.compile(r"\bnew\s+QTreeWidgetItem\s*\("), None, None),
+    (re.compile(r"\baddItems\s*\("), 0, 1),
+]
+# An argument of only the program's own words: string literals, as such or
+# made a QString, and numbers.
+OWN_WORDS = re.compile(
+    r'^(\s|"(?:[^"\\\n]|\\.)*"|\bQStringLiteral\b|\bQString\b|::|\bfromUtf8\b|\bQLatin1String\b|\btr\b|[(){},+]|\d+)*$'
+)
+ICON = re.compile(r"^\s*(QIcon|QPixmap|[A-Za-z_]*(Icon|Image|Glyph|Picture|Swatch)[A-Za-z_]*)\b")
+ITEM_OBJECT = re.compile(r"^\s*([A-Za-z_]\w*(\.|->))*[A-Za-z_]*([iI]tem|Page)\s*$")
+DELEGATE_BASE = re.compile(r"\bpublic\s+(QStyledItemDelegate|QItemDelegate)\b")
+
 FORBIDDEN = [
     (re.compile(r"\bQMessageBox\b"), "a message box of Qt's own: the program's messages go through the task dialog"),
     (re.compile(r"\bQWhatsThis\b|\bsetWhatsThis\s*\("), "\"What's This\" help reads its text as rich text"),
@@ -111,6 +144,60 @@ def arguments(code, open_paren):
 STRING = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
+def split_arguments(text):
+    """The top-level comma-separated parts of an argument list."""
+    parts, depth, start, i, n = [], 0, 0, 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"' or c == "'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            i = j + 1
+            continue
+        if c in "([{<" and not (c == "<" and text[i + 1 : i + 2] in ("<", "=", " ")):
+            depth += 1
+        elif c in ")]}>" and depth > 0 and not (c == ">" and text[i - 1 : i] in ("-", "=")):
+            depth -= 1
+        elif c == "," and depth == 0:
+            parts.append(text[start:i])
+            start = i + 1
+        i += 1
+    parts.append(text[start:])
+    return parts
+
+
+def is_fitted_or_own(argument):
+    """Whether an item's text is the program's own words or goes through
+    CellText."""
+    text = argument.strip()
+    if re.match(r"^CellTexts?\s*\(", text) and text.endswith(")"):
+        return True
+    return bool(OWN_WORDS.match(text))
+
+
+def item_text_arguments(arguments_text, index, only_with):
+    """The arguments of a call that are an item's text: the one at Index
+    (one further after an icon); with Index None, each text of a list (in
+    braces or a QStringList). None when the call has not Only_with
+    arguments."""
+    parts = split_arguments(arguments_text)
+    if not arguments_text.strip() or (only_with is not None and len(parts) != only_with):
+        return []
+    if index is not None:
+        if ICON.match(parts[0]):
+            index += 1
+        return [parts[index]] if index < len(parts) else []
+    texts = []
+    for part in parts:
+        stripped = part.strip()
+        if stripped.startswith("{") and stripped.endswith("}"):
+            texts.extend(split_arguments(stripped[1:-1]))
+        elif stripped.startswith("QStringList") and "{" in stripped:
+            texts.extend(split_arguments(stripped[stripped.index("{") + 1 : stripped.rindex("}")]))
+    return texts
+
+
 def line_of(code, pos):
     return code.count("\n", 0, pos) + 1
 
@@ -141,6 +228,23 @@ def check_file(relative, text):
         if tag:
             problems.append((line_of(code, match.start()), "%s is given markup (%s), shown as written: the "
                              "program's own rich text goes through SetOwnRichText" % (match.group(1), tag.group(0))))
+    for pattern, index, only_with in ITEM_TEXT_CALLS:
+        for match in pattern.finditer(code):
+            given = arguments(code, match.end() - 1)
+            for argument in item_text_arguments(given, index, only_with):
+                # An item made before (insertItem(row, item)) holds its text;
+                # a tool box's page is a widget.
+                if ITEM_OBJECT.match(argument):
+                    continue
+                if argument.strip() and not is_fitted_or_own(argument):
+                    problems.append((line_of(code, match.start()), "an item is given %s: a text from outside goes "
+                                     "through CellText, the cell's door (utils/widgets/LiteralText.h)"
+                                     % " ".join(argument.split())))
+                    break
+    if relative != CELL_DELEGATE:
+        for match in DELEGATE_BASE.finditer(code):
+            problems.append((line_of(code, match.start()), "derives from %s: item delegates derive from "
+                             "TCellTextDelegate, which fits what a cell shows" % match.group(1)))
     for pattern, why in FORBIDDEN:
         for match in pattern.finditer(code):
             problems.append((line_of(code, match.start()), "%s: %s" % (match.group(0), why)))
@@ -181,7 +285,8 @@ def main(argv):
     for failure in failures:
         print(failure)
     if failures:
-        print("%d place(s) where outside text could be read as rich text (see tools/check_literal_text.py)"
+        print("%d place(s) where outside text could be read as rich text or reach a cell unfitted "
+              "(see tools/check_literal_text.py)"
               % len(failures))
         return 1
     return 0

@@ -2,8 +2,10 @@
 """Tests of check_literal_text.py on small trees built in a temporary folder:
 a sound tree passes; a label put in Qt's automatic or rich format, rich text
 outside the allowed places, markup given to a label or tool tip, a message
-box of Qt's own and an application object without the plain default each
-fail and are named; comments and the harnesses are not read."""
+box of Qt's own, an application object without the plain default, an item
+given a text that is neither the program's own words nor through CellText,
+and a delegate not derived from the cell's door each fail and are named;
+comments and the harnesses are not read."""
 import os
 import subprocess
 import sys
@@ -25,6 +27,17 @@ SOUND = {
     "    label->setToolTip(QStringLiteral(\"Balance 5 < 6\"));\n"
     "    // Comments may say Qt::AutoText, <b>bold</b> or QMessageBox.\n"
     "}\n",
+    "sales/fWrites.cpp": "void Fill() {\n"
+    "    row->setText(1, CellText(Q(write.Customer)));\n"
+    "    row->setText(0, QStringLiteral(\"Invoice\"));\n"
+    "    label->setText(Q(write.Why));\n"
+    "    methods->addItem(QStringLiteral(\"Cash\"), 1);\n"
+    "    names->addItem(QIcon(picture), CellText(Q(name)));\n"
+    "    names->insertItem(0, item);\n"
+    "    names->addItems(CellTexts(list));\n"
+    "    new QTreeWidgetItem(tree, {CellText(Q(name)), QStringLiteral(\"12.50\")});\n"
+    "}\n",
+    "utils/widgets/CellTextDelegate.h": "class TCellTextDelegate : public QStyledItemDelegate {};\n",
     # The harnesses are not the program.
     "tests/sales/fCustomerTest.cpp": "label.setTextFormat(Qt::AutoText);\nQMessageBox box;\n",
 }
@@ -39,6 +52,15 @@ PLANTED = [
     ("content/fAnswer.cpp", "QMessageBox::information(this, title, Q(answer));\n", "QMessageBox"),
     ("content/fAnswer.cpp", "button->setWhatsThis(Q(answer));\n", "setWhatsThis"),
     ("app/kit/ExceptionHandlers.cpp", "TApplication::TApplication() {}\n", "ExceptionHandlers.cpp"),
+    ("sales/fWrites.cpp", "row->setText(1, Q(write.Customer));\n", "Q(write.Customer)"),
+    ("sales/fWrites.cpp", "methods->addItem(Q(method.Name), Q(method.Id));\n", "Q(method.Name)"),
+    ("sales/fWrites.cpp", "names->addItem(QIcon(picture), name);\n", "name"),
+    ("sales/fWrites.cpp", "names->insertItem(0, Q(name));\n", "Q(name)"),
+    ("sales/fWrites.cpp", "names->setItemText(2, Q(name));\n", "Q(name)"),
+    ("sales/fWrites.cpp", "names->addItems(list);\n", "list"),
+    ("sales/fWrites.cpp", "new QListWidgetItem(Q(name), names);\n", "Q(name)"),
+    ("sales/fWrites.cpp", "new QTreeWidgetItem(tree, {QStringLiteral(\"A\"), Q(name)});\n", "Q(name)"),
+    ("guide/fGrid.cpp", "class TMine : public QStyledItemDelegate {};\n", "QStyledItemDelegate"),
 ]
 
 

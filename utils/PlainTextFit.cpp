@@ -118,6 +118,12 @@ private:
 
 } // namespace
 
+std::size_t PlainTextLineEndLength(std::string_view text, std::size_t at) { return LineEndLength(text, at); }
+
+bool IsWordBoundary(char32_t code) {
+    return IsBreakingBlank(code) || IsWideCharacter(code) || IsThaiCharacter(code) || IsPictograph(code);
+}
+
 TPlainTextLineEnd FindPlainTextLineEnd(std::string_view text, std::size_t at) {
     for (; at < text.size(); at += Utf8CharacterLength(text, at))
         if (const std::size_t end = LineEndLength(text, at); end != 0)

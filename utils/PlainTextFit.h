@@ -83,4 +83,13 @@ struct TPlainTextLineEnd {
 };
 TPlainTextLineEnd FindPlainTextLineEnd(std::string_view text, std::size_t at);
 
+// The bytes of the line end that begins at Text[At] (a CR LF is one), or 0.
+std::size_t PlainTextLineEndLength(std::string_view text, std::size_t at);
+
+// Whether a line may break before or after Code, as the estimate above
+// reads it: a blank or the zero-width space (a break after it), a
+// character of a wide script, Thai or a pictograph (each a word of its own).
+// The characters between two such are one word.
+bool IsWordBoundary(char32_t code);
+
 } // namespace torvane

@@ -18,6 +18,7 @@
 #include "platform/FileRead.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -173,7 +174,7 @@ void DrawHighlightedText(TGridView* view, QPainter& canvas, bool selected, const
     QRect area = rect;
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
-    for (const THighlightRun& run : SplitHighlightedText(searchText, cellText)) {
+    for (const THighlightRun& run : SplitHighlightedText(searchText, S(CellText(Q(cellText))))) {
         const QString text = Q(run.Text);
         canvas.setPen(run.Hit ? colors.Hit : colors.Normal);
         canvas.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -207,7 +208,7 @@ void PaintHighlightedCell(TGridView* view, QPainter& painter, QStyleOptionViewIt
     painter.restore();
 }
 
-THighlightDelegate::THighlightDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+THighlightDelegate::THighlightDelegate(TGridView* grid) : TCellTextDelegate(grid), grid_(grid) {}
 
 void THighlightDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     std::string search = searchText_;

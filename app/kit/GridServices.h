@@ -7,6 +7,7 @@
 // Layout files: "<Name>View.dat" (INI text: columns by caption with their
 // position, width, visibility and footer summary, the sort and the footer's
 // visibility) and "<Name>Filter.dat" (JSON: the column filters).
+#include "utils/widgets/CellTextDelegate.h"
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
@@ -63,7 +64,7 @@ void DrawWatermark(const QPixmap& graphic, QImage& bitmap, int bottomMargin, int
 
 // A cell delegate that draws the grid's incremental-search text (or a
 // search text of its own) highlighted.
-class THighlightDelegate : public QStyledItemDelegate {
+class THighlightDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
     explicit THighlightDelegate(TGridView* grid);

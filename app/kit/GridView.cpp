@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/CellTextDelegate.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -593,9 +595,9 @@ private:
 
 // Data rows with a preview line, and the last row of each group while group
 // footers show, are a line taller.
-class TExtraLinesDelegate : public QStyledItemDelegate {
+class TExtraLinesDelegate : public TCellTextDelegate {
 public:
-    explicit TExtraLinesDelegate(TGridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit TExtraLinesDelegate(TGridView* grid) : TCellTextDelegate(grid), grid_(grid) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         if (grid_->HasPreviewLine(index))
@@ -1394,7 +1396,7 @@ void TGridView::PaintPreviewLine(QPainter* painter, const QRect& rect, const QMo
         previewPainter_(*painter, textRect, index, selected);
     else
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          fontMetrics().elidedText(PreviewText(index), Qt::ElideRight, textRect.width()));
+                          fontMetrics().elidedText(CellText(PreviewText(index)), Qt::ElideRight, textRect.width()));
     painter->restore();
 }
 

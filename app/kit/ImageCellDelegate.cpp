@@ -7,12 +7,13 @@
 #include "app/kit/AppHelp.h"
 #include "app/kit/GridServices.h"
 #include "app/kit/GridView.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
 
 TImageCellDelegate::TImageCellDelegate(TGridView* grid, int imageColumn)
-    : QStyledItemDelegate(grid), grid_(grid), imageColumn_(imageColumn) {}
+    : TCellTextDelegate(grid), grid_(grid), imageColumn_(imageColumn) {}
 
 int TImageCellDelegate::LineHeight(const QStyleOptionViewItem& option) {
     return std::max(option.fontMetrics.height(), kIconSize) + 2 * kIconTop;
@@ -54,7 +55,7 @@ void TImageCellDelegate::PaintImageCell(QPainter* painter, const QStyleOptionVie
     const QRect textRect(option.rect.left() + kIconLeft + kIconSize + kIconGap, option.rect.top(),
                          option.rect.width() - kIconLeft - kIconSize - kIconGap, LineHeight(option));
     const bool selected = option.state & QStyle::State_Selected;
-    const std::string text = S(index.data(Qt::DisplayRole).toString());
+    const std::string text = S(CellText(index.data(Qt::DisplayRole).toString()));
     painter->save();
     if (!searchText_.empty()) {
         DrawHighlightedText(grid_, *painter, selected, textRect, searchText_, text);

@@ -5,6 +5,7 @@
 // pixels after it, left-aligned with an end ellipsis, with the search text
 // highlighted while one is set. Every cell of the last visible column gets a
 // line at its right edge. Other cells are drawn as the style draws them.
+#include "utils/widgets/CellTextDelegate.h"
 #include <QStyledItemDelegate>
 #include <string>
 
@@ -15,7 +16,7 @@ class TGridView;
 // The role of the image index drawn before the image column's text.
 inline constexpr int kImageRole = Qt::UserRole + 2;
 
-class TImageCellDelegate : public QStyledItemDelegate {
+class TImageCellDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
     static constexpr int kIconLeft = 2;

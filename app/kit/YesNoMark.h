@@ -3,6 +3,7 @@
 // check mark for yes, the empty box for no or blank, and an optional word
 // beside it. Drawn by hand so that no style or skin turns the box into a
 // filled square that looks the same either way.
+#include "utils/widgets/CellTextDelegate.h"
 #include <QRect>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -27,10 +28,10 @@ void PaintYesNoCell(QPainter* painter, const QStyleOptionViewItem& option, bool 
 
 // A read-only view's delegate that draws every cell holding a check state
 // as a yes/no mark ("Yes" beside a ticked box); other cells as usual.
-class TYesNoCellDelegate : public QStyledItemDelegate {
+class TYesNoCellDelegate : public TCellTextDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellTextDelegate::TCellTextDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 

@@ -19,6 +19,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStoredSecrets.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -93,7 +94,7 @@ TConnectionOptionsFrame::TConnectionOptionsFrame(QWidget* owner) : TOptionsBaseF
     for (std::int32_t i = 0; i < servers_.Servers().Count(); ++i) {
         const ThvServer* server = servers_.Servers().GetItem(i);
         if (!server->BuiltIn())
-            ServerCombo_->addItem(Q(server->Location()));
+            ServerCombo_->addItem(CellText(Q(server->Location())));
     }
     TkbxSettings* settings = ApplicationData->GetSettings();
     const std::string serviceLoc = ReadServiceLocation(*settings);
@@ -159,7 +160,7 @@ void TConnectionOptionsFrame::FillUserList() {
     const std::int32_t serverIndex = CurrentServerIndex();
     if (serverIndex >= 0) {
         const QStringList names = SortedUserNames(*servers_.Servers().GetItem(serverIndex));
-        UserCombo_->addItems(names);
+        UserCombo_->addItems(CellTexts(names));
         const int index = UserCombo_->findText(previous, Qt::MatchFixedString);
         UserCombo_->setCurrentIndex(index >= 0 ? index : 0);
         if (names.isEmpty())

@@ -14,6 +14,7 @@
 #include "guide/core/hvProductStructure.h"
 #include "guide/core/uManufacturerRanks.h"
 #include "utils/kbxSettings.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -112,7 +113,8 @@ void TProductOptionsFrame::FillManufacturerList() {
     const QSignalBlocker blocker(ManufacturerList_);
     ManufacturerList_->clear();
     for (const TManufacturerRank& rank : RankManufacturers(*manufacturers, *ApplicationData->GetRankSettings())) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(rank.Manufacturer->Manufacturer), ManufacturerList_);
+        auto* item =
+            new QListWidgetItem(CellText(QString::fromUtf8(rank.Manufacturer->Manufacturer)), ManufacturerList_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setData(kManufacturerRole, QVariant::fromValue<void*>(rank.Manufacturer));
         item->setCheckState(rank.Checked ? Qt::Checked : Qt::Unchecked);

@@ -19,6 +19,7 @@
 #include "app/shell/fLog.h"
 #include "app/shell/fMain.h"
 #include "utils/ExceptionChain.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {

@@ -17,6 +17,7 @@
 #include "utils/hvCategoryFavorites.h"
 #include "utils/kbxMiscFuncs.h"
 #include "utils/widgets/ImageList.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -298,7 +299,7 @@ bool TCategoriesBaseFrame::IsNewFavorite(QTreeWidgetItem* node) {
 
 QTreeWidgetItem* TCategoriesBaseFrame::AddFavoriteNode(ThvCategoryFavorite* favorite) {
     auto* node = new QTreeWidgetItem(FavoritesTree_);
-    node->setText(0, Q(favorite->Name));
+    node->setText(0, CellText(Q(favorite->Name)));
     node->setIcon(0, NodeIcon(GetFavoriteImageIndex(favorite), GetFavoriteSelectedIndex(favorite)));
     node->setData(0, kFavoriteRole, QVariant::fromValue(static_cast<void*>(favorite)));
     return node;
@@ -474,7 +475,7 @@ void TCategoriesBaseFrame::RefillCategoryTree(const std::function<void()>& addNo
 
 QTreeWidgetItem* TCategoriesBaseFrame::NewCategoryNode(const QString& text, int imageIndex, int selectedIndex) {
     auto* node = new QTreeWidgetItem;
-    node->setText(0, text);
+    node->setText(0, CellText(text));
     node->setIcon(0, NodeIcon(imageIndex, selectedIndex));
     return node;
 }

@@ -26,6 +26,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStoredSecrets.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -181,7 +182,7 @@ void TLoginForm::FillServerList() {
     serverCombo_->clear();
     for (std::int32_t i = 0; i < servers_.Servers().Count(); ++i) {
         const ThvServer* server = servers_.Servers().GetItem(i);
-        serverCombo_->addItem(Q(server->BuiltIn() ? server->Name() : server->Location()));
+        serverCombo_->addItem(CellText(Q(server->BuiltIn() ? server->Name() : server->Location())));
     }
     const int index = previous.isEmpty() ? -1 : serverCombo_->findText(previous, Qt::MatchFixedString);
     serverCombo_->setCurrentIndex(index >= 0 ? index : 0);
@@ -195,7 +196,7 @@ void TLoginForm::FillUserList() {
     userCombo_->clear();
     const std::int32_t serverIndex = FindServer(servers_.Servers(), S(serverCombo_->currentText()));
     if (serverIndex >= 0) {
-        userCombo_->addItems(SortedUserNames(*servers_.Servers().GetItem(serverIndex)));
+        userCombo_->addItems(CellTexts(SortedUserNames(*servers_.Servers().GetItem(serverIndex))));
         const int index = userCombo_->findText(previous, Qt::MatchFixedString);
         userCombo_->setCurrentIndex(index >= 0 ? index : 0);
     } else {

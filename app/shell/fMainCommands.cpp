@@ -42,6 +42,7 @@
 #include "utils/kbxMiscFuncs.h"
 #include "utils/kbxSettings.h"
 #include "utils/kbxStringFuncs.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
@@ -478,7 +479,7 @@ void ApplicationMenuPopup(TMainForm& form) {
         const QString title = Q(recent[i].Title);
         if (!pane->findItems(title, Qt::MatchExactly).isEmpty())
             continue;
-        auto* item = new QListWidgetItem(title, pane);
+        auto* item = new QListWidgetItem(CellText(title), pane);
         // The line the item stands for, so a click always finds its vehicle.
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
     }

@@ -18,6 +18,7 @@
 #include "app/translation/Translate_Intf.h"
 #include "utils/ExceptionChain.h"
 #include "utils/kbxMiscFuncs.h"
+#include "utils/widgets/LiteralText.h"
 
 namespace torvane {
 
@@ -201,7 +202,7 @@ void TTranslateFrame::FillSourceLanguages() {
         FFromComboBox->clear();
         const TLanguageList& sources = FTranslator.SourceLanguages();
         for (int i = 0; i < sources.Count(); ++i)
-            FFromComboBox->addItem(ToQt(sources.Items(i)->Name));
+            FFromComboBox->addItem(CellText(ToQt(sources.Items(i)->Name)));
         int index = sources.IndexOfCode("en");
         if (index < 0 && sources.Count() > 0)
             index = 0;
@@ -223,7 +224,7 @@ void TTranslateFrame::FillToComboBox() {
     FToComboBox->clear();
     const TLanguageList& targets = FTranslator.TargetLanguages();
     for (int i = 0; i < targets.Count(); ++i)
-        FToComboBox->addItem(ToQt(targets.Items(i)->Name));
+        FToComboBox->addItem(CellText(ToQt(targets.Items(i)->Name)));
     FToComboBox->setCurrentIndex(FTranslator.ToIndex());
 }
 
@@ -307,7 +308,7 @@ void TTranslateFrame::ShowHistory() {
     const QSignalBlocker block(FTextComboBox);
     FTextComboBox->clear();
     for (const std::string& item : FTranslator.History())
-        FTextComboBox->addItem(ToQt(item));
+        FTextComboBox->addItem(CellText(ToQt(item)));
     FTextComboBox->setCurrentIndex(-1);
     FTextComboBox->setEditText(text);
 }

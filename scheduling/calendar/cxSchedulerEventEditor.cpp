@@ -237,15 +237,15 @@ void TcxSchedulerEventEditorForm::PrepareControls() {
     icbShowTimeAs->clear();
     for (auto id : {TSchedulerTextId::StateFree, TSchedulerTextId::StateTentative, TSchedulerTextId::StateBusy,
                     TSchedulerTextId::StateOutOfOffice})
-        icbShowTimeAs->addItem(QString::fromStdString(SchedulerText(id)));
+        icbShowTimeAs->addItem(CellText(QString::fromStdString(SchedulerText(id))));
     icbLabel->clear();
     const TEventLabels& labels = EventLabels();
     for (int i = 0; i < labels.Count(); ++i)
-        icbLabel->addItem(LabelIcon(labels.Item(i).Color), QString::fromStdString(labels.Item(i).Caption),
+        icbLabel->addItem(LabelIcon(labels.Item(i).Color), CellText(QString::fromStdString(labels.Item(i).Caption)),
                           labels.Item(i).Color);
     cbReminderMinutesBeforeStart->clear();
     for (int minutes : kReminderMinutes)
-        cbReminderMinutesBeforeStart->addItem(QString("%1 minutes").arg(minutes), minutes);
+        cbReminderMinutesBeforeStart->addItem(CellText(QString("%1 minutes").arg(minutes)), minutes);
 }
 
 void TcxSchedulerEventEditorForm::ShowAppointment() {
@@ -269,7 +269,7 @@ void TcxSchedulerEventEditorForm::ShowAppointment() {
     cbReminderMinutesBeforeStart->setEnabled(event_.Reminder);
     int minutes = cbReminderMinutesBeforeStart->findData(event_.ReminderMinutes);
     if (minutes < 0) {
-        cbReminderMinutesBeforeStart->addItem(QString("%1 minutes").arg(event_.ReminderMinutes),
+        cbReminderMinutesBeforeStart->addItem(CellText(QString("%1 minutes").arg(event_.ReminderMinutes)),
                                               event_.ReminderMinutes);
         minutes = cbReminderMinutesBeforeStart->count() - 1;
     }
@@ -282,7 +282,7 @@ void TcxSchedulerEventEditorForm::ShowAppointment() {
             std::find(event_.ResourceIds.begin(), event_.ResourceIds.end(), resource.Id) != event_.ResourceIds.end();
         if (resource.Id == 0 || !(resource.Visible || holds))
             continue;
-        auto* item = new QListWidgetItem(QString::fromStdString(resource.Name), cbResources);
+        auto* item = new QListWidgetItem(CellText(QString::fromStdString(resource.Name)), cbResources);
         item->setFlags(readOnly_ ? Qt::ItemIsUserCheckable : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(holds ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, i);

@@ -388,6 +388,45 @@ TEST_F(LongForumTexts, ALongPostsLinesStayInsideTheViewAtAnyWidth) {
     }
 }
 
+// A topic whose subject and author are as long as a forum lets its authors
+// write a subject (296 characters) holds the main window no wider than a short
+// one does, at its least width and while it is shown: the header's lines
+// take the room they have.
+TEST_F(LongForumTexts, ALongTopicSubjectNeverWidensTheMainWindow) {
+    std::string longSubject;
+    while (longSubject.size() < 296)
+        longSubject += "Amplifier wiring ";
+    longSubject.resize(296);
+    const auto shownWith = [&](const std::string& subject, int& leastWidth, int& width) {
+        ExecuteSql("UPDATE forum_topics SET subject = '" + subject + "', author = '" + subject +
+                   "' WHERE topic_id = 5001");
+        CloseMainWindow();
+        ASSERT_TRUE(StartMainWindow());
+        page_ = form_->OpenPage<TForumsPage>();
+        ASSERT_NE(page_, nullptr);
+        form_->resize(1000, 700);
+        ASSERT_TRUE(ShowAndActivate(*form_));
+        page_->ShowForum(Forum(1));
+        FocusTopic(5001);
+        LetTheStackSettle(*Frame());
+        QCoreApplication::processEvents();
+        const auto* label = Frame()->findChild<QLabel*>("SubjectLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().startsWith(Q(subject.substr(0, 40)))) << S(label->text());
+        leastWidth = form_->minimumSizeHint().width();
+        width = form_->width();
+    };
+    int shortLeast = 0;
+    int shortWidth = 0;
+    shownWith("Amp", shortLeast, shortWidth);
+    int longLeast = 0;
+    int longWidth = 0;
+    shownWith(longSubject, longLeast, longWidth);
+    EXPECT_EQ(longLeast, shortLeast);
+    EXPECT_EQ(longWidth, 1000);
+    EXPECT_EQ(shortWidth, 1000);
+}
+
 // A topic, its forum and its category named and described at 1 MB each:
 // the topic's header, the topic and forum grids and the community
 // navigator show each text's beginning, and labels take forum texts as

@@ -33,6 +33,8 @@
 #include "tests/sales/UndecidedWriteSupport.h"
 #include "tests/sales/core/ScriptedPackage.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/TextPlace.h"
+#include "utils/widgets/QtText.h"
 
 namespace torvane::test {
 namespace {
@@ -198,6 +200,64 @@ TEST_F(UndecidedWritesTest, TheWindowListsEveryUndecidedWriteAndSettlesSeveralIn
     for (const TJournalledMessageSet& set : TMessageSetJournal().Entries())
         open += set.Answered ? 0 : 1;
     EXPECT_EQ(open, 1) << "the rest stays for later";
+}
+
+// A customer's name, a candidate's name and memo of one word of 4 KB, 32 KB
+// and 1 MB from the package's answer: the window shows, picks and resizes
+// with each text as written up to where its place cuts it, the cut said by
+// "…" and what follows the word still shown; the window keeps its size.
+TEST_F(UndecidedWritesTest, TheWindowShowsLongOneWordNamesAsWrittenUpToTheirCut) {
+    const QString cut = QString::fromUtf8("\xE2\x80\xA6");
+    const auto shown = [](const QString& text) { return QString(text).remove(QChar(0x200B)); };
+    for (const std::size_t length : {std::size_t(4) << 10, std::size_t(32) << 10, std::size_t(1) << 20}) {
+        SCOPED_TRACE(length);
+        const std::string name = "H" + std::string(length - 1, 'x');
+        const std::string memo = "M" + std::string(length - 1, 'm');
+        TQBUndecidedWrite write;
+        write.What = "invoice";
+        write.Customer = name;
+        write.Date = "2031-05-06";
+        write.Amount = "12.50";
+        write.SentAt = "2031-05-06 14:02";
+        write.Why = "QuickBooks keeps no answer of it, and 2 like it were found";
+        write.Candidates = {{"T-1", "", "2031-05-06", "12.50", memo, "2031-05-06T14:02:10", name},
+                            {"T-2", "72", "2031-05-06", "12.50", memo, "2031-05-06T14:03:00", name}};
+        write.CanSendAgain = true;
+        const TQBUndecidedWrites rules(AccountingSession().GetConnectionString());
+        TUndecidedWritesForm form(rules, {write, write});
+        form.resize(760, 480);
+        form.show();
+        QCoreApplication::processEvents();
+        form.WriteList()->setCurrentItem(form.WriteList()->topLevelItem(1));
+        form.CandidateList()->setCurrentRow(1);
+        for (const int width : {600, 1000, 760}) {
+            form.resize(width, 480);
+            QCoreApplication::processEvents();
+        }
+
+        const QString cellName = Q(name.substr(0, static_cast<std::size_t>(kCellPlace.MaxWordChars)));
+        EXPECT_EQ(form.WriteList()->topLevelItem(1)->text(1), cellName + cut);
+        // The name, the date, the amount, and the memo up to the cell's end.
+        const QString candidate = shown(form.CandidateList()->item(0)->text());
+        EXPECT_TRUE(candidate.startsWith(cellName + cut + " 2031-05-06, 12.50, memo \"Mmm")) << S(candidate);
+        EXPECT_TRUE(candidate.endsWith("mm" + cut)) << S(candidate);
+        EXPECT_LE(candidate.size(), kCellPlace.MaxChars + 1);
+        EXPECT_TRUE(form.CandidateList()->item(1)->text().startsWith("No. 72, 2031-05-06, 12.50, memo \"M"));
+        const auto* about = form.findChild<QLabel*>("AboutLabel");
+        ASSERT_NE(about, nullptr);
+        EXPECT_TRUE(shown(about->text())
+                        .startsWith("An invoice for " +
+                                    Q(name.substr(0, static_cast<std::size_t>(kLabelPlace.MaxWordChars))) + cut +
+                                    " dated 2031-05-06 of 12.50 was sent to QuickBooks at 2031-05-06 14:02"))
+            << S(about->text().left(400));
+        EXPECT_TRUE(about->text().endsWith("Choose the one it is:")) << "the rest of the text shows";
+        EXPECT_TRUE(form.InTheBooksButton()->isEnabled()) << "a candidate is picked";
+        // The name leaves room for the other columns, and no text sets the
+        // window's size.
+        EXPECT_LT(form.WriteList()->columnWidth(1), form.WriteList()->viewport()->width() / 2);
+        EXPECT_LE(form.minimumSizeHint().width(), 760);
+        EXPECT_EQ(form.width(), 760);
+    }
 }
 
 // The user chooses a candidate in the window, but another desk changed it

@@ -1,32 +1,45 @@
 #include "utils/widgets/LiteralText.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 
-#include "utils/BoundedRichText.h"
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "utils/widgets/CellTextDelegate.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane {
 
-QString LiteralTextBeginning(const QString& text) {
-    QString kept = text;
-    bool cut = false;
-    if (kept.size() > kMaxLiteralChars) {
-        qsizetype end = kMaxLiteralChars;
-        if (kept.at(end).isLowSurrogate())
-            --end;
-        kept.truncate(end);
-        cut = true;
-    }
-    // Words are left whole (the text stays as written, for whoever copies
-    // it): within the cut even one long word is cheap to wrap.
-    TRichTextLimits limits;
-    limits.MaxWordChars = kMaxLiteralChars;
-    kept = Q(BoundPlainText(S(kept), limits));
-    if (cut)
-        kept += QStringLiteral("...");
-    return kept;
+namespace {
+
+// Text fitted to Place, only as much of it converted as fitting reads.
+QString FitToPlace(const QString& text, const TTextPlace& place) {
+    // A UTF-16 unit is at least one byte of UTF-8.
+    qsizetype end = std::min<qsizetype>(text.size(), static_cast<qsizetype>(kTextPlaceMaxReadBytes));
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    std::string fitted = FitTextToPlace(S(text.left(end)), place);
+    if (end < text.size() && !std::string_view(fitted).ends_with(kTextCutMark))
+        fitted.append(kTextCutMark);
+    return Q(fitted);
+}
+
+} // namespace
+
+QString LiteralTextBeginning(const QString& text) { return FitToPlace(text, kLabelPlace); }
+
+QString CellText(const QString& text) { return FitToPlace(text, kCellPlace); }
+
+QStringList CellTexts(const QStringList& texts) {
+    QStringList fitted;
+    fitted.reserve(texts.size());
+    for (const QString& text : texts)
+        fitted << CellText(text);
+    return fitted;
 }
 
 void SetLiteralText(QLabel& label, const QString& text) {
@@ -52,6 +65,12 @@ public:
             // text so far, before anything of it was read.
             if (label && label->textFormat() == Qt::AutoText)
                 label->setTextFormat(Qt::PlainText);
+            // A view still drawing with Qt's own delegate draws its cells
+            // through the door from now on.
+            auto* view = qobject_cast<QAbstractItemView*>(watched);
+            if (view && view->itemDelegate() &&
+                view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject)
+                view->setItemDelegate(new TCellTextDelegate(view));
         }
         return false;
     }

@@ -9,15 +9,20 @@
 // known tag on its first line), and rich text reads every picture and style
 // sheet it names, by file name too: a label given <img src="/path/to/pipe">
 // waits on the pipe for good, one given a sheet of /dev/zero fills memory.
-// And Qt lays a label's or tool tip's text out whole each time it measures
-// it (a text of 1 MB took 2 s in a label, 7 s in a tool tip), so a text is
-// cut to far more than either ever shows.
+// And Qt lays a label's, a tool tip's or a cell's text out whole each time
+// it measures it (a text of 1 MB took 2 s in a label, 7 s in a tool tip, up
+// to 5 s in a cell; one word of 4,096 characters 0.4 s in a wrapped label),
+// so a text is cut to what its place shows (utils/TextPlace.h) before Qt
+// sees it.
 //
 // So a window's labels and tool tips are plain unless the program's own
 // rich text opts in (SetOwnRichText), whoever made them and whatever they
 // are given; the helpers below add the bound. tools/check_literal_text.py
 // keeps every other way to rich text out of the program.
 #include <QString>
+#include <QStringList>
+
+#include "utils/TextPlace.h"
 
 class QCoreApplication;
 class QLabel;
@@ -25,11 +30,18 @@ class QLabel;
 namespace torvane {
 
 // Characters (UTF-16 units) of an outside text a label or tool tip shows.
-inline constexpr int kMaxLiteralChars = 4096;
+inline constexpr int kMaxLiteralChars = kLabelPlace.MaxChars;
 
-// Text within kMaxLiteralChars (cut between characters, "..." after a cut)
-// and the marks after a character capped as in every bounded text.
+// Text as a label or a tool tip shows it (kLabelPlace: its words broken or
+// cut, "…" where anything was left out).
 QString LiteralTextBeginning(const QString& text);
+
+// Text as a cell or an item of a view, a list or a combo box's list shows
+// it (kCellPlace). The door for every outside text a view draws: given to
+// an item (QTreeWidgetItem, QListWidgetItem, a combo box's), or drawn by a
+// delegate (TCellTextDelegate) from a model that keeps the text whole.
+QString CellText(const QString& text);
+QStringList CellTexts(const QStringList& texts);
 
 // Label shows Text literally: as plain text from now on, bounded.
 void SetLiteralText(QLabel& label, const QString& text);
@@ -45,8 +57,10 @@ QString LiteralToolTip(const QString& text);
 // asked its size hint (a label measured by heightForWidth before it is shown
 // is not, so such a label takes its text by SetLiteralText). Qt's tool tips are such a label, polished before it is
 // given its text, so every tool tip is plain: a widget's, an action's, an
-// item's, a tab's or a header's. Installed once, by the program's
-// application object and by the window tests'.
+// item's, a tab's or a header's. And a view still drawing with Qt's own
+// item delegate when it is polished draws with TCellTextDelegate, so every
+// view's cells are fitted (CellText) whatever its model holds. Installed
+// once, by the program's application object and by the window tests'.
 void InstallPlainTextByDefault(QCoreApplication& application);
 
 // Label shows Html, rich text the program wrote itself from its own words

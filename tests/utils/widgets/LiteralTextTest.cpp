@@ -4,9 +4,11 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolTip>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/WatchedPipe.h"
+#include "utils/widgets/CellTextDelegate.h"
 #include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
@@ -96,21 +99,70 @@ TEST(LiteralText, APlainTextIsLeftAsItIsAndALongOneIsCutWithItsMarksCapped) {
     owner.show();
     EXPECT_EQ(ShownToolTip(owner, LiteralToolTip(tagged)), tagged);
 
-    const QString longText(kMaxLiteralChars * 4, QLatin1Char('x'));
+    const QString cutMark = QString::fromUtf8("\xE2\x80\xA6");
+    const QString longText = QStringLiteral("wire ").repeated(kMaxLiteralChars);
     const QString cut = LiteralTextBeginning(longText);
-    EXPECT_EQ(cut, QString(kMaxLiteralChars, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(cut, longText.left(kMaxLiteralChars) + cutMark);
     QLabel label;
     SetLiteralText(label, longText);
     EXPECT_EQ(label.text(), cut);
 
     // Never half a character at the cut.
-    QString astral = QString(kMaxLiteralChars - 1, QLatin1Char('a'));
+    QString astral = QStringLiteral("abc ").repeated(kMaxLiteralChars).left(kMaxLiteralChars - 1);
+    const QString before = astral;
     astral += QString::fromUcs4(U"\U0001F600\U0001F600");
-    EXPECT_EQ(LiteralTextBeginning(astral), QString(kMaxLiteralChars - 1, QLatin1Char('a')) + QStringLiteral("..."));
+    EXPECT_EQ(LiteralTextBeginning(astral), before + cutMark);
 
     // A letter under thousands of marks keeps a few.
     const QString marked = QStringLiteral("e") + QString(5000, QChar(0x0301));
     EXPECT_LT(LiteralTextBeginning(marked).size(), 20);
+}
+
+// One word from outside, of 4 KB, 32 KB or 1 MB, in a wrapped label or a
+// tool tip: shown as written up to the longest word a label shows, "…"
+// said there, the text after the word shown; the label asks no more room
+// than a line of ordinary words would.
+TEST(LiteralText, ALongWordIsShownUpToItsCutAndNeverSetsTheLabelsWidth) {
+    const QString cutMark = QString::fromUtf8("\xE2\x80\xA6");
+    for (const qsizetype length : {qsizetype(4) << 10, qsizetype(32) << 10, qsizetype(1) << 20}) {
+        SCOPED_TRACE(length);
+        const QString word(length, QLatin1Char('x'));
+        const QString text = QStringLiteral("Customer ") + word + QStringLiteral(" owes 12.50");
+        QLabel label;
+        label.setWordWrap(true);
+        SetLiteralText(label, text);
+        label.resize(500, label.heightForWidth(500));
+        label.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QString(label.text()).remove(QChar(0x200B)), QStringLiteral("Customer ") +
+                                                                   word.left(kLabelPlace.MaxWordChars) + cutMark +
+                                                                   QStringLiteral(" owes 12.50"));
+        EXPECT_LE(label.minimumSizeHint().width(),
+                  label.fontMetrics().horizontalAdvance(QString(kLabelPlace.BreakWordChars + 1, QLatin1Char('x'))));
+        EXPECT_EQ(LiteralToolTip(text), label.text());
+    }
+}
+
+// A model keeps an outside text whole (to sort, find, copy and export by);
+// a view, whatever delegate it was made with, draws and measures the cell
+// as the cell's door fits it.
+TEST(LiteralText, EveryViewDrawsAndMeasuresItsCellsThroughTheDoor) {
+    const QString cutMark = QString::fromUtf8("\xE2\x80\xA6");
+    const QString word(qsizetype(1) << 20, QLatin1Char('x'));
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(word));
+    model.appendRow(new QStandardItem(QStringLiteral("Harbor Fleet")));
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    QCoreApplication::processEvents();
+    const auto* door = qobject_cast<TCellTextDelegate*>(view.itemDelegate());
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(model.index(0, 0).data().toString(), word);
+    EXPECT_EQ(door->displayText(model.index(0, 0).data(), QLocale()), word.left(kCellPlace.MaxWordChars) + cutMark);
+    EXPECT_EQ(door->displayText(model.index(1, 0).data(), QLocale()), QStringLiteral("Harbor Fleet"));
+    view.resizeColumnToContents(0);
+    EXPECT_LE(view.columnWidth(0), view.fontMetrics().horizontalAdvance(word.left(kCellPlace.MaxWordChars + 8)));
 }
 
 // Plain is the default: a label given its text as Qt's own (before it is
