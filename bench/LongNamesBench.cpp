@@ -14,11 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/kit/GridView.h"
 #include "sales/core/QBUndecidedWrites.h"
 #include "sales/fUndecidedWrites.h"
 #include "support/WindowThreadBlocks.h"
+#include "utils/widgets/LiteralText.h"
 #include "utils/widgets/QtText.h"
 
 namespace torvane::bench {
@@ -52,6 +55,8 @@ std::string OneWord(benchmark::State& state, char letter) {
 }
 
 void BM_UndecidedWindowLongNames(benchmark::State& state) {
+    // As the program's application object does.
+    InstallPlainTextByDefault(*QCoreApplication::instance());
     const std::string name = OneWord(state, 'x');
     const std::string memo = OneWord(state, 'm');
     TQBUndecidedWrite write;
@@ -67,9 +72,11 @@ void BM_UndecidedWindowLongNames(benchmark::State& state) {
     const TQBUndecidedWrites rules("");
     for (auto _ : state) {
         std::unique_ptr<TUndecidedWritesForm> form;
+        // The package's answer as the window is given it, read before.
+        std::vector<TQBUndecidedWrite> writes{write, write};
         TSteps steps;
         steps.Show = LongestBlock([&] {
-            form = std::make_unique<TUndecidedWritesForm>(rules, std::vector<TQBUndecidedWrite>{write, write});
+            form = std::make_unique<TUndecidedWritesForm>(rules, std::move(writes));
             form->resize(760, 480);
             form->show();
         });
@@ -91,6 +98,7 @@ BENCHMARK(BM_UndecidedWindowLongNames)
     ->Iterations(2);
 
 void BM_ListGridLongName(benchmark::State& state) {
+    InstallPlainTextByDefault(*QCoreApplication::instance());
     const QString name = Q(OneWord(state, 'x'));
     for (auto _ : state) {
         QStandardItemModel model(0, 3);

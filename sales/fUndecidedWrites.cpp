@@ -114,22 +114,22 @@ void TUndecidedWritesForm::Fill() {
     for (const TQBUndecidedWrite& write : writes_) {
         auto* row = new QTreeWidgetItem(writeList_);
         row->setText(0, CellText(Capitalised(write.What)));
-        row->setText(1, CellText(Q(write.Customer)));
-        row->setText(2, CellText(Q(write.Date)));
-        row->setText(3, CellText(Q(write.Amount)));
+        row->setText(1, CellText(write.Customer));
+        row->setText(2, CellText(write.Date));
+        row->setText(3, CellText(write.Amount));
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(4, CellText(Q(write.SentAt)));
-        row->setText(5, CellText(Q(write.Why)));
+        row->setText(4, CellText(write.SentAt));
+        row->setText(5, CellText(write.Why));
         row->setToolTip(5, LiteralToolTip(Q(write.Why)));
     }
     for (const TQBSettledWrite& settled : settled_) {
         auto* row = new QTreeWidgetItem(writeList_);
         row->setText(0, CellText(Capitalised(settled.What)));
-        row->setText(1, CellText(Q(settled.Customer)));
-        row->setText(2, CellText(Q(settled.Date)));
-        row->setText(3, CellText(Q(settled.Amount)));
+        row->setText(1, CellText(settled.Customer));
+        row->setText(2, CellText(settled.Date));
+        row->setText(3, CellText(settled.Amount));
         row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(4, CellText(Q(settled.SentAt)));
+        row->setText(4, CellText(settled.SentAt));
         const QString why = !settled.Refusal.empty()
                                 ? QStringLiteral("Not in the books: QuickBooks refused it")
                                 : "In the books" +
@@ -156,7 +156,7 @@ void TUndecidedWritesForm::ShowChosenWrite() {
     if (!chosen) {
         const int settled = row - static_cast<int>(writes_.size());
         if (row >= 0 && settled < static_cast<int>(settled_.size()))
-            SetLiteralText(*aboutLabel_, Q(QBSettledWriteText(settled_[static_cast<std::size_t>(settled)])));
+            SetLiteralText(*aboutLabel_, QBSettledWriteText(settled_[static_cast<std::size_t>(settled)]));
         else
             // Only what is listed is open: the writes QuickBooks has not
             // answered yet are among them.
@@ -167,9 +167,9 @@ void TUndecidedWritesForm::ShowChosenWrite() {
         return;
     }
     const TQBUndecidedWrite& write = *chosen;
-    SetLiteralText(*aboutLabel_, Q(QBUndecidedWriteText(write)));
+    SetLiteralText(*aboutLabel_, QBUndecidedWriteText(write));
     for (const TQBCandidate& candidate : write.Candidates)
-        candidateList_->addItem(CellText(Q(QBCandidateText(candidate))));
+        candidateList_->addItem(CellText(QBCandidateText(candidate)));
     candidateList_->setVisible(!write.Candidates.empty());
     if (write.Candidates.size() == 1)
         candidateList_->setCurrentRow(0);

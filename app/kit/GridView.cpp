@@ -618,6 +618,9 @@ TGridView::TGridView(QWidget* parent) : QTreeView(parent), proxy_(new TGridProxy
     footer_ = new TGridFooter(this);
     footer_->hide();
     QTreeView::setModel(proxy_);
+    // Cells drawn and measured through the cell's door, whatever the model
+    // holds.
+    setItemDelegate(new TCellTextDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setAllColumnsShowFocus(true);

@@ -34,6 +34,8 @@ QString LiteralTextBeginning(const QString& text) { return FitToPlace(text, kLab
 
 QString CellText(const QString& text) { return FitToPlace(text, kCellPlace); }
 
+QString CellText(std::string_view text) { return Q(FitTextToPlace(text, kCellPlace)); }
+
 QStringList CellTexts(const QStringList& texts) {
     QStringList fitted;
     fitted.reserve(texts.size());
@@ -46,6 +48,11 @@ void SetLiteralText(QLabel& label, const QString& text) {
     // Before the text: a label reads a text in its format as it takes it.
     label.setTextFormat(Qt::PlainText);
     label.setText(LiteralTextBeginning(text));
+}
+
+void SetLiteralText(QLabel& label, std::string_view text) {
+    label.setTextFormat(Qt::PlainText);
+    label.setText(Q(FitTextToPlace(text, kLabelPlace)));
 }
 
 QString LiteralToolTip(const QString& text) { return LiteralTextBeginning(text); }

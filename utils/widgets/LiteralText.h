@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 #include "utils/TextPlace.h"
 
 class QCoreApplication;
@@ -41,10 +43,14 @@ QString LiteralTextBeginning(const QString& text);
 // an item (QTreeWidgetItem, QListWidgetItem, a combo box's), or drawn by a
 // delegate (TCellTextDelegate) from a model that keeps the text whole.
 QString CellText(const QString& text);
+// The same of a UTF-8 text, converted only as far as the place shows it.
+QString CellText(std::string_view text);
 QStringList CellTexts(const QStringList& texts);
 
 // Label shows Text literally: as plain text from now on, bounded.
 void SetLiteralText(QLabel& label, const QString& text);
+// The same of a UTF-8 text, converted only as far as the label shows it.
+void SetLiteralText(QLabel& label, std::string_view text);
 
 // What a tool tip (a widget's, an action's, an item's) is given to show
 // Text literally: the text bounded (every tool tip is plain, see below).
