@@ -318,7 +318,8 @@ void TExternalSelectServer::Log(const std::string& line) {
 
 void TExternalSelectServer::Accept() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = AcceptConnection ? AcceptConnection(listenFd_)
+                                        : ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

@@ -74,6 +74,12 @@ public:
     // Receives one line per ignored request or failure (never more than an
     // excerpt of what was sent). By default the lines go to stderr.
     std::function<void(const std::string& line)> OnLog;
+    // Takes a waiting connection off the listener at ListenFd as accept4()
+    // does: its descriptor, or -1 with errno set (the connection stays
+    // queued when no descriptor is left). By default accept4() itself; a
+    // test runs the listener alone out of descriptors through it, as taking
+    // the whole process's would fail its other threads.
+    std::function<int(int listenFd)> AcceptConnection;
 
 private:
     friend class TExternalSelectConnection;

@@ -3,13 +3,13 @@
 // instance.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -236,53 +236,35 @@ TEST_F(ExternalSelectTest, ConnectionsBeyondTheCapAreAnsweredBusy) {
 }
 
 TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own while this test holds none";
-#endif
-    // A request waits in the queue while the process has no descriptor left.
-    // Other threads of the process (the stand-in's workers closing idle
-    // connections) may free a descriptor meanwhile, and the listener may take
-    // it and serve the request normally: then the attempt is repeated.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit saved = limit;
-    int client = -1;
-    bool failed = false;
-    for (int attempt = 0; attempt < 5 && !failed; ++attempt) {
-        if (client >= 0)
-            ::close(client);
-        client = Connect(server_->ServerPath());
-        ASSERT_GE(client, 0);
-        const std::string request = "SELECT 409\n";
-        ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-        const int next = ::dup(0);
-        ASSERT_GE(next, 0);
-        ::close(next);
-        limit.rlim_cur = static_cast<rlim_t>(next) + 64;
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-        std::vector<int> filler;
-        const auto takeEveryDescriptor = [&] {
-            for (int fd; (fd = ::dup(0)) >= 0;)
-                filler.push_back(fd);
-        };
-        takeEveryDescriptor();
-        failed = WaitFor(
-            [&] {
-                takeEveryDescriptor();
-                return !log_.empty();
-            },
-            2000);
-        for (const int fd : filler)
-            ::close(fd);
-        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-        if (!failed)
-            ProcessEvents();
-    }
-    ASSERT_TRUE(failed);
+    // The listener alone runs out of descriptors: its accept fails as the
+    // kernel's does with none left, leaving the connection queued. The rest
+    // of the process keeps its own (a thread starting meanwhile needs them).
+    bool outOfDescriptors = true;
+    int failedAccepts = 0;
+    server_->AcceptConnection = [&](int listenFd) {
+        if (outOfDescriptors) {
+            ++failedAccepts;
+            errno = EMFILE;
+            return -1;
+        }
+        return ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    };
+    const int client = Connect(server_->ServerPath());
+    ASSERT_GE(client, 0);
+    const std::string request = "SELECT 409\n";
+    ASSERT_EQ(::send(client, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    ASSERT_TRUE(WaitFor([&] { return !log_.empty(); }));
     EXPECT_EQ(log_[0], "external select: cannot accept a connection (Too many open files), trying again in 1 s");
     EXPECT_TRUE(server_->IsListening());
+    // Still out when it is taken up again: it pauses again, without another
+    // line and without taking the request.
+    ASSERT_TRUE(WaitFor([&] { return failedAccepts >= 2; }));
+    EXPECT_EQ(log_.size(), 1u);
+    char early[8];
+    EXPECT_EQ(::recv(client, early, sizeof early, MSG_DONTWAIT), -1);
 
     // Descriptors free again: the waiting request is served.
+    outOfDescriptors = false;
     std::string reply;
     EXPECT_TRUE(WaitFor([&] {
         char buffer[64];
@@ -293,11 +275,9 @@ TEST_F(ExternalSelectTest, TheListenerComesBackAfterRunningOutOfDescriptors) {
     }));
     ::close(client);
     EXPECT_EQ(reply, "OK\n");
-    // The request may have been taken just before the descriptors ran out (the
-    // failure then came from the next look at an empty queue): the pause
-    // still ends by itself when the listener is taken up again.
-    EXPECT_TRUE(WaitFor([&] { return log_.back() == "external select: accepting requests again"; }));
-    EXPECT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        "external select: cannot accept a connection (Too many open files), trying again in 1 s",
+                        "external select: accepting requests again"}));
     EXPECT_TRUE(WaitFor([] { return ApplicationData->CurrentVehicleId() == 409; }));
     EXPECT_EQ(Request("SELECT 917\n"), "OK\n");
 }
