@@ -3,7 +3,9 @@
 // configuration file and the desktop's list of user folders read so.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,27 @@ TEST_F(FileReadTest, OnlyARegularFileWithinTheBoundIsReadAndNothingElseHoldsTheR
         EXPECT_EQ(read.Bytes, c.Expected == R::Read ? "small" : "") << c.Name;
         EXPECT_EQ(FileReadRefusal(read.Result, kMax, read.Error), c.Refusal) << c.Name;
     }
+    // Opened without waiting to learn what it is, the pipe is never read.
+    EXPECT_FALSE(pipe_.Read());
+}
+
+// The pipe the tests watch tells a read from an open: a reader that reads is
+// seen however quickly it goes, one that only opens it never counts.
+TEST_F(FileReadTest, TheWatchedPipeTellsAReadFromAnOpen) {
+    for (int open = 0; open < 2000; ++open) {
+        const int fd = ::open(Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    EXPECT_FALSE(pipe_.Read());
+    // A reader that waits in its open and takes a byte.
+    const int fd = ::open(Path("pipe").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(fd, &byte, 1), 1);
+    ::close(fd);
+    EXPECT_TRUE(pipe_.Read());
+    EXPECT_TRUE(pipe_.Opened());
 }
 
 TEST_F(FileReadTest, TheConfigurationFileIsRefusedWithWhyUnlessARegularFileOfItsSizeALinkFollowed) {

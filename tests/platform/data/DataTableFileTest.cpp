@@ -207,7 +207,8 @@ TEST_F(DataTableFile, AnythingButARegularFileWithinTheBoundIsRefusedUnreadWithWh
         }
         EXPECT_FALSE(table.Active()) << c.Name;
     }
-    EXPECT_FALSE(pipe.Opened());
+    // Opened without waiting to learn what it is, it is never read.
+    EXPECT_FALSE(pipe.Read());
 }
 
 TEST_F(DataTableFile, AFileOfOtherFieldsIsRefused) {
