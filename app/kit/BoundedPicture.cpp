@@ -133,6 +133,12 @@ std::chrono::nanoseconds ThreadCpuTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+using TProcessorClock = std::chrono::nanoseconds (*)();
+
+TProcessorClock ProcessorClockOf(const TPictureLimits& limits) {
+    return limits.ProcessorTime ? limits.ProcessorTime : ThreadCpuTime;
+}
+
 // The processor time and the stop of one decode, asked before each piece
 // its decoder reads and each piece a PNG's data is inflated in to price it:
 // false once the stop is requested or the decoding thread has run past what
@@ -142,8 +148,10 @@ std::chrono::nanoseconds ThreadCpuTime() {
 // alone all of it at once. Asked on the decoding thread.
 class TDecodeAllowance {
 public:
-    TDecodeAllowance(std::stop_token stop, std::chrono::nanoseconds max, TPictureBudget* page = nullptr)
-        : stop_(std::move(stop)), max_(max), page_(page), given_(page ? std::chrono::nanoseconds::zero() : max) {}
+    TDecodeAllowance(std::stop_token stop, std::chrono::nanoseconds max, TProcessorClock clock,
+                     TPictureBudget* page = nullptr)
+        : stop_(std::move(stop)), max_(max), clock_(clock), page_(page),
+          given_(page ? std::chrono::nanoseconds::zero() : max) {}
     // Its first slice of the page's time; false (with why) when there is none.
     bool Begin(TPictureRefusal* refusal) {
         const std::optional<std::chrono::nanoseconds> first = page_->Begin(stop_, refusal);
@@ -154,7 +162,7 @@ public:
     bool KeepGoing() {
         if (stop_.stop_requested() || why_ != TPictureRefusal::None)
             return false;
-        const std::chrono::nanoseconds now = ThreadCpuTime();
+        const std::chrono::nanoseconds now = clock_();
         if (!start_)
             start_ = now;
         while (now - *start_ > given_) {
@@ -178,6 +186,7 @@ public:
 private:
     std::stop_token stop_;
     const std::chrono::nanoseconds max_;
+    const TProcessorClock clock_;
     TPictureBudget* const page_;
     std::chrono::nanoseconds given_;
     bool begun_ = false;
@@ -325,7 +334,7 @@ std::optional<TPictureCost> PictureCost(const QByteArray& picture, QSize wanted,
     if (refusal)
         *refusal = TPictureRefusal::None;
     const TDecodedBytes bytes = DecodedBytes(picture);
-    TDecodeAllowance allowance({}, limits.MaxDecodeCpu);
+    TDecodeAllowance allowance({}, limits.MaxDecodeCpu, ProcessorClockOf(limits));
     TStoppableBytes device(bytes.View, allowance);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return Refused(refusal, TPictureRefusal::NoPicture);
@@ -448,7 +457,8 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
         return refused(TPictureRefusal::Stopped);
     // The page's time and room taken are given back once the decoder (made
     // after this) is gone with all it held, also when it throws.
-    TDecodeAllowance allowance(stop, limits.MaxDecodeCpu, &budget);
+    const TProcessorClock clock = ProcessorClockOf(limits);
+    TDecodeAllowance allowance(stop, limits.MaxDecodeCpu, clock, &budget);
     std::chrono::nanoseconds began{};
     std::optional<TPictureCost> taken;
     qint64 kept = 0;
@@ -458,11 +468,11 @@ QImage DecodeBoundedPicture(const QByteArray& picture, QSize wanted, const TPict
             budget.Settle(*taken, kept);
         }
         if (allowance.Begun())
-            budget.End(allowance.Given(), ThreadCpuTime() - began);
+            budget.End(allowance.Given(), clock() - began);
     });
     if (!allowance.Begin(refusal))
         return {};
-    began = ThreadCpuTime();
+    began = clock();
     const TDecodedBytes bytes = DecodedBytes(picture);
     TStoppableBytes device(bytes.View, allowance);
     if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

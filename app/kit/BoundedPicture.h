@@ -82,6 +82,10 @@ struct TPictureLimits {
     // MaxDecodeCpu spend the time.
     int MaxPageDecodes = 256;
     std::chrono::milliseconds MaxPageDecodeCpu{8000};
+    // The decoding thread's processor time, asked on that thread; none: its
+    // own clock. Tests give a clock of their own, so that a decode runs out
+    // of its time at the same point however fast the machine runs.
+    std::chrono::nanoseconds (*ProcessorTime)() = nullptr;
 };
 
 // Why a picture was not made.

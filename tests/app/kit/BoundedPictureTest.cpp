@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -334,8 +335,10 @@ TEST(BoundedPictures, ADecodePastItsProcessorTimeIsStopped) {
     // picture's time.
     TPictureBudget warming{TPictureLimits()};
     ASSERT_FALSE(DecodeBoundedPicture(Written({16, 16}, "JPEG"), {}, TPictureLimits(), warming).isNull());
+    // By the thread's own clock: far more than its header takes on a busy
+    // or instrumented machine, far less than its decode.
     TPictureLimits limits;
-    limits.MaxDecodeCpu = std::chrono::milliseconds(1);
+    limits.MaxDecodeCpu = std::chrono::milliseconds(50);
     TPictureBudget budget(limits);
     TPictureRefusal why = TPictureRefusal::None;
     EXPECT_TRUE(DecodeBoundedPicture(bytes, {}, limits, budget, {}, false, &why).isNull());
@@ -356,6 +359,15 @@ std::chrono::nanoseconds CpuTimeOf(clockid_t clock) {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
+// A processor clock that each look at it finds a millisecond on, counted on
+// each thread apart: a decode is asked before each piece its decoder reads
+// and each piece of a PNG's data inflated to price it, so it runs out of its
+// time at the same piece however fast the machine runs.
+std::chrono::nanoseconds LookClock() {
+    thread_local std::int64_t looks = 0;
+    return std::chrono::milliseconds(++looks);
+}
+
 // Decodes a small PNG: Qt loads its decoder once a process, at a first read.
 void LoadPngDecoder() {
     TPictureBudget warming{TPictureLimits()};
@@ -370,8 +382,10 @@ QByteArray PricedPng() { return Bytes(HugePng(16000, 16000)); }
 TEST(BoundedPictures, PricingAPngIsPartOfItsDecodesProcessorTime) {
     LoadPngDecoder();
     const QByteArray bytes = PricedPng();
+    // Its header is read in a few looks, pricing it takes thousands.
     TPictureLimits limits;
-    limits.MaxDecodeCpu = std::chrono::milliseconds(1);
+    limits.MaxDecodeCpu = std::chrono::milliseconds(100);
+    limits.ProcessorTime = LookClock;
     TPictureRefusal why = TPictureRefusal::None;
     EXPECT_FALSE(PictureCost(bytes, {100, 100}, limits, &why));
     EXPECT_EQ(why, TPictureRefusal::TooLong);
@@ -445,7 +459,8 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
     // The first takes all the page's time and is stopped there: the rest,
     // ordinary ones too, are not begun.
     TPictureLimits timed;
-    timed.MaxPageDecodeCpu = std::chrono::milliseconds(1);
+    timed.MaxPageDecodeCpu = std::chrono::milliseconds(100);
+    timed.ProcessorTime = LookClock;
     TPictureBudget timedBudget(timed);
     EXPECT_EQ(refusals({priced, priced, ordinary}, timed, timedBudget),
               (std::vector<R>{R::PageSpent, R::PageSpent, R::PageSpent}));
@@ -455,8 +470,9 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
     // Decodes at once: each is given its time while the page has it, the
     // last of it goes to one, the others are not begun.
     TPictureLimits shared;
-    shared.MaxDecodeCpu = std::chrono::milliseconds(20);
-    shared.MaxPageDecodeCpu = std::chrono::milliseconds(50);
+    shared.MaxDecodeCpu = std::chrono::milliseconds(200);
+    shared.MaxPageDecodeCpu = std::chrono::milliseconds(500);
+    shared.ProcessorTime = LookClock;
     TPictureBudget sharedBudget(shared);
     constexpr int kPictures = 8;
     std::vector<R> whys(kPictures, R::None);
@@ -475,6 +491,16 @@ TEST(BoundedPictures, APagesDecodesPastItsCountOrProcessorTimeAreNotBegun) {
     EXPECT_LE(sharedBudget.Decodes(), 3);
 }
 
+// Released once the slow decodes may go on.
+std::latch* slowDecodesHeld = nullptr;
+
+// The slow decodes' clock: it stands at their first look (begun, holding
+// their time) until they are released.
+std::chrono::nanoseconds HeldLookClock() {
+    slowDecodesHeld->wait();
+    return LookClock();
+}
+
 // A page's decodes hold its time a slice at a time: an ordinary picture is
 // decoded at once beside slow ones that may yet take the page's time.
 TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
@@ -484,13 +510,20 @@ TEST(BoundedPictures, AnOrdinaryDecodeIsNotHeldBackBySlowOnesOfItsPage) {
     TPictureLimits limits;
     limits.MaxDecodeCpu = std::chrono::milliseconds(400);
     limits.MaxPageDecodeCpu = std::chrono::milliseconds(1600);
+    limits.ProcessorTime = LookClock;
+    TPictureLimits slowLimits = limits;
+    slowLimits.ProcessorTime = HeldLookClock;
     TPictureBudget budget(limits);
     constexpr int kSlow = 4;
     std::atomic<int> over{0};
+    std::latch held(1);
+    slowDecodesHeld = &held;
     std::vector<std::jthread> slow;
+    // Released before they are joined, also when a check below fails.
+    const auto release = qScopeGuard([&held] { held.count_down(); });
     for (int picture = 0; picture < kSlow; ++picture)
         slow.emplace_back([&] {
-            DecodeBoundedPicture(priced, {100, 100}, limits, budget);
+            DecodeBoundedPicture(priced, {100, 100}, slowLimits, budget);
             ++over;
         });
     for (int wait = 0; wait < 10000 && budget.Decodes() < kSlow; ++wait)
