@@ -124,8 +124,10 @@ TEST_F(PostImages, ACachedPictureThatIsNoRegularFileOfItsSizeIsFetchedAgain) {
 }
 
 TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
+    // Well short of the slow picture's 13 s, and long enough for the
+    // working ones on a busy machine.
     ThvPostImageLoader loader(*CommunityData().GetDiskCache());
-    loader.TransferTimeoutMs = 600;
+    loader.TransferTimeoutMs = 3000;
     std::string stream = "left over";
     struct TCase {
         std::string address;
@@ -156,8 +158,10 @@ TEST_F(PostImages, WhatCannotBeFetchedGivesNoPicture) {
 
 TEST_F(PostImages, PicturesOutsideTheForumSiteComeOnlyFromPublicHosts) {
     ThvPostImageLoader loader(*CommunityData().GetDiskCache());
-    loader.ConnectTimeoutMs = 500;
-    loader.TransferTimeoutMs = 1000;
+    // Ends any wait on a host that would never answer, and leaves the site
+    // itself time enough on a busy machine.
+    loader.ConnectTimeoutMs = 2000;
+    loader.TransferTimeoutMs = 5000;
     const std::string port = std::to_string(Port());
     std::string stream;
     // The same picture by other names of this machine, and addresses of

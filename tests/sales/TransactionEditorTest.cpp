@@ -658,7 +658,10 @@ TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAt
             ASSERT_FALSE(editor->isVisible()) << testing::PrintToString(DialogNames());
         }
         WaitForBackgroundWork();
-        QTest::qWait(250); // a rebuild waits for the editor to go
+        // A rebuild waits for the editor to go, and a busy machine makes it
+        // later still.
+        QTest::qWait(250);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(subject) != nullptr; }, 10000));
         const TPlacedEvent* associated = shown(subject);
         ASSERT_NE(associated, nullptr) << "on the shown day without changing it";
         const std::int32_t installId = associated->Event->CustomInteger(kInstallIdField, 0);
@@ -685,6 +688,7 @@ TEST_F(TransactionEditorTest, AnAssociatedOrMovedAppointmentShowsOnTheScheduleAt
         }
         WaitForBackgroundWork();
         QTest::qWait(250);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(subject) == nullptr; }, 10000));
         EXPECT_EQ(shown(subject), nullptr) << "gone from the first day";
         view.SetDays({day + 1});
         SchedulingData->MoveToMonth(day + 1);

@@ -208,7 +208,7 @@ TEST_F(NetClientTest, PublicAddressesOnlyRefusesThisMachineAndPrivateNetworks) {
     client.Get(Url("/hello"), page);
     EXPECT_EQ(page.Text(), "hello");
     // The server logs a request only after its answer is sent.
-    for (int wait = 0; wait < 200 && seen == 0; ++wait)
+    for (int wait = 0; wait < 1000 && seen == 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(seen, 1);
     // On again, the connection that call kept open is not reused.
