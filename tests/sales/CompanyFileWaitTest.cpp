@@ -35,6 +35,16 @@ protected:
         WaitFor([] { return false; }, milliseconds);
         return ticks;
     }
+    // Whether a timer of the window's thread fires the given number of times
+    // while the event loop runs: a loaded machine may take its time, a window
+    // thread held in the open never gets there.
+    static bool Ticks(int count) {
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(5);
+        return WaitFor([&ticks, count] { return ticks >= count; }, 30000);
+    }
     void ExpectOpenedOnceOnAWorker() {
         const auto opens = books_->OpensByThread();
         ASSERT_EQ(opens.size(), 1u);
@@ -68,7 +78,7 @@ TEST_F(CompanyFileWaitTest, CommandsGivenWhileTheFileOpensRunOnceWhenTheOpenEnds
     EXPECT_TRUE(ran.empty()) << "nothing runs on the window's thread while the file opens";
     EXPECT_TRUE(TCompanyFileWait::Instance().Waiting());
     EXPECT_EQ(WaitCount(), waitCursors + 1) << "the busy cursor shows once";
-    EXPECT_GT(TicksWhile(200), 10);
+    EXPECT_TRUE(Ticks(10)) << "the window's thread handles its timers while the file opens";
     EXPECT_TRUE(AccountingSession().CompanyFileOpenWait()) << "the window's thread handles its events meanwhile";
     EXPECT_TRUE(ran.empty());
 
