@@ -3,6 +3,7 @@
 #include "app/kit/ErrorReport.h"
 #include "sales/AccountingErrorReport.h"
 #include "sales/MerchantTicketWindows.h"
+#include "sales/PackageWait.h"
 #include "sales/SalesForms.h"
 #include "sales/SalesViews.h"
 #include "sales/UndecidedWrites.h"
@@ -60,6 +61,8 @@ void RegisterSalesModule() {
     // Writes to QuickBooks whose outcome only the user can settle: asked
     // before a write that could collide, and at each start.
     RegisterUndecidedWriteQuestion();
+    // The package's answers are waited for off the window's thread.
+    RegisterPackageWait();
 }
 
 } // namespace torvane

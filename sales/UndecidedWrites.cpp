@@ -157,24 +157,20 @@ TQBSameSaleAnswer AskAboutSameSale(const TQBSameSale& sale, QWidget* parent) {
 void ShowUndecidedWrites(QWidget* parent) {
     if (!MaySettle())
         return;
-    const TQBUndecidedWrites writes(AccountingSession().GetConnectionString());
-    std::vector<TQBUndecidedWrite> undecided;
-    std::vector<TQBSettledWrite> settled;
-    {
-        const TWaitScope wait;
-        undecided = writes.Ask();
-        settled = writes.Settled();
-    }
+    const std::string connectionString = AccountingSession().GetConnectionString();
+    const TQBUndecidedWrites writes(connectionString);
+    // Open at once; the list fills as the package's checks answer.
+    TUndecidedWritesForm form(writes, {}, {}, parent);
+    form.AskThenFill(connectionString);
+    form.exec();
     // Settled only when nothing sent is open, unanswered or undecided.
-    if (undecided.empty() && settled.empty()) {
+    if (form.NothingOpen()) {
         ShowInformation("Every change sent to QuickBooks is settled: each is in the books, or you were told it is "
                         "not.",
                         parent);
         return;
     }
-    TUndecidedWritesForm form(writes, std::move(undecided), settled, parent);
-    form.exec();
-    writes.MarkSeen(settled);
+    writes.MarkSeen(form.SettledShown());
 }
 
 namespace {

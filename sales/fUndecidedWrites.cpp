@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/kit/BackgroundWork.h"
 #include "app/kit/DialogHeader.h"
 #include "app/kit/GridHelpers.h"
+#include "app/kit/WorkerWait.h"
+#include "sales/PackageWait.h"
 #include "sales/core/QBUndecidedWrites.h"
 #include "sales/core/ibqMessageSetRecovery.h"
 #include "utils/ExceptionChain.h"
@@ -102,6 +105,59 @@ TUndecidedWritesForm::TUndecidedWritesForm(const TQBUndecidedWrites& rules, std:
     connect(sendAgain_, &QPushButton::clicked, this, Guarded([this] { Settle(TQBSettleChoice::SendAgain); }));
     connect(close_, &QPushButton::clicked, this, [this] { accept(); });
     Fill();
+}
+
+TUndecidedWritesForm::~TUndecidedWritesForm() = default;
+
+namespace {
+
+struct TAsked {
+    std::vector<TQBUndecidedWrite> Writes;
+    std::vector<TQBSettledWrite> Settled;
+};
+
+} // namespace
+
+void TUndecidedWritesForm::AskThenFill(std::string connectionString) {
+    asking_ = std::make_unique<TBackgroundWork>(TWorkKind::Waiting);
+    askingNotice_ = std::make_unique<TWaitNotice>(writeList_, QString(kPackageWaitText));
+    SetLiteralText(*aboutLabel_, QStringLiteral("Asking QuickBooks about the changes sent to it..."));
+    inTheBooks_->setEnabled(false);
+    sendAgain_->setEnabled(false);
+    const auto ended = [this] {
+        asking_.reset();
+        askingNotice_.reset();
+    };
+    asking_->Start(
+        [connectionString = std::move(connectionString)] {
+            const TQBUndecidedWrites rules(connectionString);
+            TAsked asked;
+            asked.Writes = rules.Ask();
+            asked.Settled = rules.Settled();
+            return asked;
+        },
+        [this, ended](TAsked asked) {
+            ended();
+            writes_ = std::move(asked.Writes);
+            settled_ = std::move(asked.Settled);
+            if (writes_.empty() && settled_.empty()) {
+                nothingOpen_ = true;
+                accept();
+                return;
+            }
+            Fill();
+        },
+        [this, ended](const std::exception_ptr& error) {
+            ended();
+            Fill();
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& failure) {
+                SetLiteralText(*outcome_, "The changes sent to QuickBooks cannot be listed: " + Q(failure.what()));
+            } catch (...) {
+                SetLiteralText(*outcome_, QStringLiteral("The changes sent to QuickBooks cannot be listed."));
+            }
+        });
 }
 
 const TQBUndecidedWrite* TUndecidedWritesForm::ChosenWrite() const {

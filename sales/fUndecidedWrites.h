@@ -11,6 +11,8 @@
 // TQBUndecidedWrites' (sales/core/QBUndecidedWrites.h); the window fills
 // plain values.
 #include <QDialog>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "sales/core/QBSettleQuestion.h"
@@ -22,13 +24,28 @@ class QTreeWidget;
 
 namespace torvane {
 
+class TBackgroundWork;
 class TQBUndecidedWrites;
+class TWaitNotice;
 
 class TUndecidedWritesForm : public QDialog {
     Q_OBJECT
 public:
     TUndecidedWritesForm(const TQBUndecidedWrites& rules, std::vector<TQBUndecidedWrite> writes,
                          std::vector<TQBSettledWrite> settled = {}, QWidget* parent = nullptr);
+    ~TUndecidedWritesForm() override;
+
+    // Lists what the package's checks find (the rules' Ask and Settled over
+    // the connection string, on a worker) once they answer; the window is
+    // shown meanwhile, saying what it waits for. With nothing to list it
+    // closes (NothingOpen).
+    void AskThenFill(std::string connectionString);
+    // The writes settled since that the window lists.
+    const std::vector<TQBSettledWrite>& SettledShown() const { return settled_; }
+    // The checks are still out.
+    bool Asking() const { return asking_ != nullptr; }
+    // The checks found nothing open, unanswered or unseen.
+    bool NothingOpen() const { return nothingOpen_; }
 
     QTreeWidget* WriteList() const { return writeList_; }
     QListWidget* CandidateList() const { return candidateList_; }
@@ -58,6 +75,10 @@ private:
     QPushButton* sendAgain_;
     QPushButton* close_;
     QLabel* outcome_;
+    // The checks of AskThenFill, and the notice while they are out.
+    std::unique_ptr<TBackgroundWork> asking_;
+    std::unique_ptr<TWaitNotice> askingNotice_;
+    bool nothingOpen_ = false;
 };
 
 } // namespace torvane

@@ -356,6 +356,10 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirectUrl) == CURLE_OK && redirectUrl)
         response.RedirectUrl = redirectUrl;
     response.BodySize = transfer.Received;
+    // What the request's bytes sent tell a failure: nothing went out, or the
+    // server may have acted on it.
+    long requestSize = 0;
+    curl_easy_getinfo(curl, CURLINFO_REQUEST_SIZE, &requestSize);
     // Nothing of this call (buffers, callbacks, header list) stays set.
     curl_easy_reset(curl);
 
@@ -366,17 +370,19 @@ TNetResponse TNetClient::Perform(const TNetRequest& request, INetSink& sink) {
     if (FailOnHttpError && response.Status >= 400)
         throw ENetError(TNetErrorKind::HttpStatus,
                         Format("The server at %s answered with HTTP status %ld.", shownUrl.c_str(), response.Status),
-                        response.Status);
+                        response.Status, true);
     if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED)
         throw ENetError(TNetErrorKind::TooLarge,
                         Format("The reply from %s is larger than %llu bytes.", shownUrl.c_str(),
-                               static_cast<unsigned long long>(MaxBodySize)));
+                               static_cast<unsigned long long>(MaxBodySize)),
+                        0, requestSize > 0);
     if (transfer.RefusedAddress && code != CURLE_OK)
         throw ENetError(TNetErrorKind::HostUnreachable,
                         Format("The request to %s was refused: the host is not a public address.", shownUrl.c_str()));
     if (code != CURLE_OK) {
         const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
-        throw ENetError(KindOf(code), Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()));
+        throw ENetError(KindOf(code), Format("The request to %s failed: %s", shownUrl.c_str(), detail.c_str()), 0,
+                        requestSize > 0);
     }
     return response;
 }

@@ -26,16 +26,20 @@ const char* NetErrorKindName(TNetErrorKind kind);
 
 class ENetError : public Exception {
 public:
-    ENetError(TNetErrorKind kind, const std::string& message, long httpStatus = 0)
-        : Exception(message), kind_(kind), httpStatus_(httpStatus) {}
+    ENetError(TNetErrorKind kind, const std::string& message, long httpStatus = 0, bool requestSent = false)
+        : Exception(message), kind_(kind), httpStatus_(httpStatus), requestSent_(requestSent) {}
 
     TNetErrorKind Kind() const { return kind_; }
     // The answer's status for TNetErrorKind::HttpStatus, else 0.
     long HttpStatus() const { return httpStatus_; }
+    // The request went out before the exchange failed (the answer was lost
+    // or late), so the server may have acted on it.
+    bool RequestSent() const { return requestSent_; }
 
 private:
     TNetErrorKind kind_;
     long httpStatus_;
+    bool requestSent_;
 };
 
 // A named file the server does not have (HTTP 404): the message says so by

@@ -7,6 +7,9 @@ namespace torvane {
 
 namespace {
 
+constexpr const char* kAnswerLost =
+    "It reached QuickBooks and the answer was lost, so it may be in the books: it is listed under \"Undecided "
+    "QuickBooks Changes\" until QuickBooks tells what became of it.";
 constexpr const char* kTryAgain = "Try again. If the problem persists, contact support and include the details below.";
 
 TAccountingErrorText CardServiceText(const EIBizQB& error) {
@@ -40,7 +43,15 @@ TAccountingErrorText CardServiceText(const EIBizQB& error) {
 TAccountingErrorText PackageText(const EIBizQB& error) {
     // A write that went unanswered: whether it was saved is what the user
     // needs to know first, and that saving again is safe.
-    if (error.Text().find(kChangeMayHaveBeenSaved) != std::string::npos) {
+    const bool mayHaveBeenSaved = error.Text().find(kChangeMayHaveBeenSaved) != std::string::npos;
+    // Sent, and no answer came: "could not be reached" would say nothing
+    // went, when the package may have done it.
+    if (error.Code() == qb_codes::kPackageUnreachable && error.AnswerLost())
+        return {"QuickBooks did not answer.",
+                mayHaveBeenSaved ? std::string(kChangeMayHaveBeenSaved) + " " + kAnswerLost
+                                 : std::string("QuickBooks had the request but its answer was lost. Check that "
+                                               "QuickBooks is running with the company file open, then try again.")};
+    if (mayHaveBeenSaved) {
         if (error.Code() == qb_codes::kPackageUnreachable)
             return {"The accounting package could not be reached.",
                     std::string(kChangeMayHaveBeenSaved) + " Save again once the package answers."};

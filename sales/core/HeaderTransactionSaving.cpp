@@ -157,6 +157,8 @@ TTransactionDocument THeaderTransactionSaver::Save(TTransactionKind kind, const 
             writing.Lines = document->Items;
     }
     bool keptEarlier = false;
+    // The write is named by the customer the editor showed.
+    const TQBShownCustomerScope shownCustomer(values.CustomerName);
     if (document->TxnId().empty()) {
         pendingWritten_ = writing;
         keptEarlier = AddOnce([&] { document->Add(); }, values.TotalCents);

@@ -23,7 +23,9 @@ public:
     std::string QBResponseAggregate;
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqCompany(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqCompany(code, text, answerLost);
+    }
 };
 
 } // namespace torvane

@@ -5,9 +5,9 @@
 
 namespace torvane {
 
-void TibqComponent::RaiseError(int code, const std::string& text) const {
-    ThrowError(code, text);
-    throw EIBizQB(code, text); // a component that throws nothing of its own
+void TibqComponent::RaiseError(int code, const std::string& text, bool answerLost) const {
+    ThrowError(code, text, answerLost);
+    throw EIBizQB(code, text, answerLost); // a component that throws nothing of its own
 }
 
 pugi::xml_node TibqComponent::Exchange(const std::string& aggregate, const std::string& responseName,

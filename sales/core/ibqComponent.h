@@ -29,10 +29,10 @@ protected:
     // nothing).
     std::string ExchangeForRet(const std::string& aggregate, const std::string& responseName,
                                const std::string& retName) const;
-    // Raises the component's error class.
-    [[noreturn]] void RaiseError(int code, const std::string& text) const;
+    // Raises the component's error class (answerLost: EIBizQB::AnswerLost).
+    [[noreturn]] void RaiseError(int code, const std::string& text, bool answerLost = false) const;
     // Throws the component's own error class.
-    virtual void ThrowError(int code, const std::string& text) const = 0;
+    virtual void ThrowError(int code, const std::string& text, bool answerLost) const = 0;
     // Runs work and raises the kit errors it raises as the component's class.
     template <class Work> auto AsComponent(Work&& work) const -> decltype(work());
 
@@ -74,7 +74,7 @@ template <class Work> auto torvane::TibqComponent::AsComponent(Work&& work) cons
     try {
         return work();
     } catch (const EIBizQB& error) {
-        RaiseError(error.Code(), error.Text());
+        RaiseError(error.Code(), error.Text(), error.AnswerLost());
     }
 }
 

@@ -71,7 +71,9 @@ public:
     void SetQBResponseAggregate(const std::string& aggregate);
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqCustomer(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqCustomer(code, text, answerLost);
+    }
 
 private:
     std::string Fields(bool add) const;

@@ -18,7 +18,9 @@ public:
     void SetQBResponseAggregate(const std::string& aggregate);
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqEmployee(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqEmployee(code, text, answerLost);
+    }
 
 private:
     std::string aggregate_;

@@ -2,7 +2,7 @@
 
 namespace torvane {
 
-EIBizQB::EIBizQB(int code, const std::string& text)
-    : Exception(Format("%d: %s", code, text.c_str())), code_(code), text_(text) {}
+EIBizQB::EIBizQB(int code, const std::string& text, bool answerLost)
+    : Exception(Format("%d: %s", code, text.c_str())), code_(code), text_(text), answerLost_(answerLost) {}
 
 } // namespace torvane

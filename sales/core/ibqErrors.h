@@ -12,14 +12,19 @@ namespace torvane {
 
 class EIBizQB : public Exception {
 public:
-    EIBizQB(int code, const std::string& text);
+    EIBizQB(int code, const std::string& text, bool answerLost = false);
     TQBStatusCode Code() const { return static_cast<TQBStatusCode>(code_); }
     // The message without the leading code.
     const std::string& Text() const { return text_; }
+    // Of an exchange without an answer (620): the request reached the
+    // package and its answer was lost or late, so the package may have acted
+    // on it; false when nothing was sent.
+    bool AnswerLost() const { return answerLost_; }
 
 private:
     int code_;
     std::string text_;
+    bool answerLost_;
 };
 
 class EibqCompany : public EIBizQB {

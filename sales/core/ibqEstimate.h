@@ -11,7 +11,9 @@ protected:
     bool HasShipDate() const override { return false; }
     bool HasPriceLevels() const override { return false; }
     bool HasMarkups() const override { return true; }
-    void ThrowError(int code, const std::string& text) const override { throw EibqEstimate(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqEstimate(code, text, answerLost);
+    }
 };
 
 } // namespace torvane

@@ -20,7 +20,9 @@ protected:
     const char* TxnName() const override { return "Invoice"; }
     std::string KindFields(bool add) const override;
     void ReadKindFields(const pugi::xml_node& ret) override;
-    void ThrowError(int code, const std::string& text) const override { throw EibqInvoice(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqInvoice(code, text, answerLost);
+    }
 };
 
 } // namespace torvane

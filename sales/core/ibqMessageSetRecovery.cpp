@@ -47,6 +47,12 @@ std::optional<std::string>& ShownTotal() {
     return total;
 }
 
+// The customer a TQBShownCustomerScope gave this thread's next write.
+std::optional<std::string>& ShownCustomer() {
+    thread_local std::optional<std::string> customer;
+    return customer;
+}
+
 // The user is answering a question on this thread: no second one is asked.
 bool& Settling() {
     thread_local bool settling = false;
@@ -595,6 +601,7 @@ std::string TRecovery::Exchange() {
     EarlierSaleKept() = false;
     chosen_ = std::exchange(ChosenMessageSetID(), std::nullopt);
     const std::optional<std::string> shownTotal = std::exchange(ShownTotal(), std::nullopt);
+    const std::optional<std::string> shownCustomer = std::exchange(ShownCustomer(), std::nullopt);
     if (chosen_ && (chosen_->empty() || chosen_->size() > kQBMessageSetIdMaxLength))
         throw EIBizQB(qb_codes::kBadArgument,
                       "A message set id must have 1 to " + std::to_string(kQBMessageSetIdMaxLength) + " characters.");
@@ -699,7 +706,9 @@ std::string TRecovery::Exchange() {
         set.Chosen = chosen_.has_value();
         set.Key = key_;
         set.SentAt = MessageSetTimeNow();
-        set.CustomerName = key_.CustomerFullName.empty() ? key_.Name : key_.CustomerFullName;
+        set.CustomerName = shownCustomer && !shownCustomer->empty() ? *shownCustomer
+                           : key_.CustomerFullName.empty()          ? key_.Name
+                                                                    : key_.CustomerFullName;
         // Kept sealed with the user's key, so the user can have it sent again.
         if (request_.size() <= TMessageSetJournal::kMaxKeptRequest)
             set.SealedRequest = EncryptString(request_);
@@ -744,11 +753,13 @@ std::string TRecovery::Send(TJournalledMessageSet set, bool known) {
                                                                     resolution.Why + "): you are asked to settle it.");
             }
             if (resolution.Outcome == TOutcome::Unreachable || sending == 2)
-                throw EIBizQB(error.Code(), error.Text() + " " +
-                                                (resolution.Outcome == TOutcome::Unreachable
-                                                     ? resolution.Why
-                                                     : std::string("It went unanswered twice.")) +
-                                                " " + kMayHaveBeenSaved);
+                throw EIBizQB(error.Code(),
+                              error.Text() + " " +
+                                  (resolution.Outcome == TOutcome::Unreachable
+                                       ? resolution.Why
+                                       : std::string("It went unanswered twice.")) +
+                                  " " + kMayHaveBeenSaved,
+                              error.AnswerLost());
             // Not there: once more, under the same id.
             known = true;
             continue;
@@ -809,6 +820,12 @@ TQBShownTotalScope::TQBShownTotalScope(std::string amount) : outer_(std::move(Sh
 }
 
 TQBShownTotalScope::~TQBShownTotalScope() { ShownTotal() = std::move(outer_); }
+
+TQBShownCustomerScope::TQBShownCustomerScope(std::string name) : outer_(std::move(ShownCustomer())) {
+    ShownCustomer() = std::move(name);
+}
+
+TQBShownCustomerScope::~TQBShownCustomerScope() { ShownCustomer() = std::move(outer_); }
 
 std::optional<std::string> TakeChosenQBMessageSetID() { return std::exchange(ChosenMessageSetID(), std::nullopt); }
 

@@ -146,6 +146,23 @@ private:
     std::optional<std::string> outer_;
 };
 
+// While it lives, the next request of this thread that changes the company
+// file is told to the user with this customer's name (as the desk shows it)
+// wherever the write is named (the settle question, the undecided window),
+// kept with it in the journal, so a request that names the customer by its
+// id alone is named without asking the package (once; later requests get
+// none).
+class TQBShownCustomerScope {
+public:
+    explicit TQBShownCustomerScope(std::string name);
+    ~TQBShownCustomerScope();
+    TQBShownCustomerScope(const TQBShownCustomerScope&) = delete;
+    TQBShownCustomerScope& operator=(const TQBShownCustomerScope&) = delete;
+
+private:
+    std::optional<std::string> outer_;
+};
+
 // Takes the id a TQBMessageSetIdScope of this thread gave the next write
 // (none), as that write would: a caller that sends the write under a scope
 // of its own takes it first.

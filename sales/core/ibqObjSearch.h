@@ -58,7 +58,9 @@ public:
     int ResultType(int Index) const;
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqObjSearch(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqObjSearch(code, text, answerLost);
+    }
 
 private:
     struct TResult {

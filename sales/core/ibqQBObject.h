@@ -64,7 +64,9 @@ public:
                           const std::function<void(const pugi::xml_node& parent)>& records);
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqQBObject(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqQBObject(code, text, answerLost);
+    }
 
 private:
     std::string aggregate_;

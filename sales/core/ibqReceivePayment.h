@@ -44,7 +44,9 @@ public:
     const std::string& QBResponseAggregate() const { return aggregate_; }
 
 protected:
-    void ThrowError(int code, const std::string& text) const override { throw EibqReceivePayment(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqReceivePayment(code, text, answerLost);
+    }
 
 private:
     std::string applications_;

@@ -21,7 +21,9 @@ protected:
     const char* TxnName() const override { return "SalesOrder"; }
     std::string KindFields(bool add) const override;
     void ReadKindFields(const pugi::xml_node& ret) override;
-    void ThrowError(int code, const std::string& text) const override { throw EibqSalesOrder(code, text); }
+    void ThrowError(int code, const std::string& text, bool answerLost) const override {
+        throw EibqSalesOrder(code, text, answerLost);
+    }
 };
 
 } // namespace torvane

@@ -1,6 +1,9 @@
 #include "ibqTransport.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/Base64.h"
 #include "platform/TorvaneConfig.h"
@@ -18,6 +21,28 @@ namespace {
 // A remote answer larger than this is refused.
 constexpr std::uint64_t kMaxResponseSize = std::uint64_t(64) << 20;
 
+std::mutex& WaitLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+TQBExchangeWait& ExchangeWait() {
+    static TQBExchangeWait wait;
+    return wait;
+}
+
+// Runs one call to the package as the installed wait has it: elsewhere
+// while a thread kept free waits, else in place.
+void WaitForPackage(const std::function<void()>& exchange) {
+    TQBExchangeWait wait;
+    {
+        const std::lock_guard hold(WaitLock());
+        wait = ExchangeWait();
+    }
+    if (!wait || !wait(exchange))
+        exchange();
+}
+
 std::string SendLocal(const TibqConnectionSettings& settings, const std::string& request) {
     const std::shared_ptr<IQBLocalPackage> package = QBLocalPackage();
     if (!package)
@@ -27,7 +52,9 @@ std::string SendLocal(const TibqConnectionSettings& settings, const std::string&
     } catch (const EIBizQB&) {
         throw;
     } catch (const std::exception& error) {
-        throw EIBizQB(qb_codes::kPackageUnreachable, std::string("The accounting package failed: ") + error.what());
+        // The package had the request: it may have acted on it.
+        throw EIBizQB(qb_codes::kPackageUnreachable, std::string("The accounting package failed: ") + error.what(),
+                      true);
     }
 }
 
@@ -61,6 +88,11 @@ void PostRemote(TibqConnectionSettings& settings, const std::string& request, IN
             url, request, {{"Content-Type", "application/xml; charset=utf-8"}, {"Authorization", authorization}}, body);
     } catch (const ENetError& error) {
         const std::string where = Format("%s:%d", settings.Host.c_str(), settings.Port);
+        // Sent, and the answer lost or late (a secure connection was made
+        // before it went): the package may have acted on it.
+        if (error.RequestSent() && error.Kind() != TNetErrorKind::TooLarge)
+            throw EIBizQB(qb_codes::kPackageUnreachable,
+                          "The accounting package at " + where + " did not answer: " + error.what(), true);
         switch (error.Kind()) {
         case TNetErrorKind::Protocol:
             if (secure)
@@ -129,9 +161,10 @@ public:
     std::string operator()(const std::string& text) const {
         // Each sending wipes its own copy of the password.
         TibqConnectionSettings settings = ParseQBConnectionString(connectionString_);
-        if (settings.Remote)
-            return SendRemote(settings, text);
-        return SendLocal(settings, text);
+        TWipeOnExit wipe(settings.Password);
+        std::string answer;
+        WaitForPackage([&] { answer = settings.Remote ? SendRemote(settings, text) : SendLocal(settings, text); });
+        return answer;
     }
 
 private:
@@ -227,13 +260,30 @@ private:
 void ExchangeQBXMLQuery(const std::string& connectionString, const std::string& request, INetSink& answer) {
     TibqConnectionSettings settings = ParseQBConnectionString(connectionString);
     TWipeOnExit wipe(settings.Password);
-    if (!settings.Remote) {
-        answer.Write(SendLocal(settings, request));
-        return;
-    }
-    TStatusFirstSink body(answer);
-    PostRemote(settings, request, body);
-    body.RaiseKept();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::optional<std::string> whole;
+    WaitForPackage([&] {
+        if (std::this_thread::get_id() != caller) {
+            // The reader of the answer runs on the caller's thread: it gets
+            // the answer whole, once it is all there.
+            whole = settings.Remote ? SendRemote(settings, request) : SendLocal(settings, request);
+            return;
+        }
+        if (!settings.Remote) {
+            answer.Write(SendLocal(settings, request));
+            return;
+        }
+        TStatusFirstSink body(answer);
+        PostRemote(settings, request, body);
+        body.RaiseKept();
+    });
+    if (whole)
+        answer.Write(*whole);
+}
+
+void SetQBExchangeWait(TQBExchangeWait wait) {
+    const std::lock_guard hold(WaitLock());
+    ExchangeWait() = std::move(wait);
 }
 
 } // namespace torvane

@@ -65,6 +65,14 @@ void CheckQBXMLStatus(const pugi::xml_node& messages);
 
 class INetSink;
 
+// How a thread that must stay free (the window's) waits for the package:
+// wait(exchange) runs the exchange elsewhere, returns once it ended (raising
+// what it raised) and answers true; false on a thread it does not keep free,
+// where the exchange then runs in place. The window layer installs it; every
+// call to the package goes through it (never the journal's work).
+using TQBExchangeWait = std::function<bool(const std::function<void()>& exchange)>;
+void SetQBExchangeWait(TQBExchangeWait wait);
+
 // Sends a query (a request that changes nothing, so it travels without a
 // message set id) and hands its answer to answer as it arrives: from a
 // remote package a piece at a time while the rest is still on its way, from

@@ -356,8 +356,12 @@ TEST_F(UndecidedWritesTest, TheDeskNeverSaysSettledWhileAWriteIsOpenAndTellsWhat
     int shots = 0;
     const auto openWindow = [&] {
         rows.clear();
-        QTimer::singleShot(0, [&] {
-            if (auto* form = qobject_cast<TUndecidedWritesForm*>(QApplication::activeModalWidget())) {
+        // The window opens at once and is read once its checks answered.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* form = qobject_cast<TUndecidedWritesForm*>(QApplication::activeModalWidget());
+            if (form && !form->Asking()) {
+                poll.stop();
                 SaveWidgetShot(*form, "undecided-writes-" + std::to_string(++shots));
                 for (int i = 0; i < form->WriteList()->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem* row = form->WriteList()->topLevelItem(i);
@@ -368,9 +372,8 @@ TEST_F(UndecidedWritesTest, TheDeskNeverSaysSettledWhileAWriteIsOpenAndTellsWhat
                 form->reject();
             }
         });
+        poll.start(1);
         ShowUndecidedWrites();
-        // No window shown: its check goes now.
-        QCoreApplication::processEvents();
     };
     const struct {
         const char* Case;

@@ -227,26 +227,33 @@ TEST_F(NetClientTest, FailuresCarryTheirKind) {
         std::function<void(TNetClient&)> Setup;
         TNetErrorKind Kind;
         long Status;
+        // The request went out before the failure.
+        bool Sent;
     };
     const Case cases[] = {
-        {"error status", Url("/teapot"), {}, TNetErrorKind::HttpStatus, 418},
-        {"unknown path", Url("/nowhere"), {}, TNetErrorKind::HttpStatus, 404},
+        {"error status", Url("/teapot"), {}, TNetErrorKind::HttpStatus, 418, true},
+        {"unknown path", Url("/nowhere"), {}, TNetErrorKind::HttpStatus, 404, true},
         {"nothing listens",
          "http://127.0.0.1:" + std::to_string(closedPort) + "/",
          {},
          TNetErrorKind::HostUnreachable,
-         0},
-        {"stalled body", Url("/stall"), [](TNetClient& c) { c.StallTimeoutSeconds = 1; }, TNetErrorKind::TimedOut, 0},
-        {"whole call too long", Url("/stall"), [](TNetClient& c) { c.TimeoutMs = 300; }, TNetErrorKind::TimedOut, 0},
+         0,
+         false},
+        {"stalled body", Url("/stall"), [](TNetClient& c) { c.StallTimeoutSeconds = 1; }, TNetErrorKind::TimedOut, 0,
+         true},
+        {"whole call too long", Url("/stall"), [](TNetClient& c) { c.TimeoutMs = 300; }, TNetErrorKind::TimedOut, 0,
+         true},
         {"stated length over the limit", Url("/big"), [](TNetClient& c) { c.MaxBodySize = 1000; },
-         TNetErrorKind::TooLarge, 0},
+         TNetErrorKind::TooLarge, 0, true},
         {"streamed body over the limit", Url("/big-chunked"), [](TNetClient& c) { c.MaxBodySize = 1000; },
-         TNetErrorKind::TooLarge, 0},
-        {"redirect to ftp", Url("/to-ftp"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0},
+         TNetErrorKind::TooLarge, 0, true},
+        {"redirect to ftp", Url("/to-ftp"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0,
+         true},
         {"redirect to a local file", Url("/to-file"), [](TNetClient& c) { c.MaxRedirects = 5; },
-         TNetErrorKind::Protocol, 0},
-        {"endless redirects", Url("/loop"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0},
-        {"not an http address", "file:///etc/hostname", {}, TNetErrorKind::Protocol, 0},
+         TNetErrorKind::Protocol, 0, true},
+        {"endless redirects", Url("/loop"), [](TNetClient& c) { c.MaxRedirects = 5; }, TNetErrorKind::Protocol, 0,
+         true},
+        {"not an http address", "file:///etc/hostname", {}, TNetErrorKind::Protocol, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -257,6 +264,7 @@ TEST_F(NetClientTest, FailuresCarryTheirKind) {
         const ENetError error = CatchNetError([&] { client.Get(c.Url, sink); });
         EXPECT_EQ(NetErrorKindName(error.Kind()), std::string(NetErrorKindName(c.Kind))) << error.what();
         EXPECT_EQ(error.HttpStatus(), c.Status);
+        EXPECT_EQ(error.RequestSent(), c.Sent);
         EXPECT_EQ(NetFailureKind(error), c.Kind);
         // Nothing beyond the limit, nothing of an error page, nothing of a refused target.
         EXPECT_LE(sink.Text().size(), 1000u);

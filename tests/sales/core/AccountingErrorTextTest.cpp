@@ -69,6 +69,38 @@ TEST(AccountingErrorText, AWriteWithoutAnAnswerSaysItMayHaveBeenSavedAndThatSavi
     }
 }
 
+// "Could not be reached" says nothing went; a request the package had
+// whose answer was lost says QuickBooks did not answer, and of a write, that
+// it may be in the books and is listed as undecided.
+TEST(AccountingErrorText, OnlyWhatWasNeverSentCouldNotBeReachedALostAnswerSaysQuickBooksDidNotAnswer) {
+    const std::string mayHaveBeenSaved = std::string("No answer. ") + kChangeMayHaveBeenSaved;
+    const struct {
+        const char* Case;
+        std::string KitText;
+        bool AnswerLost;
+        std::string Summary;
+        std::string AdviceHolds;
+    } cases[] = {
+        {"a read, nothing sent", "No connection.", false, "The accounting package could not be reached.",
+         "Check that the accounting package is running"},
+        {"a read, answer lost", "No answer.", true, "QuickBooks did not answer.", "its answer was lost"},
+        {"a write, nothing sent", mayHaveBeenSaved, false, "The accounting package could not be reached.",
+         kChangeMayHaveBeenSaved},
+        {"a write, answer lost", mayHaveBeenSaved, true, "QuickBooks did not answer.",
+         "listed under \"Undecided QuickBooks Changes\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const TAccountingErrorText text =
+            AccountingErrorText(EIBizQB(qb_codes::kPackageUnreachable, c.KitText, c.AnswerLost));
+        EXPECT_EQ(text.Summary, c.Summary);
+        EXPECT_NE(text.Advice.find(c.AdviceHolds), std::string::npos) << text.Advice;
+        if (c.AnswerLost) {
+            EXPECT_EQ(text.Advice.find("reached"), text.Advice.find("reached QuickBooks")) << text.Advice;
+        }
+    }
+}
+
 TEST(AccountingErrorText, ACodeWithoutASentenceOfItsOwnKeepsTheKitsTextWithoutTheCode) {
     const EIBizQB error(qb_codes::kNameInUse, "The name \"Smith, Ann\" of the list element is already in use.");
     ASSERT_EQ(std::string(error.what()).rfind("805", 0), 0u) << error.what();
