@@ -9,12 +9,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/kit/PopupEdit.h"
 #include "sales/PackageWait.h"
 #include "sales/UndecidedWrites.h"
 #include "sales/core/MessageSetJournal.h"
@@ -72,8 +72,8 @@ std::unique_ptr<TTransactionEditorForm> InvoiceEditor() {
     editor->Initialize();
     editor->TransactionFrame()->SetTypeText("Invoice");
     editor->ApplyTransactionType();
-    QTest::keyClicks(editor->TransactionFrame()->CustomerPopupEdit()->Edit(), QStringLiteral("Hollis, Grant"));
-    QTest::keyClicks(editor->TransactionFrame()->MemoEdit(), QStringLiteral("Remote start"));
+    editor->TransactionFrame()->CustomerPopupEdit()->Edit()->setText(QStringLiteral("Hollis, Grant"));
+    editor->TransactionFrame()->MemoEdit()->setText(QStringLiteral("Remote start"));
     editor->OnChanged();
     editor->show();
     return editor;

@@ -344,6 +344,7 @@ TEST_F(BooksUndecidedWrites, TheSameInvoiceFromANewEditorIsNoSecondSaleWithoutTh
         SCOPED_TRACE(c.Case);
         const std::string customer = "Walk-in " + std::to_string(++round);
         values_.CustomerId = NewCustomer(customer);
+        values_.CustomerName = customer;
         values_.Memo = "Remote start";
         local_->Package().LoseAnswers("InvoiceAddRq");
         line_->Drop(kQBOldMessageSetID);
@@ -401,6 +402,7 @@ TEST_F(BooksUndecidedWrites, TheSameSaleIsAskedAboutWhateverWasSavedBetween) {
         SCOPED_TRACE(others);
         const std::string customer = "Walk-in after " + std::to_string(others);
         values_.CustomerId = NewCustomer(customer);
+        values_.CustomerName = customer;
         values_.Memo = "Remote start";
         const std::string first = NewSaver()->Save(TTransactionKind::Invoice, values_, OneLine(24900)).TxnId;
         THeaderDocumentValues other = values_;
@@ -542,6 +544,7 @@ TEST_F(BooksUndecidedWrites, ACandidateChangedAfterTheQuestionIsAskedAgainAsItIs
         SCOPED_TRACE(c.Case);
         const std::string customer = "Walk-in " + std::to_string(++round);
         values_.CustomerId = NewCustomer(customer);
+        values_.CustomerName = customer;
         values_.Memo = "Labor, one hour";
         auto editor = NewSaver();
         line_->Drop("<InvoiceAddRq>");
@@ -605,6 +608,7 @@ TEST_F(BooksUndecidedWrites, AnAddQuickBooksAnswersLaterIsListedOpenThenToldByIt
         SCOPED_TRACE(c.Case);
         const std::string customer = "Fleet " + std::to_string(++round);
         values_.CustomerId = NewCustomer(customer);
+        values_.CustomerName = customer;
         values_.Memo = "Van L";
         local_->Package().LoseAnswers("InvoiceAddRq");
         line_->Drop(kQBOldMessageSetID);
