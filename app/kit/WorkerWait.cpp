@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -33,6 +34,23 @@ struct TWaitState {
 };
 
 bool OnWindowThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+// A window the user closes while the call it made is out stays: the close
+// is input too, which the event loop's flag does not hold back.
+class TCloseRefusal : public QObject {
+public:
+    TCloseRefusal() { qApp->installEventFilter(this); }
+    ~TCloseRefusal() override { qApp->removeEventFilter(this); }
+    TCloseRefusal(const TCloseRefusal&) = delete;
+    TCloseRefusal& operator=(const TCloseRefusal&) = delete;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -78,6 +96,7 @@ bool WaitOnWorker(const QString& waitingFor, const std::function<void()>& work) 
         QWidget* over =
             QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
         const TWaitNotice notice(over, waitingFor);
+        TCloseRefusal refusal;
         QEventLoop loop;
         state->Loop = &loop;
         while (!state->Done) {

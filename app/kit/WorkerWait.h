@@ -3,7 +3,7 @@
 // status check, a look-up) but may wait on something outside for long: it
 // runs on a worker while the window's thread keeps painting and handling its
 // events, user input held back until it ends (so nothing is typed or clicked
-// into a window that is saving). An answer that comes at once is taken
+// into a window that is saving, and no window is closed by the user). An answer that comes at once is taken
 // without turning the event loop. Once the wait has taken a second, a
 // notice over the active window says what it waits for and for how long
 // ("Waiting for QuickBooks to answer … 12 s").
