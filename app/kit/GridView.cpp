@@ -859,6 +859,9 @@ QString TGridView::DisplayText(const QModelIndex& index) const {
     const QVariant value = index.data(Qt::DisplayRole);
     if (!value.isValid())
         return {};
+    // Export, copy and search read the cell whole; only what is drawn is fitted.
+    if (auto* delegate = qobject_cast<TCellTextDelegate*>(itemDelegateForIndex(index)))
+        return delegate->WholeText(value, locale());
     if (auto* delegate = qobject_cast<QStyledItemDelegate*>(itemDelegateForIndex(index)))
         return delegate->displayText(value, locale());
     return value.toString();

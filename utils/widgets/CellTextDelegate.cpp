@@ -12,4 +12,8 @@ QString TCellTextDelegate::displayText(const QVariant& value, const QLocale& loc
     return QStyledItemDelegate::displayText(value, locale);
 }
 
+QString TCellTextDelegate::WholeText(const QVariant& value, const QLocale& locale) const {
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
 } // namespace torvane

@@ -15,6 +15,9 @@ public:
 
     // The text of a cell, fitted: what paint and sizeHint lay out.
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    // The text of a cell whole, formatted as shown: what export, copy and
+    // search read.
+    QString WholeText(const QVariant& value, const QLocale& locale) const;
 };
 
 } // namespace torvane

@@ -23,6 +23,7 @@
 #include "app/kit/NullableDateEdit.h"
 #include "app/kit/UpdatesOffScope.h"
 #include "tests/support/WidgetShot.h"
+#include "utils/widgets/CellTextDelegate.h"
 
 using namespace torvane;
 
@@ -962,13 +963,14 @@ TEST(GridView, DateColumnsOfferRelativeFiltersInTheHeaderMenu) {
 
 namespace {
 
-// Counts the cells it is asked to measure, by column.
-class TMeasuringDelegate : public QStyledItemDelegate {
+// Counts the cells it is asked to measure, by column. It draws through the
+// cell door as every delegate of the program does, so the grid keeps it.
+class TMeasuringDelegate : public TCellTextDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TCellTextDelegate::TCellTextDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         ++Measured[index.column()];
-        return QStyledItemDelegate::sizeHint(option, index);
+        return TCellTextDelegate::sizeHint(option, index);
     }
     mutable std::map<int, int> Measured;
 };
